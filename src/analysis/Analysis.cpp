@@ -1,0 +1,268 @@
+#include "Analysis.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ReadGed.h"
+#include "SortedSearch.h"
+
+namespace tagmetry {
+
+namespace {
+
+std::string Format(const char* fmt, std::string_view s, long long a, long long b) {
+  std::string text(s);
+  char buf[512];
+  std::snprintf(buf, sizeof buf, fmt, "%s", a, b);
+  std::string out(buf);
+  const auto at = out.find("%s");
+  if (at != std::string::npos) out.replace(at, 2, text);
+  return out;
+}
+
+// Hides the progress bar and drops the busy cursor when a run ends early.
+class TRunGuard {
+ public:
+  explicit TRunGuard(TRunProgress& p) : FProgress(p) {}
+  ~TRunGuard() {
+    if (FArmed) {
+      FProgress.ShowProgress(false);
+      FProgress.Busy(false);
+    }
+  }
+  void Disarm() { FArmed = false; }
+
+ private:
+  TRunProgress& FProgress;
+  bool FArmed = true;
+};
+
+}  // namespace
+
+TAnalysis::TAnalysis(TQuestions& questions, TRunProgress& progress)
+    : FQuestions(questions), FProgress(progress) {}
+
+TAnalysis::~TAnalysis() = default;
+
+void TAnalysis::Clear() {
+  FSortedStats.clear();
+  FStatsList.clear();
+  FByKey.clear();
+  FKeys.Clear();
+}
+
+TButton TAnalysis::Ask(TDialogType type, std::string message, std::string hint,
+                       std::vector<TButton> buttons) {
+  TQuestion q;
+  q.Type = type;
+  q.Message = std::move(message);
+  q.Hint = std::move(hint);
+  q.Buttons = std::move(buttons);
+  return FQuestions.Ask(q);
+}
+
+void TAnalysis::RunAnalysis(const std::string& gedPath) {
+  Clear();
+  FTargets.clear();
+  FLinks.clear();
+  FTargetList.clear();
+  FLinkList.clear();
+  FLineList.clear();
+  FRecordEntry = nullptr;
+
+  TRunGuard guard(FProgress);
+  FProgress.Busy(true);
+  FProgress.Stage("Reading file");
+  try {
+    ScanFile(gedPath);
+    FProgress.Stage("Computing Occurrences");
+    ListChildPaths();
+    ComputeOccurrences();
+    FProgress.Stage("Checking Links");
+    if (OnLinkListsReady) OnLinkListsReady(*this);
+    CheckLinks();
+  } catch (const EFileError& e) {
+    if (Ask(TDialogType::Information, e.what(), "View advice on how to correct?",
+            {TButton::Yes, TButton::No}) == TButton::Yes &&
+        OnShowAdvice)
+      OnShowAdvice();
+  }
+  guard.Disarm();
+  FProgress.Busy(false);
+  FTargets = NoCaseSet();
+  FLinks = NoCaseSet();
+  FTargetList = {};
+  FLinkList = {};
+  FLineList = {};
+  FProgress.Stage("Done");
+}
+
+TStats& TAnalysis::EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
+                            std::string_view tag, std::int64_t size, bool& created) {
+  std::uint32_t& slot = FKeys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
+  created = false;
+  if (slot != TKeyTable::kNone) return *FStatsList[slot];
+  // New (path, flag) pair: keys are whole texts, so a key spelled alike by
+  // another path (tags holding "." or ",") shares that path's entry.
+  std::string upper = UpperAscii(key);
+  auto it = FByKey.find(upper);
+  if (it != FByKey.end()) {
+    slot = it->second;
+    return *FStatsList[slot];
+  }
+  const auto index = static_cast<std::uint32_t>(FStatsList.size());
+  auto entry = std::make_unique<TStats>(std::string(key), level, tag, flag, size);
+  entry->Index = index;
+  FStatsList.push_back(std::move(entry));
+  FByKey.emplace(std::move(upper), index);
+  slot = index;
+  created = true;
+  return *FStatsList[index];
+}
+
+void TAnalysis::CountLine(TStats& entry, std::int32_t level, std::int64_t size, bool created) {
+  if (!created) {
+    ++entry.Count;
+    if (level != 0) {
+      entry.TotalSize += size;
+      entry.MinSize = std::min(entry.MinSize, size);
+      entry.MaxSize = std::max(entry.MaxSize, size);
+    }
+  }
+  FRecordSize += size;
+  if (level == 0) FRecordEntry = &entry;
+}
+
+void TAnalysis::CloseRecord(std::int64_t size) {
+  if (!FRecordEntry) return;
+  TStats& e = *FRecordEntry;
+  if (!e.HasRecordSize) {
+    e.MinSize = e.MaxSize = e.TotalSize = size;
+    e.HasRecordSize = true;
+  } else {
+    e.MinSize = std::min(e.MinSize, size);
+    e.MaxSize = std::max(e.MaxSize, size);
+    e.TotalSize += size;
+  }
+}
+
+void TAnalysis::ScanFile(const std::string& gedPath) {
+  TReadGed reader(gedPath);
+  FProgress.ShowProgress(true);
+  FProgress.Position(0);
+  FRecordSize = 0;
+  FRecordEntry = nullptr;
+  std::int64_t counter = 0;
+  std::int32_t lastLevel = 0;
+  std::string lastXRef;
+  bool ignoreDuplicates = false;
+
+  std::string_view pathTags[7];
+  std::uint32_t pathNodes[7];
+  pathNodes[0] = FKeys.Child(TKeyTable::kRoot, std::string_view());
+  std::string key;
+
+  while (reader.NextLine()) {
+    ++counter;
+    if ((counter & 31) == 0) FProgress.Position(reader.PercentDone());
+    const std::int32_t level = reader.Level;
+    if (level > lastLevel + 1) {
+      if (Ask(TDialogType::Warning,
+              Format("Record %s: gap %d to %d in level not allowed", ToDisplayText(lastXRef),
+                     lastLevel, level),
+              "OK to omit entry, Abort to quit", {TButton::OK, TButton::Abort}) == TButton::OK)
+        continue;
+      break;
+    }
+    lastLevel = level;
+
+    const std::string_view value = reader.Value;
+    char flag;
+    if (value.empty()) {
+      flag = 'N';
+    } else if (value.size() >= 3 && value.front() == '@' && value.back() == '@') {
+      flag = 'L';
+      const std::string_view target = value.substr(1, value.size() - 2);
+      if (FLinks.find(target) == FLinks.end()) FLinks.emplace(target);
+    } else {
+      flag = 'V';
+    }
+
+    const std::string_view tagCut = reader.Tag.substr(0, 30);
+    pathTags[level] = tagCut;
+    const std::uint32_t node =
+        FKeys.Child(level == 0 ? TKeyTable::kRoot : pathNodes[level - 1], tagCut);
+    pathNodes[level] = node;
+
+    if (level == 0) {
+      if (FRecordEntry) CloseRecord(FRecordSize);
+      FRecordSize = 0;
+    }
+
+    bool created;
+    std::uint32_t slot =
+        FKeys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
+    TStats* entry;
+    if (slot != TKeyTable::kNone) {
+      entry = FStatsList[slot].get();
+      created = false;
+    } else {
+      key.assign(pathTags[0]);
+      for (int k = 1; k <= level; ++k) {
+        key += '.';
+        key.append(pathTags[k]);
+      }
+      if (level > 0) {
+        key += ',';
+        key += flag;
+      }
+      entry = &EntryFor(node, key, level, flag, reader.Tag, static_cast<std::int64_t>(value.size()),
+                        created);
+    }
+    CountLine(*entry, level, static_cast<std::int64_t>(value.size()), created);
+    FLineList.push_back(TLine{entry->Index, level});
+
+    if (level == 0 && !reader.XRef.empty()) {
+      lastXRef.assign(reader.XRef);
+      if (FTargets.find(reader.XRef) == FTargets.end()) {
+        FTargets.emplace(reader.XRef);
+      } else if (!ignoreDuplicates) {
+        if (Ask(TDialogType::Warning,
+                Format("Duplicate XRef %s not allowed", ToDisplayText(reader.XRef), 0, 0), "",
+                {TButton::OK, TButton::Ignore}) == TButton::Ignore)
+          ignoreDuplicates = true;
+      }
+    }
+  }
+
+  CloseRecord(FRecordSize);
+  FLinesRead = counter;
+  FProgress.ShowProgress(false);
+
+  FTargetList.assign(FTargets.begin(), FTargets.end());
+  std::sort(FTargetList.begin(), FTargetList.end(), PathLess());
+  FLinkList.assign(FLinks.begin(), FLinks.end());
+  std::sort(FLinkList.begin(), FLinkList.end(), PathLess());
+
+  if (!FStatsList.empty()) FillSorted();
+  FProgress.ScanFinished(!FStatsList.empty());
+}
+
+void TAnalysis::FillSorted() {
+  FSortedStats.clear();
+  FSortedStats.reserve(FStatsList.size());
+  for (auto& e : FStatsList) FSortedStats.push_back(e.get());
+  std::sort(FSortedStats.begin(), FSortedStats.end(),
+            [](const TStats* a, const TStats* b) { return PathCompare(a->Path, b->Path) < 0; });
+}
+
+TStats* TAnalysis::FindEntry(std::string_view path) const {
+  auto it = FByKey.find(UpperAscii(path));
+  return it == FByKey.end() ? nullptr : FStatsList[it->second].get();
+}
+
+std::ptrdiff_t TAnalysis::FindSorted(std::string_view path) const {
+  return tagmetry::FindSorted(FSortedStats, path);
+}
+
+}  // namespace tagmetry

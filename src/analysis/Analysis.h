@@ -1,0 +1,122 @@
+// One analysis run over a GEDCOM file: the record scan, the occurrence
+// computation and the link check. Knows no widgets; questions and progress go
+// through TQuestions and TRunProgress.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "ByteText.h"
+#include "KeyTable.h"
+#include "Questions.h"
+#include "Stats.h"
+
+namespace tagmetry {
+
+class TReadGed;
+
+struct NoCaseHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return static_cast<std::size_t>(HashNoCase(s)); }
+};
+struct NoCaseEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return EqualNoCase(a, b); }
+};
+using NoCaseSet = std::unordered_set<std::string, NoCaseHash, NoCaseEqual>;
+
+// One accepted line of the file: its level and its entry (index in StatsList).
+struct TLine {
+  std::uint32_t Entry;
+  std::int32_t Level;
+};
+
+class TAnalysis {
+ public:
+  TAnalysis(TQuestions& questions, TRunProgress& progress);
+  virtual ~TAnalysis();
+
+  // Runs scan, occurrences and link check on the file. A UTF-16 file is
+  // answered with the advice question; any other failure (the file cannot be
+  // read, memory) propagates with the stage text left as it was.
+  void RunAnalysis(const std::string& gedPath);
+  // Forgets the entries of the last run.
+  void Clear();
+
+  const std::vector<std::unique_ptr<TStats>>& StatsList() const { return FStatsList; }
+  const std::vector<TStats*>& SortedStats() const { return FSortedStats; }
+  // Case-insensitive lookup of an entry by its path; nullptr when absent.
+  TStats* FindEntry(std::string_view path) const;
+  // Position of the entry whose path equals `path` without regard to case in
+  // SortedStats, or -1 (binary search).
+  std::ptrdiff_t FindSorted(std::string_view path) const;
+
+  // Working lists of the run, sorted once at the end of the scan. They are
+  // complete while OnLinkListsReady and OnSaveLinks run, empty afterwards.
+  const std::vector<std::string>& TargetList() const { return FTargetList; }
+  const std::vector<std::string>& LinkList() const { return FLinkList; }
+  const std::vector<TLine>& LineList() const { return FLineList; }
+  std::int64_t LinesRead() const { return FLinesRead; }
+
+  // Called before the link check with both identifier lists complete.
+  std::function<void(const TAnalysis&)> OnLinkListsReady;
+  // "Save links and targets?" answered Yes.
+  std::function<void(const TAnalysis&)> OnSaveLinks;
+  // The UTF-16 advice answered Yes.
+  std::function<void()> OnShowAdvice;
+
+  // Steps of the run, public so tests can drive them on their own.
+  void ScanFile(const std::string& gedPath);
+  void ListChildPaths();
+  void ComputeOccurrences();
+  void CheckLinks();
+
+ private:
+  // A line of the open record: its entry and the entries of its child lines.
+  struct TRec {
+    std::uint32_t Entry = 0;
+    std::vector<std::uint32_t> Children;
+  };
+  TStats& EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
+                   std::string_view tag, std::int64_t size, bool& created);
+  void CountLine(TStats& entry, std::int32_t level, std::int64_t size, bool created);
+  void CloseRecord(std::int64_t size);
+  void CountChildren(TRec& node);
+  void TallyChild(std::uint32_t child);
+  void FillSorted();
+  TButton Ask(TDialogType type, std::string message, std::string hint,
+              std::vector<TButton> buttons);
+
+  TQuestions& FQuestions;
+  TRunProgress& FProgress;
+
+  std::vector<std::unique_ptr<TStats>> FStatsList;
+  std::vector<TStats*> FSortedStats;
+  // Upper-cased key -> index in FStatsList: keys are compared as whole texts.
+  std::unordered_map<std::string, std::uint32_t> FByKey;
+  TKeyTable FKeys;
+
+  NoCaseSet FTargets;
+  NoCaseSet FLinks;
+  std::vector<std::string> FTargetList;
+  std::vector<std::string> FLinkList;
+  std::vector<TLine> FLineList;
+  std::int64_t FLinesRead = 0;
+  std::int64_t FRecordSize = 0;
+  TStats* FRecordEntry = nullptr;
+
+  // Occurrence scratch, per entry.
+  std::vector<std::uint64_t> FTallyEpoch;
+  std::vector<std::uint32_t> FTallyCount;
+  std::vector<std::vector<std::uint32_t>> FStillOne;  // listed children with MinOccur 1
+  std::vector<std::uint32_t> FTally;                 // distinct children of one line
+  std::uint64_t FEpoch = 0;
+};
+
+}  // namespace tagmetry

@@ -1,0 +1,74 @@
+#include "ColumnText.h"
+
+namespace tagmetry {
+
+std::string IntWithCommas(std::int64_t value) {
+  std::string s = std::to_string(value);
+  const std::size_t n = s.size();
+  if (n > 4) {
+    // Positions follow from the length before any insertion; from the right,
+    // each insertion leaves the ones still to come in place.
+    for (std::ptrdiff_t p = static_cast<std::ptrdiff_t>(n) - 2; p > 1; p -= 3)
+      s.insert(static_cast<std::size_t>(p - 1), 1, ',');
+  }
+  return s;
+}
+
+namespace {
+
+std::string Range(std::int64_t lo, std::int64_t hi) {
+  return IntWithCommas(lo) + "-" + IntWithCommas(hi);
+}
+
+std::string SizeText(const TStats& e) {
+  return e.MinSize < e.MaxSize ? Range(e.MinSize, e.MaxSize) : IntWithCommas(e.MaxSize);
+}
+
+std::string Indented(const TStats& e) {
+  return std::string(static_cast<std::size_t>(e.Level > 0 ? 4 * e.Level : 0), ' ') + e.Tag;
+}
+
+}  // namespace
+
+std::string ColumnText(const TStats& e, int column) {
+  constexpr const char* kMark = " !";
+  std::string s;
+  switch (column) {
+    case 0:
+      s = Indented(e);
+      if (e.Level > 2) s += kMark;
+      break;
+    case 1:
+      s = std::string(1, e.Flag);
+      break;
+    case 2:
+      if (e.Level > 0) {
+        s = Range(e.MinOccur, e.MaxOccur);
+        if (e.Level >= 2 && e.MaxOccur > 1) s += kMark;
+      }
+      break;
+    case 3:
+      s = IntWithCommas(e.Count);
+      break;
+    case 4:
+      if (e.TotalSize > 0) {
+        s = SizeText(e);
+        if (e.MaxSize > 4096) s += kMark;
+      }
+      break;
+    case 5:
+      if (e.TotalSize > 0) s = IntWithCommas(e.TotalSize);
+      break;
+    case 6:
+      if (e.TotalSize > 0) s = SizeText(e);
+      break;
+    case 7:
+      s = Indented(e);
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+}  // namespace tagmetry

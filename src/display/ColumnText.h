@@ -1,0 +1,20 @@
+// The text of each result column of a statistics entry, with the " !" marks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Stats.h"
+
+namespace tagmetry {
+
+// Decimal text with "," between groups of three digits from five digits on.
+std::string IntWithCommas(std::int64_t value);
+
+// Columns: 0 indented tag (marked from level 3), 1 flag, 2 occurrence range
+// (marked for repeats at level 2 and deeper), 3 count, 4 size range (marked
+// above 4096), 5 total, 6 size range without mark, 7 indented tag without mark.
+// Any other column gives the empty string.
+std::string ColumnText(const TStats& e, int column);
+
+}  // namespace tagmetry

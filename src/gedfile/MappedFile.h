@@ -1,0 +1,36 @@
+// Read-only view of a whole file: a memory map, so lines can be views into it.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tagmetry {
+
+// A file that cannot be opened or read; the message names the file and the reason.
+class EFileIOError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TMappedFile {
+ public:
+  TMappedFile() = default;
+  explicit TMappedFile(const std::string& fileName);
+  ~TMappedFile();
+  TMappedFile(const TMappedFile&) = delete;
+  TMappedFile& operator=(const TMappedFile&) = delete;
+  TMappedFile(TMappedFile&& other) noexcept;
+  TMappedFile& operator=(TMappedFile&& other) noexcept;
+
+  std::string_view Bytes() const { return {FData, FSize}; }
+
+ private:
+  void Release();
+  const char* FData = nullptr;
+  std::size_t FSize = 0;
+  bool FMapped = false;
+};
+
+}  // namespace tagmetry

@@ -1,0 +1,181 @@
+#include "ReadGed.h"
+
+#include <cstring>
+
+namespace tagmetry {
+
+namespace {
+
+constexpr std::string_view kCont = "CONT";
+constexpr std::string_view kConc = "CONC";
+
+// First CR or LF in [p, end), or end. Eight bytes at a time: lines are short,
+// but this runs over every byte of the file.
+inline const char* FindEol(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  while (end - p >= 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    std::uint64_t a = x ^ (kOnes * '\n');
+    std::uint64_t b = x ^ (kOnes * '\r');
+    std::uint64_t z = ((a - kOnes) & ~a & kHigh) | ((b - kOnes) & ~b & kHigh);
+    if (z) return p + (__builtin_ctzll(z) >> 3);
+    p += 8;
+  }
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  return p;
+}
+
+}  // namespace
+
+TReadGed::TReadGed(const std::string& fileName) : FFile(fileName) {
+  std::string_view bytes = FFile.Bytes();
+  FPos = bytes.data();
+  FEnd = bytes.data() + bytes.size();
+  if (bytes.size() >= 2) {
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    const auto b1 = static_cast<unsigned char>(bytes[1]);
+    const unsigned mark = b0 * 256u + b1;
+    // A zero byte among the first two is UTF-16 without a byte-order mark.
+    if (mark == 0xFEFF || mark == 0xFFFE || b0 == 0 || b1 == 0)
+      throw EFileError("File is in UTF-16 - cannot read");
+    if (mark == 0xEFBB) {
+      // Drop up to three bytes of the first line (the third is not examined).
+      const char* eol = FindEol(FPos, FEnd);
+      FPos += (eol - FPos) < 3 ? (eol - FPos) : 3;
+    }
+  }
+}
+
+std::int64_t TReadGed::CountPhysicalLines() const {
+  std::string_view bytes = FFile.Bytes();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  if (n == 0) return 0;
+  std::int64_t lf = 0, lonecr = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    lf += p[i] == '\n';
+    lonecr += (p[i] == '\r') & (p[i + 1] != '\n');
+  }
+  // The last byte is either a line end of its own (CR or LF) or ends the text
+  // of a last line without one: one more line either way.
+  return lf + lonecr + 1;
+}
+
+bool TReadGed::ReadRawLine() {
+  const char* s;
+  const char* e;
+  for (;;) {
+    if (FPos >= FEnd) return false;
+    s = FPos;
+    e = FindEol(s, FEnd);
+    if (e < FEnd) {
+      FPos = (*e == '\r' && e + 1 < FEnd && e[1] == '\n') ? e + 2 : e + 1;
+    } else {
+      FPos = FEnd;
+    }
+    ++FLineNo;
+    if (e > s) break;
+  }
+
+  const std::size_t len = static_cast<std::size_t>(e - s);
+  std::size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i + 1 < len && s[i] == ' ') ++i;
+  };
+
+  skipBlanks();
+  std::size_t j = i;
+  std::uint64_t v = 0;
+  bool tooBig = false;
+  while (j < len && s[j] >= '0' && s[j] <= '9') {
+    if (!tooBig) {
+      v = v * 10 + static_cast<unsigned>(s[j] - '0');
+      if (v > 0x7FFFFFFFull) tooBig = true;
+    }
+    ++j;
+  }
+  FNextTag = {};
+  if (j == i || tooBig || v >= 7) {
+    // Continuation text: the digits, if any, stay part of the text.
+    FNextLevel = 2;
+    FNextTag = kCont;
+  } else {
+    FNextLevel = static_cast<std::int32_t>(v);
+    i = j;
+  }
+
+  bool wellFormed = true;
+  skipBlanks();
+  FNextXRef = {};
+  if (i < len && s[i] == '@') {
+    ++i;
+    const void* at = std::memchr(s + i, '@', len - i);
+    if (at) {
+      const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(at) - s);
+      FNextXRef = std::string_view(s + i, k - i);
+      i = k + 1;
+    } else {
+      FNextXRef = std::string_view(s + i, len - i);
+      i = len + 1;
+      wellFormed = false;
+    }
+  }
+  skipBlanks();
+  if (FNextTag.empty()) {
+    std::size_t k = i;
+    while (k < len && s[k] != ' ') ++k;
+    FNextTag = i < len ? std::string_view(s + i, k - i) : std::string_view();
+    wellFormed = !FNextTag.empty();
+    if (k > i) i = k;
+  }
+  if (i < len && s[i] == ' ') ++i;
+  FNextValue = (wellFormed && i < len) ? std::string_view(s + i, len - i) : std::string_view();
+  return true;
+}
+
+bool TReadGed::NextLine() {
+  if (FDone) return false;
+  if (!FHeld && !ReadRawLine()) {
+    FDone = true;
+    return false;
+  }
+  Level = FNextLevel;
+  XRef = FNextXRef;
+  Tag = FNextTag;
+  Value = FNextValue;
+  FHeld = false;
+
+  bool joined = false;
+  while (ReadRawLine()) {
+    bool isCont = FNextTag == kCont;
+    bool isConc = FNextTag == kConc;
+    if (!isCont && !isConc) {
+      FHeld = true;
+      break;
+    }
+    if (isCont && FNextValue == "+") FNextValue = {};
+    std::string_view current = joined ? std::string_view(FJoined) : Value;
+    if (!joined) {
+      FJoined.assign(current);
+      joined = true;
+    }
+    if (isCont && !current.empty() && current.back() == '+') {
+      FJoined.pop_back();
+      isCont = false;
+    }
+    if (isCont) FJoined += '\r';
+    FJoined.append(FNextValue);
+  }
+  if (joined) Value = FJoined;
+  return true;
+}
+
+int TReadGed::PercentDone() {
+  if (FLineCount < 0) FLineCount = CountPhysicalLines();
+  if (FLineCount == 0) return 100;
+  return static_cast<int>(FLineNo * 100 / FLineCount);
+}
+
+}  // namespace tagmetry
