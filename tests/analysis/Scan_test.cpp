@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "MappedFile.h"
+#include "TestSupport.h"
+
+using tagmetry::TButton;
+using tagmetry::TDialogType;
+using tagmetry::TStats;
+using tagmetry::test::Analysed;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+Strings LineItems(const tagmetry::TAnalysis& a) {
+  Strings items;
+  for (const auto& l : a.LineList()) {
+    char lvl[8];
+    std::snprintf(lvl, sizeof lvl, "%2.2d", l.Level);
+    items.push_back(lvl + a.StatsList()[l.Entry]->Path);
+  }
+  return items;
+}
+
+TEST(Scan, EntriesListsAndLinesOfASmallFile) {
+  Analysed r("0 HEAD\n1 SOUR x\n0 @I1@ INDI\n1 NAME A /B/\n0 TRLR\n");
+  Strings firstSeen;
+  for (const auto& e : r.Analysis.StatsList()) firstSeen.push_back(e->Path);
+  EXPECT_EQ(firstSeen, (Strings{"HEAD", "HEAD.SOUR,V", "INDI", "INDI.NAME,V", "TRLR"}));
+  EXPECT_EQ(r.TargetsSeen, Strings{"I1"});
+  EXPECT_TRUE(r.LinksSeen.empty());
+  EXPECT_TRUE(r.Questions.Asked.empty());
+  EXPECT_EQ(r.Progress.Stages,
+            (Strings{"Reading file", "Computing Occurrences", "Checking Links", "Done"}));
+  EXPECT_TRUE(r.Progress.HadEntries);
+  EXPECT_FALSE(r.Progress.IsBusy);
+  // The working lists are gone after the run.
+  EXPECT_TRUE(r.Analysis.LineList().empty());
+  EXPECT_TRUE(r.Analysis.TargetList().empty());
+}
+
+TEST(Scan, LineListHoldsLevelAndEntryPerAcceptedLine) {
+  tagmetry::test::ScriptedQuestions q;
+  tagmetry::test::RecordingProgress p;
+  tagmetry::TAnalysis a(q, p);
+  tagmetry::test::TempFile f("0 HEAD\n1 SOUR x\n0 @I1@ INDI\n1 NAME A /B/\n3 X y\n0 TRLR\n");
+  a.ScanFile(f.Path());
+  EXPECT_EQ(LineItems(a), (Strings{"00HEAD", "01HEAD.SOUR,V", "00INDI", "01INDI.NAME,V", "00TRLR"}));
+  EXPECT_EQ(a.LinesRead(), 6);
+}
+
+TEST(Scan, RecordSizesCountEachRecordOnce) {
+  // Two records of 120 and 80 bytes of values.
+  std::string s = "0 @I1@ INDI\n1 NAME " + std::string(100, 'a') + "\n1 NOTE " + std::string(20, 'b') +
+                  "\n0 @I2@ INDI\n1 NAME " + std::string(80, 'c') + "\n0 TRLR\n";
+  Analysed r(s);
+  const TStats* indi = r.Entry("INDI");
+  ASSERT_NE(indi, nullptr);
+  EXPECT_EQ(indi->Count, 2);
+  EXPECT_EQ(indi->MinSize, 80);
+  EXPECT_EQ(indi->MaxSize, 120);
+  EXPECT_EQ(indi->TotalSize, 200);
+
+  Analysed notes("0 @N1@ NOTE 0123456789\n0 @N2@ NOTE abcdefghij\n");
+  const TStats* note = notes.Entry("NOTE");
+  EXPECT_EQ(note->Count, 2);
+  EXPECT_EQ(note->MinSize, 10);
+  EXPECT_EQ(note->MaxSize, 10);
+  EXPECT_EQ(note->TotalSize, 20);
+
+  Analysed big("0 @I1@ INDI\n1 NOTE " + std::string(1500, 'x') + "\n");
+  EXPECT_EQ(big.Entry("INDI")->MinSize, 1500);
+  EXPECT_EQ(big.Entry("INDI")->MaxSize, 1500);
+
+  // Lines before the first record never count into a record.
+  Analysed before("1 NOTE " + std::string(50, 'x') + "\n0 @I1@ INDI\n1 NAME ab\n");
+  EXPECT_EQ(before.Entry("INDI")->TotalSize, 2);
+  EXPECT_EQ(before.Entry(".NOTE,V")->TotalSize, 50);
+
+  // Alternating record types each add to their own entry.
+  Analysed alt("0 @I1@ INDI\n1 NAME abc\n0 @F1@ FAM\n1 NOTE 12345\n0 @I2@ INDI\n1 NAME a\n0 @F2@ FAM\n");
+  EXPECT_EQ(alt.Entry("INDI")->TotalSize, 4);
+  EXPECT_EQ(alt.Entry("INDI")->MinSize, 1);
+  EXPECT_EQ(alt.Entry("FAM")->TotalSize, 5);
+  EXPECT_EQ(alt.Entry("FAM")->MinSize, 0);
+}
+
+TEST(Scan, ValueSizesBelowLevelZero) {
+  Analysed r("0 @I1@ INDI\n1 NAME abc\n1 NAME abcdef\n1 NOTE line\n2 CONT two\n");
+  const TStats* name = r.Entry("INDI.NAME,V");
+  EXPECT_EQ(name->Count, 2);
+  EXPECT_EQ(name->MinSize, 3);
+  EXPECT_EQ(name->MaxSize, 6);
+  EXPECT_EQ(name->TotalSize, 9);
+  EXPECT_EQ(r.Entry("INDI.NOTE,V")->MaxSize, 8);  // CR of the CONT counts
+}
+
+TEST(Scan, PathsDifferingInCaseShareTheFirstSpelling) {
+  Analysed r("0 @I1@ INDI\n1 Name a\n0 @I2@ indi\n1 NAME b\n1 name c\n");
+  ASSERT_EQ(r.Analysis.StatsList().size(), 2u);
+  EXPECT_EQ(r.Analysis.StatsList()[1]->Path, "INDI.Name,V");
+  EXPECT_EQ(r.Entry("indi.name,v")->Count, 3);
+  EXPECT_EQ(r.Entry("INDI")->Count, 2);
+}
+
+TEST(Scan, FlagsAndLinks) {
+  struct Case {
+    const char* Value;
+    char Flag;
+    const char* Target;  // nullptr: no link
+  } cases[] = {
+      {"@F1@", 'L', "F1"}, {"@@@", 'L', "@"},     {"@", 'V', nullptr},    {"@@", 'V', nullptr},
+      {"@F1@ x", 'V', nullptr}, {"", 'N', nullptr}, {"x@F1@", 'V', nullptr},
+  };
+  for (const auto& c : cases) {
+    Analysed r(std::string("0 @I1@ INDI\n1 FAMS") + (*c.Value ? " " : "") + c.Value + "\n");
+    const auto& list = r.Analysis.StatsList();
+    ASSERT_EQ(list.size(), 2u) << c.Value;
+    EXPECT_EQ(list[1]->Flag, c.Flag) << c.Value;
+    EXPECT_EQ(list[1]->Path, std::string("INDI.FAMS,") + c.Flag);
+    EXPECT_EQ(r.LinksSeen, c.Target ? Strings{c.Target} : Strings{}) << c.Value;
+  }
+  // A link spanning a continuation line keeps the CR inside its target.
+  Analysed cr("0 @I1@ INDI\n1 FAMS @F\n2 CONT 1@\n");
+  EXPECT_EQ(cr.LinksSeen, Strings{"F\r1"});
+  // One entry per distinct target, in any letter case.
+  Analysed many("0 @F1@ FAM\n0 @I1@ INDI\n1 FAMS @F1@\n1 FAMS @f1@\n0 @I2@ INDI\n1 FAMS @F1@\n");
+  EXPECT_EQ(many.LinksSeen, Strings{"F1"});
+}
+
+TEST(Scan, LongTagsAreCut) {
+  const std::string tag40(40, 'T');
+  Analysed r("0 @I1@ INDI\n1 " + tag40 + " x\n1 " + tag40.substr(0, 30) + "ZZ y\n");
+  const auto& list = r.Analysis.StatsList();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1]->Path, "INDI." + std::string(30, 'T') + ",V");
+  EXPECT_EQ(list[1]->Tag, std::string(10, 'T'));
+  EXPECT_EQ(list[1]->Count, 2);
+}
+
+TEST(Scan, LevelGapIsAskedAndOmittedOrAborted) {
+  const std::string file = "0 @I1@ INDI\n1 BIRT\n3 DATE x\n3 DATE y\n2 PLAC z\n0 TRLR\n";
+  Analysed ok(file, {TButton::OK, TButton::OK});
+  ASSERT_EQ(ok.Questions.Asked.size(), 2u);
+  const auto& q = ok.Questions.Asked[0];
+  EXPECT_EQ(q.Type, TDialogType::Warning);
+  EXPECT_EQ(q.Text(), "Record I1: gap 1 to 3 in level not allowed\rOK to omit entry, Abort to quit");
+  EXPECT_EQ(q.Buttons, (std::vector<TButton>{TButton::OK, TButton::Abort}));
+  EXPECT_EQ(ok.Entry("INDI.BIRT.DATE,V"), nullptr);
+  EXPECT_NE(ok.Entry("INDI.BIRT.PLAC,V"), nullptr);
+  EXPECT_NE(ok.Entry("TRLR"), nullptr);
+
+  Analysed abort(file, {TButton::Abort});
+  EXPECT_EQ(abort.Questions.Asked.size(), 1u);
+  EXPECT_EQ(abort.Entry("TRLR"), nullptr);
+  EXPECT_NE(abort.Entry("INDI.BIRT,N"), nullptr);
+  EXPECT_EQ(abort.Progress.Stages.back(), "Done");
+
+  Analysed first("2 DATE x\n0 HEAD\n", {TButton::OK});
+  EXPECT_EQ(first.Questions.Asked.at(0).Message, "Record : gap 0 to 2 in level not allowed");
+}
+
+TEST(Scan, DuplicateLabels) {
+  const std::string file = "0 @I1@ INDI\n0 @I1@ INDI\n0 @i1@ INDI\n0 @I1@ INDI\n";
+  Analysed ok(file);  // OK every time: each duplicate is reported
+  ASSERT_EQ(ok.Questions.Asked.size(), 3u);
+  EXPECT_EQ(ok.Questions.Asked[0].Text(), "Duplicate XRef I1 not allowed");
+  EXPECT_EQ(ok.Questions.Asked[1].Text(), "Duplicate XRef i1 not allowed");
+  EXPECT_EQ(ok.Questions.Asked[0].Buttons, (std::vector<TButton>{TButton::OK, TButton::Ignore}));
+  EXPECT_EQ(ok.TargetsSeen, Strings{"I1"});
+  EXPECT_EQ(ok.Entry("INDI")->Count, 4);
+
+  Analysed ignore(file, {TButton::Ignore});
+  EXPECT_EQ(ignore.Questions.Asked.size(), 1u);
+}
+
+TEST(Scan, ProgressMovesEvery32Lines) {
+  std::string s31, s64;
+  for (int i = 0; i < 31; ++i) s31 += "0 NOTE x\n";
+  for (int i = 0; i < 64; ++i) s64 += "0 NOTE x\n";
+  Analysed r31(s31);
+  // Scan and occurrences both start at 0; nothing else for 31 lines.
+  EXPECT_EQ(r31.Progress.Positions, (std::vector<int>{0, 0}));
+  Analysed r64(s64);
+  // The scan shows the reader's position, one line read ahead; the
+  // occurrence pass counts lines handled.
+  EXPECT_EQ(r64.Progress.Positions, (std::vector<int>{0, 51, 100, 0, 50, 100}));
+  EXPECT_EQ(r64.Progress.Shows, 2);
+  EXPECT_EQ(r64.Progress.Hides, 2);
+}
+
+TEST(Scan, Utf16FileOffersAdvice) {
+  bool advised = false;
+  tagmetry::test::ScriptedQuestions q;
+  q.Script = {TButton::Yes};
+  tagmetry::test::RecordingProgress p;
+  tagmetry::TAnalysis a(q, p);
+  a.OnShowAdvice = [&] { advised = true; };
+  tagmetry::test::TempFile f(std::string("\xFF\xFE" "0\0 \0H\0", 8));
+  a.RunAnalysis(f.Path());
+  EXPECT_TRUE(advised);
+  ASSERT_EQ(q.Asked.size(), 1u);
+  EXPECT_EQ(q.Asked[0].Type, TDialogType::Information);
+  EXPECT_EQ(q.Asked[0].Text(), "File is in UTF-16 - cannot read\rView advice on how to correct?");
+  EXPECT_EQ(p.Stages, (Strings{"Reading file", "Done"}));
+  EXPECT_TRUE(a.SortedStats().empty());
+  EXPECT_FALSE(p.HadEntries);
+  EXPECT_EQ(p.Shows, 0);
+}
+
+TEST(Scan, UnreadableFileEndsTheRunWithItsMessage) {
+  tagmetry::test::ScriptedQuestions q;
+  tagmetry::test::RecordingProgress p;
+  tagmetry::TAnalysis a(q, p);
+  EXPECT_THROW(a.RunAnalysis("/nonexistent/dir/x.ged"), tagmetry::EFileIOError);
+  EXPECT_EQ(p.Stages, Strings{"Reading file"});
+  EXPECT_FALSE(p.IsBusy);
+}
+
+TEST(Scan, SortedOrderKeepsSubtreesTogether) {
+  Analysed r("0 @I1@ INDI\n1 BIRT\n2 DATE x\n1 BIRT y\n1 _X_Y z\n1 B-Q v\n1 b1 w\n0 @I2@ INDIX\n"
+        "0 HEAD\n1 SOUR s\n");
+  EXPECT_EQ(r.SortedPaths(), (Strings{"HEAD", "HEAD.SOUR,V", "INDI", "INDI.B-Q,V", "INDI.b1,V",
+                                      "INDI.BIRT,N", "INDI.BIRT,V", "INDI.BIRT.DATE,V",
+                                      "INDI._X_Y,V", "INDIX"}));
+}
+
+TEST(Scan, KeysSpelledAlikeShareOneEntry) {
+  // A tag holding "." spells the same key as a deeper path.
+  Analysed r("0 @I1@ A\n1 B\n2 C x\n1 B.C y\n");
+  EXPECT_EQ(r.Entry("A.B.C,V")->Count, 2);
+  EXPECT_EQ(r.Analysis.StatsList().size(), 3u);
+}
+
+}  // namespace

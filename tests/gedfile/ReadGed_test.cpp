@@ -1,0 +1,185 @@
+#include "ReadGed.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+using tagmetry::EFileError;
+using tagmetry::EFileIOError;
+using tagmetry::TReadGed;
+using tagmetry::test::TempFile;
+
+namespace {
+
+struct Line {
+  int Level;
+  std::string XRef, Tag, Value;
+  bool operator==(const Line&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Line& l) {
+  return os << l.Level << " [" << l.XRef << "] [" << l.Tag << "] [" << l.Value << "]";
+}
+
+std::vector<Line> ReadAll(const std::string& content) {
+  TempFile f(content);
+  TReadGed r(f.Path());
+  std::vector<Line> lines;
+  while (r.NextLine())
+    lines.push_back({r.Level, std::string(r.XRef), std::string(r.Tag), std::string(r.Value)});
+  EXPECT_FALSE(r.NextLine());
+  return lines;
+}
+
+struct SplitCase {
+  const char* Physical;
+  Line Expected;
+};
+
+class SplitLine : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitLine, SplitsOnePhysicalLine) {
+  const auto& c = GetParam();
+  auto lines = ReadAll(std::string(c.Physical) + "\n");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, SplitLine,
+    testing::Values(
+        SplitCase{"0 @I1@ INDI", {0, "I1", "INDI", ""}},
+        SplitCase{"1 FAMC @F1@", {1, "", "FAMC", "@F1@"}},
+        SplitCase{"   1 NAME Ann /Lee/", {1, "", "NAME", "Ann /Lee/"}},
+        SplitCase{"2 DATE  1 JAN 1900", {2, "", "DATE", " 1 JAN 1900"}},
+        SplitCase{"1NAME Ann", {1, "", "NAME", "Ann"}},
+        SplitCase{"some free text", {2, "", "CONT", "some free text"}},
+        SplitCase{"9 DATE 1900", {2, "", "CONT", "9 DATE 1900"}},
+        SplitCase{"   ", {2, "", "CONT", ""}},
+        SplitCase{"1", {1, "", "", ""}},
+        SplitCase{"0 @I1 INDI", {0, "I1 INDI", "", ""}},
+        SplitCase{"6 TAG x", {6, "", "TAG", "x"}},
+        SplitCase{"7 TAG x", {2, "", "CONT", "7 TAG x"}},
+        SplitCase{"\t1 NAME x", {2, "", "CONT", "\t1 NAME x"}},
+        SplitCase{"1 NAME trailing  ", {1, "", "NAME", "trailing  "}},
+        SplitCase{"0 @I 1@ INDI", {0, "I 1", "INDI", ""}},
+        SplitCase{"0 @@ NOTE x", {0, "", "NOTE", "x"}},
+        // Digits too large for an integer are text, never an error.
+        SplitCase{"1234567890123456789012345678901234567890 NAME x",
+                  {2, "", "CONT", "1234567890123456789012345678901234567890 NAME x"}},
+        SplitCase{"2147483648 X", {2, "", "CONT", "2147483648 X"}},
+        SplitCase{"0000000001 NAME y", {1, "", "NAME", "y"}}));
+
+TEST(ReadGed, JoinsContinuationLines) {
+  struct Case {
+    const char* Name;
+    std::string Content;
+    std::string Value;
+  } cases[] = {
+      {"cont", "0 NOTE abc\n1 CONT def\n", "abc\rdef"},
+      {"plus then cont", "0 NOTE abc+\n1 CONT def\n", "abcdef"},
+      {"plus then conc", "0 NOTE abc+\n1 CONC def\n", "abc+def"},
+      {"cont plus", "0 NOTE abc\n1 CONT +\n", "abc\r"},
+      {"plus then cont plus", "0 NOTE abc+\n1 CONT +\n", "abc"},
+      {"free text line", "0 NOTE abc\n  more words\n", "abc\rmore words"},
+      {"conc", "0 NOTE ab\n1 CONC cd\n2 CONC ef\n", "abcdef"},
+      {"empty start", "0 NOTE\n1 CONT x\n", "\rx"},
+      {"case matters", "0 NOTE a\n1 Cont b\n", "a"},
+  };
+  for (const auto& c : cases) {
+    auto lines = ReadAll(c.Content);
+    ASSERT_FALSE(lines.empty()) << c.Name;
+    EXPECT_EQ(lines[0].Value, c.Value) << c.Name;
+  }
+}
+
+TEST(ReadGed, LineEndsAndEmptyLines) {
+  const std::vector<Line> expected = {{0, "", "HEAD", ""}, {1, "", "SOUR", "x"}, {0, "", "TRLR", ""}};
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    std::string s = std::string("0 HEAD") + eol + eol + "1 SOUR x" + eol + "0 TRLR" + eol + eol + eol;
+    EXPECT_EQ(ReadAll(s), expected) << "line end " << int(eol[0]);
+  }
+  EXPECT_EQ(ReadAll("0 HEAD\n\r1 SOUR x\r\r0 TRLR"), expected);
+  EXPECT_TRUE(ReadAll("\n\n\r\n\r").empty());
+  EXPECT_TRUE(ReadAll("").empty());
+}
+
+TEST(ReadGed, ContinuationFirstInFileIsALineOfItsOwn) {
+  auto lines = ReadAll("1 CONT a\n1 CONC b\n0 HEAD\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], (Line{1, "", "CONT", "ab"}));
+}
+
+TEST(ReadGed, ByteOrderMarks) {
+  EXPECT_EQ(ReadAll("\xEF\xBB\xBF" "0 HEAD\n"), (std::vector<Line>{{0, "", "HEAD", ""}}));
+  // The third byte is not examined: two bytes of a mark take the next byte too.
+  EXPECT_EQ(ReadAll("\xEF\xBBX0 HEAD\n"), (std::vector<Line>{{0, "", "HEAD", ""}}));
+  EXPECT_EQ(ReadAll("\xEF\xBB\n0 HEAD\n"), (std::vector<Line>{{0, "", "HEAD", ""}}));
+
+  for (std::string start : {std::string("\xFF\xFE"), std::string("\xFE\xFF"),
+                            std::string("0\0", 2), std::string("\0" "0", 2)}) {
+    TempFile f(start + std::string("x\0y\0", 4));
+    try {
+      TReadGed r(f.Path());
+      ADD_FAILURE() << "UTF-16 file accepted";
+    } catch (const EFileError& e) {
+      EXPECT_STREQ(e.what(), "File is in UTF-16 - cannot read");
+    }
+  }
+}
+
+TEST(ReadGed, ShortFilesAreReadLikeAnyOther) {
+  TempFile empty("");
+  TReadGed r(empty.Path());
+  EXPECT_FALSE(r.NextLine());
+  EXPECT_EQ(r.PercentDone(), 100);
+
+  auto one = ReadAll("0");
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0], (Line{0, "", "", ""}));
+  EXPECT_EQ(ReadAll(std::string(1, '\0')).size(), 1u);
+}
+
+TEST(ReadGed, MissingOrUnreadableFileNamesFileAndReason) {
+  TempFile f("0 HEAD\n");
+  const std::string missing = f.Path() + ".nothere";
+  try {
+    TReadGed r(missing);
+    ADD_FAILURE() << "no error";
+  } catch (const EFileIOError& e) {
+    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("No such file"), std::string::npos) << e.what();
+  }
+  const std::string dir = std::filesystem::path(f.Path()).parent_path().string();
+  EXPECT_THROW(TReadGed r(dir), EFileIOError);
+}
+
+TEST(ReadGed, PercentDoneCountsPhysicalLines) {
+  std::string s;
+  for (int i = 0; i < 200; ++i) s += (i == 0 ? "0 HEAD\n" : "1 NOTE x\n");
+  TempFile f(s);
+  TReadGed r(f.Path());
+  EXPECT_EQ(r.PercentDone(), 0);
+  ASSERT_TRUE(r.NextLine());
+  EXPECT_EQ(r.PercentDone(), 1);  // two lines consumed, one read ahead
+  while (r.NextLine()) {
+  }
+  EXPECT_EQ(r.PercentDone(), 100);
+
+  // Empty lines count as physical lines; CR LF is one line end.
+  TempFile g("0 A\r\n\r\n0 B\r\n\n");
+  TReadGed q(g.Path());
+  ASSERT_TRUE(q.NextLine());
+  EXPECT_EQ(q.PercentDone(), 75);
+}
+
+TEST(ReadGed, LastLineTrlrFollowedByEmptyLines) {
+  auto lines = ReadAll("0 HEAD\n0 TRLR\n\n\n\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], (Line{0, "", "TRLR", ""}));
+}
+
+}  // namespace
