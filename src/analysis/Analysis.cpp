@@ -69,6 +69,7 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
   FLinkList.clear();
   FLineList.clear();
   FRecordEntry = nullptr;
+  FFileError.clear();
 
   TRunGuard guard(FProgress);
   FProgress.Busy(true);
@@ -82,6 +83,7 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
     if (OnLinkListsReady) OnLinkListsReady(*this);
     CheckLinks();
   } catch (const EFileError& e) {
+    FFileError = e.what();
     if (Ask(TDialogType::Information, e.what(), "View advice on how to correct?",
             {TButton::Yes, TButton::No}) == TButton::Yes &&
         OnShowAdvice)

@@ -63,6 +63,8 @@ class TAnalysis {
   const std::vector<std::string>& LinkList() const { return FLinkList; }
   const std::vector<TLine>& LineList() const { return FLineList; }
   std::int64_t LinesRead() const { return FLinesRead; }
+  // The reader's refusal (UTF-16) of the last run; empty when the file was read.
+  const std::string& FileError() const { return FFileError; }
 
   // Called before the link check with both identifier lists complete.
   std::function<void(const TAnalysis&)> OnLinkListsReady;
@@ -108,6 +110,7 @@ class TAnalysis {
   std::vector<std::string> FLinkList;
   std::vector<TLine> FLineList;
   std::int64_t FLinesRead = 0;
+  std::string FFileError;
   std::int64_t FRecordSize = 0;
   TStats* FRecordEntry = nullptr;
 

@@ -1,0 +1,336 @@
+#include "Report.h"
+
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+
+#include "ByteText.h"
+#include "GridContents.h"
+#include "MappedFile.h"
+
+namespace tagmetry {
+
+namespace {
+
+// Answers every question without asking, as the options say, and echoes it.
+class TAutoAnswers : public TQuestions {
+ public:
+  TAutoAnswers(const TReportOptions& o, std::ostream& err) : FOptions(o), FErr(err) {}
+  std::vector<std::string> Messages;
+
+  TButton Ask(const TQuestion& q) override {
+    const auto has = [&](TButton b) {
+      for (TButton x : q.Buttons)
+        if (x == b) return true;
+      return false;
+    };
+    if (has(TButton::Yes)) return TButton::No;  // the UTF-16 advice, the links save
+    Messages.push_back(q.Message);
+    FErr << "warning: " << q.Message << '\n';
+    if (has(TButton::Ignore)) return FOptions.IgnoreDuplicates ? TButton::Ignore : TButton::OK;
+    if (!q.Hint.empty() && has(TButton::Abort))  // a level gap
+      return FOptions.AbortOnGap ? TButton::Abort : TButton::OK;
+    return TButton::OK;
+  }
+
+ private:
+  const TReportOptions& FOptions;
+  std::ostream& FErr;
+};
+
+// A one-line progress bar on a terminal.
+class TTerminalProgress : public TRunProgress {
+ public:
+  TTerminalProgress(std::ostream& err, bool enabled) : FErr(err), FEnabled(enabled) {}
+  void Stage(std::string_view text) override {
+    FStage = text;
+    FLast = -1;
+    if (!FEnabled) return;
+    if (text == "Done") {
+      FErr << "\r\x1b[K" << std::flush;
+      return;
+    }
+    FErr << "\r\x1b[K" << FStage << std::flush;
+  }
+  void Position(int percent) override {
+    if (!FEnabled || percent == FLast) return;
+    FLast = percent;
+    const int filled = percent * 30 / 100;
+    FErr << "\r\x1b[K" << FStage << " [" << std::string(static_cast<std::size_t>(filled), '#')
+         << std::string(static_cast<std::size_t>(30 - filled), '.') << "] " << percent << '%'
+         << std::flush;
+  }
+
+ private:
+  std::ostream& FErr;
+  bool FEnabled;
+  std::string FStage;
+  int FLast = -1;
+};
+
+// Display text of a cell for a tab-separated line: control bytes made visible.
+std::string CellText(std::string_view bytes) {
+  std::string s = ToDisplayText(bytes);
+  std::string out;
+  out.reserve(s.size());
+  for (unsigned char c : s) {
+    if (c == '\t') out += "\\t";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+void Json(std::string& out, std::string_view bytes) {
+  const std::string s = ToDisplayText(bytes);
+  out += '"';
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+}
+
+void JsonList(std::string& out, const std::vector<std::string>& items) {
+  out += '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    Json(out, items[i]);
+  }
+  out += ']';
+}
+
+void JsonRows(std::string& out, const std::vector<TGridRow>& rows) {
+  out += '[';
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i) out += ',';
+    out += '[';
+    for (std::size_t c = 0; c < rows[i].Cells.size(); ++c) {
+      if (c) out += ',';
+      Json(out, rows[i].Cells[c]);
+    }
+    out += ']';
+  }
+  out += ']';
+}
+
+}  // namespace
+
+std::string ReportUsage() {
+  return R"(Usage: tagmetry-report [OPTIONS] FILE.ged
+
+Reads one GEDCOM file and prints, per distinct tag path, how often it occurs,
+under how many lines, how often under one parent line, and its value sizes.
+
+Output (default): the summary, then each record type, as the window shows them:
+a line "== NAME" before each tab, one row per line, cells separated by tabs
+(Tags, Flag, Occur, Count, Size, Total). Control bytes in cells are shown as
+\t, \r, \n or \xNN; text that is not UTF-8 is read as Windows-1252.
+
+Options:
+  --json                 print one JSON document instead: entries, tabs,
+                         summary, rows, messages, targets, links
+  --on-gap omit|abort    a level jump of more than one: omit the line and go on
+                         (default), or stop reading there
+  --on-duplicate report|ignore
+                         duplicate record labels: report each (default), or
+                         report the first and ignore the rest
+  --values PATH          print every non-empty value of the lines whose tag path
+                         is PATH (as INDI.BIRT.DATE,V; letter case ignored): the
+                         record number, a tab and the value, continuation lines
+                         on lines of their own; no analysis report
+  --export FILE          also write the results workbook to FILE
+  --links FILE           also write the links-and-targets workbook to FILE
+  --format xls|xlsx|ods  workbook format (default: from each file's extension)
+  --help                 show this text
+
+Every question the analysis asks is answered without asking and printed to
+standard error as "warning: TEXT"; a missing link target is always reported.
+A progress bar is drawn on standard error when it is a terminal.
+
+Exit status: 0 the file was analysed (warnings included), 1 it could not be
+read (missing, unreadable, UTF-16), 2 wrong usage.
+)";
+}
+
+bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.Help = true;
+    } else if (a == "--json") {
+      o.Json = true;
+    } else if (a == "--on-gap") {
+      if (!value(v)) return false;
+      if (v != "omit" && v != "abort") {
+        error = "--on-gap takes omit or abort, not \"" + v + "\"";
+        return false;
+      }
+      o.AbortOnGap = v == "abort";
+    } else if (a == "--on-duplicate") {
+      if (!value(v)) return false;
+      if (v != "report" && v != "ignore") {
+        error = "--on-duplicate takes report or ignore, not \"" + v + "\"";
+        return false;
+      }
+      o.IgnoreDuplicates = v == "ignore";
+    } else if (a == "--values") {
+      if (!value(o.ValuesPath)) return false;
+    } else if (a == "--export") {
+      if (!value(o.ExportFile)) return false;
+    } else if (a == "--links") {
+      if (!value(o.LinksFile)) return false;
+    } else if (a == "--format") {
+      if (!value(o.Format)) return false;
+      if (o.Format != "xls" && o.Format != "xlsx" && o.Format != "ods") {
+        error = "--format takes xls, xlsx or ods, not \"" + o.Format + "\"";
+        return false;
+      }
+    } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+      error = "unknown option " + a;
+      return false;
+    } else {
+      if (a == "--") {
+        if (i + 1 >= args.size()) break;
+        ++i;
+      }
+      if (!o.File.empty()) {
+        error = "only one file can be read at a time";
+        return false;
+      }
+      o.File = args[i];
+    }
+  }
+  if (!o.Help && o.File.empty()) {
+    error = "no GEDCOM file given";
+    return false;
+  }
+  return true;
+}
+
+std::string TextReport(const std::vector<TStats*>& sorted) {
+  std::string out;
+  const auto tabs = MakeTabNames(sorted);
+  auto emit = [&](const std::string& name, const std::vector<TGridRow>& rows) {
+    out += "== " + CellText(name) + "\n";
+    for (const auto& row : rows) {
+      for (std::size_t c = 0; c < row.Cells.size(); ++c) {
+        if (c) out += '\t';
+        out += CellText(row.Cells[c]);
+      }
+      out += '\n';
+    }
+  };
+  emit("Summary", SummaryRows(sorted, tabs));
+  for (const auto& name : tabs) emit(name, TabRows(sorted, name));
+  return out;
+}
+
+std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std::string>& messages,
+                       const std::vector<std::string>& targets,
+                       const std::vector<std::string>& links) {
+  std::string out = "{\"entries\":[";
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const TStats& e = *sorted[i];
+    if (i) out += ',';
+    out += "\n{\"path\":";
+    Json(out, e.Path);
+    out += ",\"level\":" + std::to_string(e.Level) + ",\"tag\":";
+    Json(out, e.Tag);
+    out += ",\"flag\":";
+    Json(out, std::string(1, e.Flag));
+    out += ",\"count\":" + std::to_string(e.Count) + ",\"minSize\":" + std::to_string(e.MinSize) +
+           ",\"maxSize\":" + std::to_string(e.MaxSize) + ",\"minOccur\":" +
+           std::to_string(e.MinOccur) + ",\"maxOccur\":" + std::to_string(e.MaxOccur) +
+           ",\"totalSize\":" + std::to_string(e.TotalSize) + ",\"childPaths\":[";
+    for (std::size_t c = 0; c < e.ChildPaths.size(); ++c) {
+      if (c) out += ',';
+      Json(out, e.ChildPaths[c]->Path);
+    }
+    out += "]}";
+  }
+  const auto tabs = MakeTabNames(sorted);
+  out += "],\n\"tabs\":";
+  JsonList(out, tabs);
+  out += ",\n\"summary\":";
+  JsonRows(out, SummaryRows(sorted, tabs));
+  out += ",\n\"rows\":{";
+  for (std::size_t t = 0; t < tabs.size(); ++t) {
+    if (t) out += ',';
+    out += '\n';
+    Json(out, tabs[t]);
+    out += ':';
+    JsonRows(out, TabRows(sorted, tabs[t]));
+  }
+  out += "},\n\"messages\":";
+  JsonList(out, messages);
+  out += ",\n\"targets\":";
+  JsonList(out, targets);
+  out += ",\n\"links\":";
+  JsonList(out, links);
+  out += "}\n";
+  return out;
+}
+
+int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
+              bool progressTerminal) {
+  if (options.Help) {
+    out << ReportUsage();
+    return kExitOk;
+  }
+  TAutoAnswers answers(options, err);
+  TTerminalProgress progress(err, progressTerminal);
+  TAnalysis analysis(answers, progress);
+  std::vector<std::string> targets, links;
+  analysis.OnLinkListsReady = [&](const TAnalysis& a) {
+    targets = a.TargetList();
+    links = a.LinkList();
+  };
+  try {
+    analysis.RunAnalysis(options.File);
+  } catch (const EFileIOError& e) {
+    err << "tagmetry-report: " << e.what() << '\n';
+    return kExitUnreadable;
+  }
+  if (!analysis.FileError().empty()) {
+    err << "tagmetry-report: " << options.File << ": " << analysis.FileError() << '\n';
+    return kExitUnreadable;
+  }
+  const auto& sorted = analysis.SortedStats();
+  if (options.Json)
+    out << JsonReport(sorted, answers.Messages, targets, links);
+  else
+    out << TextReport(sorted);
+  return kExitOk;
+}
+
+}  // namespace tagmetry

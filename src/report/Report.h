@@ -1,0 +1,46 @@
+// tagmetry-report: the whole analysis without a window, for scripts and
+// people who check many files.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "Analysis.h"
+
+namespace tagmetry {
+
+struct TReportOptions {
+  std::string File;
+  bool Json = false;
+  bool AbortOnGap = false;        // --on-gap abort
+  bool IgnoreDuplicates = false;  // --on-duplicate ignore
+  std::string ValuesPath;         // --values PATH
+  std::string ExportFile;         // --export FILE
+  std::string LinksFile;          // --links FILE
+  std::string Format;             // --format xls|xlsx|ods
+  bool Help = false;
+};
+
+// Exit codes.
+constexpr int kExitOk = 0;
+constexpr int kExitUnreadable = 1;
+constexpr int kExitUsage = 2;
+
+// Fills `options` from the arguments; false with `error` set on wrong usage.
+bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
+                     std::string& error);
+std::string ReportUsage();
+
+// The window's grid as text: "== Summary" and its rows, then "== NAME" and the
+// rows of each record type; cells separated by tabs.
+std::string TextReport(const std::vector<TStats*>& sorted);
+std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std::string>& messages,
+                       const std::vector<std::string>& targets,
+                       const std::vector<std::string>& links);
+
+// Runs the report; `progressTerminal` draws a progress bar on `err`.
+int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
+              bool progressTerminal);
+
+}  // namespace tagmetry
