@@ -1,0 +1,119 @@
+#include "RecordViewer.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "ByteText.h"
+#include "ReadGed.h"
+
+namespace tagmetry {
+
+namespace {
+
+std::string_view CutTag(std::string_view tag) { return tag.substr(0, kPathTagBytes); }
+
+// Takes `piece` off the front of `rest` when it stands there (ASCII case folded).
+bool TakeNoCase(std::string_view& rest, std::string_view piece) {
+  if (rest.size() < piece.size() || !EqualNoCase(rest.substr(0, piece.size()), piece))
+    return false;
+  rest.remove_prefix(piece.size());
+  return true;
+}
+
+}  // namespace
+
+TRecordViewer::TRecordViewer(const std::string& gedPath, std::string viewPath)
+    : FViewPath(std::move(viewPath)) {
+  FViewTag = FViewPath.substr(0, FViewPath.find('.'));
+  FReader = std::make_unique<TReadGed>(gedPath);
+}
+
+TRecordViewer::~TRecordViewer() = default;
+
+// Same answer as EqualNoCase(LinePath(FLevelTags, level, value), FViewPath),
+// without building the path for every line of the file.
+bool TRecordViewer::PathMatches(int level, std::string_view value) const {
+  std::string_view rest = FViewPath;
+  if (!TakeNoCase(rest, FLevelTags[0])) return false;
+  for (int k = 1; k <= level; ++k) {
+    if (rest.empty() || rest.front() != '.') return false;
+    rest.remove_prefix(1);
+    if (!TakeNoCase(rest, FLevelTags[k])) return false;
+  }
+  if (level == 0) return rest.empty();
+  return rest.size() == 2 && rest[0] == ',' &&
+         AsciiUpper(static_cast<unsigned char>(rest[1])) == ValueFlag(value);
+}
+
+std::vector<TViewRow> TRecordViewer::ShowMoreData(int batch) {
+  std::vector<TViewRow> rows;
+  int remaining = batch;
+  while (remaining > 0 && FReader->NextLine()) {
+    const int level = FReader->Level;
+    if (level < 0 || level >= kViewLevels) continue;  // the reader never delivers these
+    const std::string_view tag = CutTag(FReader->Tag);
+    // The tag as it enters the path also decides the record number, so a record
+    // tag longer than the cut is still counted.
+    if (level == 0 && EqualNoCase(tag, FViewTag)) ++FRecordNo;
+    FLevelTags[level].assign(tag);
+    const std::string_view value = FReader->Value;
+    if (!value.empty() && PathMatches(level, value)) {
+      rows.push_back(TViewRow{FRecordNo, std::string(value)});
+      --remaining;
+    }
+  }
+  FEnded = remaining > 0;
+  return rows;
+}
+
+bool CanView(std::string_view viewPath) { return viewPath.find(",N") == std::string_view::npos; }
+
+std::string RecordNoText(std::int64_t recordNo) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%4lld", static_cast<long long>(recordNo));
+  return buf;
+}
+
+std::string DataColumnTitle(std::string_view viewPath) {
+  std::string title = "Data for ";
+  title.append(viewPath);
+  return title;
+}
+
+char ValueFlag(std::string_view value) {
+  if (value.empty()) return 'N';
+  if (value.size() >= 3 && value.front() == '@' && value.back() == '@') return 'L';
+  return 'V';
+}
+
+std::string LinePath(const std::string (&levelTags)[kViewLevels], int level,
+                     std::string_view value) {
+  if (level < 0) level = 0;
+  if (level >= kViewLevels) level = kViewLevels - 1;
+  std::string path(CutTag(levelTags[0]));
+  for (int k = 1; k <= level; ++k) {
+    path += '.';
+    path.append(CutTag(levelTags[k]));
+  }
+  if (level > 0) {
+    path += ',';
+    path += ValueFlag(value);
+  }
+  return path;
+}
+
+std::string BigViewText(std::string_view value) {
+  std::string text = "Press [Esc] to quit this window\n\n";
+  text.reserve(text.size() + value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '\r') {
+      if (i + 1 < value.size()) text += '\n';
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+}  // namespace tagmetry

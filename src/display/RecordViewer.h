@@ -1,0 +1,91 @@
+// Record data viewer without widgets: lists the values of the lines whose tag
+// path is one statistics key, a batch at a time, with the number of the record
+// each line belongs to.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tagmetry {
+
+class TReadGed;
+
+// Lines listed per batch.
+constexpr int kViewBatch = 50;
+// Tags enter a path cut to this many bytes, as in the statistics keys.
+constexpr std::size_t kPathTagBytes = 30;
+// Levels the reader delivers: 0 to 6.
+constexpr int kViewLevels = 7;
+
+struct TViewRow {
+  std::int64_t RecordNo = 0;
+  std::string Value;  // the line's value as bytes (continuation lines joined by CR)
+};
+
+class TRecordViewer {
+ public:
+  // viewPath: a statistics key (INDI.BIRT.DATE,V, or INDI for a level-0 entry).
+  // Opens its own reader on gedPath at the start of the file; throws EFileError
+  // (UTF-16) or EFileIOError (cannot read) like TReadGed, and then no viewer exists.
+  // A key with ",N" lists nothing (its lines have no values); callers check
+  // CanView first and do not start a view for it.
+  TRecordViewer(const std::string& gedPath, std::string viewPath);
+  virtual ~TRecordViewer();
+  TRecordViewer(const TRecordViewer&) = delete;
+  TRecordViewer& operator=(const TRecordViewer&) = delete;
+
+  // Reads on from where the last batch stopped until `batch` lines with the path
+  // and a non-empty value were found, or the file ended. Path and record tag are
+  // compared without regard to ASCII letter case, as the statistics counted them.
+  // After the file has ended it returns an empty batch.
+  std::vector<TViewRow> ShowMoreData(int batch = kViewBatch);
+  // The last batch found fewer lines than asked for: the file has ended. When the
+  // last match of the file completed a batch, Ended stays false until the next
+  // (empty) batch.
+  bool Ended() const { return FEnded; }
+
+  const std::string& ViewPath() const { return FViewPath; }
+  // The record tag: ViewPath before its first ".", all of it when it has none.
+  const std::string& ViewTag() const { return FViewTag; }
+  // Level-0 lines with the record tag read so far: the number of the record
+  // the reader stands in, counted from 1.
+  std::int64_t RecordNo() const { return FRecordNo; }
+  // The tag last read at each level, cut to kPathTagBytes; kept between batches.
+  const std::string (&LevelTags() const)[kViewLevels] { return FLevelTags; }
+
+ private:
+  bool PathMatches(int level, std::string_view value) const;
+
+  std::unique_ptr<TReadGed> FReader;
+  std::string FViewPath;
+  std::string FViewTag;
+  std::int64_t FRecordNo = 0;
+  std::string FLevelTags[kViewLevels];
+  bool FEnded = false;
+};
+
+// False for a key that holds ",N" anywhere: such rows have no values to list.
+bool CanView(std::string_view viewPath);
+// Text of the record number column: "%4d".
+std::string RecordNoText(std::int64_t recordNo);
+// Title of the data column: "Data for " and the key.
+std::string DataColumnTitle(std::string_view viewPath);
+// Flag letter of a value: 'N' empty; 'L' a link (at least 3 bytes, "@" first and
+// last); 'V' any other value.
+char ValueFlag(std::string_view value);
+// Path of a line from the tags last read at each level (each cut to 30 bytes),
+// in the form of the statistics keys: level 0 the tag alone, below it the tags
+// joined by "." then "," and the flag letter. A level that was skipped takes
+// whatever levelTags holds for it.
+std::string LinePath(const std::string (&levelTags)[kViewLevels], int level,
+                     std::string_view value);
+// Text for the full-value view: "Press [Esc] to quit this window", an empty
+// line, then the value with each continuation line on a line of its own. Lines
+// end with LF; a CR that ends the value adds no line. Bytes as in the value:
+// pass the result through ToDisplayText to show it.
+std::string BigViewText(std::string_view value);
+
+}  // namespace tagmetry
