@@ -63,8 +63,8 @@ TButton TAnalysis::Ask(TDialogType type, std::string message, std::string hint,
 
 void TAnalysis::RunAnalysis(const std::string& gedPath) {
   Clear();
-  FTargets.clear();
-  FLinks.clear();
+  FTargets.Clear();
+  FLinks.Clear();
   FTargetList.clear();
   FLinkList.clear();
   FLineList.clear();
@@ -91,8 +91,8 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
   }
   guard.Disarm();
   FProgress.Busy(false);
-  FTargets = NoCaseSet();
-  FLinks = NoCaseSet();
+  FTargets.Clear();
+  FLinks.Clear();
   FTargetList = {};
   FLinkList = {};
   FLineList = {};
@@ -149,7 +149,12 @@ void TAnalysis::CloseRecord(std::int64_t size) {
 }
 
 void TAnalysis::ScanFile(const std::string& gedPath) {
-  TReadGed reader(gedPath);
+  TReadGed reader(gedPath, true);
+  // About one accepted line per 20 bytes and one record per 500; reserving
+  // spares the copies and rehashing of growth.
+  FLineList.reserve(reader.FileSize() / 20);
+  FTargets.Reserve(reader.FileSize() / 500);
+  FLinks.Reserve(reader.FileSize() / 500);
   FProgress.ShowProgress(true);
   FProgress.Position(0);
   FRecordSize = 0;
@@ -185,7 +190,7 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
     } else if (value.size() >= 3 && value.front() == '@' && value.back() == '@') {
       flag = 'L';
       const std::string_view target = value.substr(1, value.size() - 2);
-      if (FLinks.find(target) == FLinks.end()) FLinks.emplace(target);
+      FLinks.Insert(target);
     } else {
       flag = 'V';
     }
@@ -226,9 +231,7 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
 
     if (level == 0 && !reader.XRef.empty()) {
       lastXRef.assign(reader.XRef);
-      if (FTargets.find(reader.XRef) == FTargets.end()) {
-        FTargets.emplace(reader.XRef);
-      } else if (!ignoreDuplicates) {
+      if (!FTargets.Insert(reader.XRef) && !ignoreDuplicates) {
         if (Ask(TDialogType::Warning,
                 Format("Duplicate XRef %s not allowed", ToDisplayText(reader.XRef), 0, 0), "",
                 {TButton::OK, TButton::Ignore}) == TButton::Ignore)
@@ -241,10 +244,8 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
   FLinesRead = counter;
   FProgress.ShowProgress(false);
 
-  FTargetList.assign(FTargets.begin(), FTargets.end());
-  std::sort(FTargetList.begin(), FTargetList.end(), PathLess());
-  FLinkList.assign(FLinks.begin(), FLinks.end());
-  std::sort(FLinkList.begin(), FLinkList.end(), PathLess());
+  FTargetList = FTargets.Sorted();
+  FLinkList = FLinks.Sorted();
 
   if (!FStatsList.empty()) FillSorted();
   FProgress.ScanFinished(!FStatsList.empty());

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "ByteText.h"
+#include "IdSet.h"
 #include "KeyTable.h"
 #include "Questions.h"
 #include "Stats.h"
@@ -20,16 +20,6 @@
 namespace tagmetry {
 
 class TReadGed;
-
-struct NoCaseHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return static_cast<std::size_t>(HashNoCase(s)); }
-};
-struct NoCaseEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const { return EqualNoCase(a, b); }
-};
-using NoCaseSet = std::unordered_set<std::string, NoCaseHash, NoCaseEqual>;
 
 // One accepted line of the file: its level and its entry (index in StatsList).
 struct TLine {
@@ -104,8 +94,8 @@ class TAnalysis {
   std::unordered_map<std::string, std::uint32_t> FByKey;
   TKeyTable FKeys;
 
-  NoCaseSet FTargets;
-  NoCaseSet FLinks;
+  TIdSet FTargets;
+  TIdSet FLinks;
   std::vector<std::string> FTargetList;
   std::vector<std::string> FLinkList;
   std::vector<TLine> FLineList;

@@ -7,7 +7,7 @@ void TAnalysis::CheckLinks() {
   const std::size_t count = FLinkList.size();
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& id = FLinkList[i];
-    if (FTargets.find(id) != FTargets.end()) continue;
+    if (FTargets.Contains(id)) continue;
     if (Ask(TDialogType::Warning, "Target of link " + ToDisplayText(id) + " not found", "",
             {TButton::OK, TButton::Abort}) != TButton::Abort)
       continue;
@@ -19,8 +19,8 @@ void TAnalysis::CheckLinks() {
   }
   FLinkList.clear();
   FTargetList.clear();
-  FLinks.clear();
-  FTargets.clear();
+  FLinks.Clear();
+  FTargets.Clear();
 }
 
 }  // namespace tagmetry

@@ -4,9 +4,11 @@ namespace tagmetry {
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(static_cast<unsigned char>(a[i])) != AsciiUpper(static_cast<unsigned char>(b[i])))
-      return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    if (ca != cb && AsciiUpper(ca) != AsciiUpper(cb)) return false;
+  }
   return true;
 }
 
@@ -30,22 +32,39 @@ std::uint64_t HashNoCase(std::string_view s) {
 }
 
 namespace {
-inline unsigned Weight(unsigned char c) {
-  if (c == ',') return 0;
-  if (c == '.') return 1;
-  return 2u + AsciiUpper(c);
-}
+struct WeightTable {
+  std::uint16_t W[256];
+  constexpr WeightTable() : W() {
+    for (unsigned c = 0; c < 256; ++c)
+      W[c] = c == ',' ? 0 : c == '.' ? 1 : static_cast<std::uint16_t>(2u + AsciiUpper(static_cast<unsigned char>(c)));
+  }
+};
+constexpr WeightTable kWeights;
 }  // namespace
 
 int PathCompareNoCase(std::string_view a, std::string_view b) {
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
+  const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
   for (std::size_t i = 0; i < n; ++i) {
-    unsigned wa = Weight(static_cast<unsigned char>(a[i]));
-    unsigned wb = Weight(static_cast<unsigned char>(b[i]));
+    if (pa[i] == pb[i]) continue;
+    const unsigned wa = kWeights.W[pa[i]];
+    const unsigned wb = kWeights.W[pb[i]];
     if (wa != wb) return wa < wb ? -1 : 1;
   }
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
   return 0;
+}
+
+std::uint64_t PathSortKey(std::string_view s) {
+  // Nine bits per byte, weight + 1; a missing byte is 0, so a prefix sorts first.
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 7; ++i) {
+    const std::uint64_t w =
+        i < s.size() ? kWeights.W[static_cast<unsigned char>(s[i])] + 1u : 0u;
+    key = (key << 9) | w;
+  }
+  return key;
 }
 
 int PathCompare(std::string_view a, std::string_view b) {

@@ -33,6 +33,10 @@ struct PathLess {
 // Order ignoring the raw-byte tie break (0 for EqualNoCase texts).
 int PathCompareNoCase(std::string_view a, std::string_view b);
 
+// A key that orders like PathCompareNoCase over the first seven bytes: texts
+// with different keys compare as their keys do.
+std::uint64_t PathSortKey(std::string_view s);
+
 bool IsValidUtf8(std::string_view s);
 // Text for display: valid UTF-8 as it stands, anything else read as Windows-1252.
 std::string ToDisplayText(std::string_view bytes);

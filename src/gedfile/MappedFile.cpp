@@ -17,7 +17,7 @@ namespace {
 }
 }  // namespace
 
-TMappedFile::TMappedFile(const std::string& fileName) {
+TMappedFile::TMappedFile(const std::string& fileName, bool populate) {
   int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail(fileName, std::strerror(errno));
   struct stat st {};
@@ -36,7 +36,7 @@ TMappedFile::TMappedFile(const std::string& fileName) {
   }
   FSize = static_cast<std::size_t>(st.st_size);
   if (FSize > 0) {
-    void* p = ::mmap(nullptr, FSize, PROT_READ, MAP_PRIVATE, fd, 0);
+    void* p = ::mmap(nullptr, FSize, PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
     if (p == MAP_FAILED) {
       int e = errno;
       ::close(fd);

@@ -17,7 +17,7 @@ class EFileIOError : public std::runtime_error {
 class TMappedFile {
  public:
   TMappedFile() = default;
-  explicit TMappedFile(const std::string& fileName);
+  explicit TMappedFile(const std::string& fileName, bool populate = false);
   ~TMappedFile();
   TMappedFile(const TMappedFile&) = delete;
   TMappedFile& operator=(const TMappedFile&) = delete;

@@ -29,7 +29,8 @@ inline const char* FindEol(const char* p, const char* end) {
 
 }  // namespace
 
-TReadGed::TReadGed(const std::string& fileName) : FFile(fileName) {
+TReadGed::TReadGed(const std::string& fileName, bool wholeFile)
+    : FFile(fileName, wholeFile) {
   std::string_view bytes = FFile.Bytes();
   FPos = bytes.data();
   FEnd = bytes.data() + bytes.size();
@@ -53,14 +54,30 @@ std::int64_t TReadGed::CountPhysicalLines() const {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   if (n == 0) return 0;
-  std::int64_t lf = 0, lonecr = 0;
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    lf += p[i] == '\n';
-    lonecr += (p[i] == '\r') & (p[i + 1] != '\n');
+  // LF counts everywhere; CR only where it is not the first half of CR LF.
+  // Most files hold no CR, so that second count usually stops at memchr.
+  std::int64_t ends = 0;
+  std::size_t i = 0;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p + i, 8);
+    const std::uint64_t t = x ^ 0x0A0A0A0A0A0A0A0Aull;
+    // High bit set in each byte of t that is not zero: exact, no borrow.
+    const std::uint64_t nonzero = ((t & kLow7) + kLow7) | t;
+    // One bit per LF byte, summed by a multiply (no popcount instruction needed).
+    const std::uint64_t bits = (~nonzero & ~kLow7) >> 7;
+    ends += static_cast<std::int64_t>((bits * 0x0101010101010101ull) >> 56);
   }
-  // The last byte is either a line end of its own (CR or LF) or ends the text
-  // of a last line without one: one more line either way.
-  return lf + lonecr + 1;
+  for (; i < n; ++i) ends += p[i] == '\n';
+  if (const void* cr = std::memchr(p, '\r', n)) {
+    for (i = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - p); i < n; ++i)
+      ends += p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n');
+  }
+  // The last byte is either a line end of its own or ends the text of a last
+  // line without one: one more line either way, less the final line end.
+  const bool lastIsEnd = p[n - 1] == '\n' || p[n - 1] == '\r';
+  return ends + (lastIsEnd ? 0 : 1);
 }
 
 bool TReadGed::ReadRawLine() {

@@ -19,8 +19,9 @@ class EFileError : public std::runtime_error {
 class TReadGed {
  public:
   // Loads the file. Throws EFileError for UTF-16 and EFileIOError when the file
-  // cannot be opened or read.
-  explicit TReadGed(const std::string& fileName);
+  // cannot be opened or read. `wholeFile`: the caller will read to the end, so
+  // the pages are loaded up front rather than one fault at a time.
+  explicit TReadGed(const std::string& fileName, bool wholeFile = false);
   virtual ~TReadGed() = default;
   TReadGed(const TReadGed&) = delete;
   TReadGed& operator=(const TReadGed&) = delete;
@@ -29,6 +30,7 @@ class TReadGed {
   bool NextLine();
   // Physical lines consumed, in percent (0..100).
   int PercentDone();
+  std::size_t FileSize() const { return FFile.Bytes().size(); }
 
   // The current logical line; the views stay valid until the next NextLine.
   std::int32_t Level = 0;

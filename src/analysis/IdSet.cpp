@@ -1,0 +1,96 @@
+#include "IdSet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "ByteText.h"
+
+namespace tagmetry {
+
+void TIdSet::Clear() {
+  FArena.clear();
+  FArena.shrink_to_fit();
+  FTable.assign(64, Slot{0, kEmpty, 0, {}});
+  FMask = FTable.size() - 1;
+  FCount = 0;
+}
+
+bool TIdSet::Matches(const Slot& s, std::string_view id) const {
+  if (s.Length != id.size()) return false;
+  return EqualNoCase(s.Length <= kInline ? std::string_view(s.Inline, s.Length) : View(s), id);
+}
+
+std::size_t TIdSet::Find(std::string_view id, std::uint64_t hash) const {
+  std::size_t i = hash & FMask;
+  for (;;) {
+    const Slot& s = FTable[i];
+    if (s.Offset == kEmpty) return i;
+    if (s.Hash == hash && Matches(s, id)) return i;
+    i = (i + 1) & FMask;
+  }
+}
+
+bool TIdSet::Contains(std::string_view id) const {
+  return FTable[Find(id, HashNoCase(id))].Offset != kEmpty;
+}
+
+bool TIdSet::Insert(std::string_view id) {
+  const std::uint64_t hash = HashNoCase(id);
+  const std::size_t i = Find(id, hash);
+  if (FTable[i].Offset != kEmpty) return false;
+  if (FArena.size() + id.size() >= kEmpty) throw std::length_error("too many identifiers");
+  Slot& s = FTable[i];
+  s.Hash = hash;
+  s.Offset = static_cast<std::uint32_t>(FArena.size());
+  s.Length = static_cast<std::uint32_t>(id.size());
+  if (id.size() <= kInline) std::memcpy(s.Inline, id.data(), id.size());
+  FArena.append(id);
+  if (++FCount * 2 > FTable.size()) Grow();
+  return true;
+}
+
+void TIdSet::Reserve(std::size_t count) {
+  std::size_t size = FTable.size();
+  while (size < count * 2) size *= 2;
+  if (size > FTable.size()) Rehash(size);
+}
+
+void TIdSet::Grow() { Rehash(FTable.size() * 2); }
+
+void TIdSet::Rehash(std::size_t size) {
+  std::vector<Slot> old(size, Slot{0, kEmpty, 0, {}});
+  old.swap(FTable);
+  FMask = FTable.size() - 1;
+  for (const Slot& s : old) {
+    if (s.Offset == kEmpty) continue;
+    std::size_t i = s.Hash & FMask;
+    while (FTable[i].Offset != kEmpty) i = (i + 1) & FMask;
+    FTable[i] = s;
+  }
+}
+
+std::vector<std::string> TIdSet::Sorted() const {
+  // Sort on a 64-bit key made of the first seven bytes' weights, so most
+  // comparisons are one integer compare; equal keys fall back to the texts.
+  struct Keyed {
+    std::uint64_t Key;
+    std::string_view Text;
+  };
+  std::vector<Keyed> items;
+  items.reserve(FCount);
+  for (const Slot& s : FTable)
+    if (s.Offset != kEmpty) {
+      const std::string_view v = View(s);
+      items.push_back(Keyed{PathSortKey(v), v});
+    }
+  std::sort(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) {
+    return a.Key != b.Key ? a.Key < b.Key : PathCompare(a.Text, b.Text) < 0;
+  });
+  std::vector<std::string> out;
+  out.reserve(items.size());
+  for (const Keyed& k : items) out.emplace_back(k.Text);
+  return out;
+}
+
+}  // namespace tagmetry

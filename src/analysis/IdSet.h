@@ -1,0 +1,48 @@
+// A set of identifiers (record labels, link targets) compared without regard
+// to letter case: open addressing over one byte arena, so a large file's
+// hundreds of thousands of labels cost no allocation each.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tagmetry {
+
+class TIdSet {
+ public:
+  TIdSet() { Clear(); }
+  void Clear();
+  // False when an identifier equal without regard to case is already there.
+  bool Insert(std::string_view id);
+  bool Contains(std::string_view id) const;
+  std::size_t Size() const { return FCount; }
+  // Room for about `count` identifiers without growing.
+  void Reserve(std::size_t count);
+  // The identifiers, first spellings, in the fixed path order.
+  std::vector<std::string> Sorted() const;
+
+ private:
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+  // Hash, place and length side by side: a probe reads one cache line.
+  static constexpr std::size_t kInline = 16;
+  struct Slot {
+    std::uint64_t Hash;
+    std::uint32_t Offset;
+    std::uint32_t Length;
+    char Inline[kInline];  // a short identifier's bytes: no trip to the arena
+  };
+  bool Matches(const Slot& s, std::string_view id) const;
+  std::string_view View(const Slot& s) const { return {FArena.data() + s.Offset, s.Length}; }
+  std::size_t Find(std::string_view id, std::uint64_t hash) const;
+  void Grow();
+  void Rehash(std::size_t size);
+
+  std::vector<Slot> FTable;
+  std::string FArena;
+  std::size_t FMask = 0;
+  std::size_t FCount = 0;
+};
+
+}  // namespace tagmetry
