@@ -84,7 +84,9 @@ THelpAbout::THelpAbout(QWidget* parent)
 void THelpAbout::CloseButClick() { hide(); }
 
 void THelpAbout::CentreOn(const QWidget& mainWindow) {
-  move(CentredTopLeft(mainWindow.frameGeometry(), frameGeometry().size()));
+  // Client areas: known before the window is shown, unlike the frame, and both
+  // windows have the same kind of frame, so centring them centres the frames.
+  setGeometry(QRect(CentredTopLeft(mainWindow.geometry(), size()), size()));
 }
 
 THelpAbout* ShowAbout(QWidget* mainWindow) {

@@ -22,7 +22,7 @@ class THelpAbout : public QDialog {
   // Owned by the main window, so every About window goes with it.
   explicit THelpAbout(QWidget* parent = nullptr);
 
-  // Moves this window to the centre of mainWindow (window frames included).
+  // Moves this window to the centre of mainWindow.
   void CentreOn(const QWidget& mainWindow);
 
   QLabel* Heading = nullptr;
