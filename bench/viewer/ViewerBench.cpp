@@ -4,8 +4,8 @@
 //
 // FirstBatch: open a view and list its first 50 lines, as View does; this must
 // not depend on the size of the file when the matches are near its start.
-// FullListing: every batch of a path to the end of the file; bytes/s is the
-// file size over the time.
+// FullListing: every batch of a path to the end of the file (FullListingAtOnce:
+// the same in one ShowAllData pass); bytes/s is the file size over the time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,6 +38,20 @@ void FullListing(benchmark::State& state, const char* path) {
     listed = 0;
     while (!viewer.Ended()) listed += static_cast<std::int64_t>(viewer.ShowMoreData().size());
     benchmark::DoNotOptimize(listed);
+  }
+  state.SetBytesProcessed(state.iterations() * GedBytes);
+  state.counters["lines"] = static_cast<double>(listed);
+}
+
+// One pass with ShowAllData, as a listing of every value does.
+void FullListingAtOnce(benchmark::State& state, const char* path) {
+  std::int64_t listed = 0;
+  for (auto _ : state) {
+    tagmetry::TRecordViewer viewer(GedFile, path);
+    std::int64_t bytes = 0;
+    listed = viewer.ShowAllData(
+        [&bytes](std::int64_t, std::string_view value) { bytes += static_cast<std::int64_t>(value.size()); });
+    benchmark::DoNotOptimize(bytes);
   }
   state.SetBytesProcessed(state.iterations() * GedBytes);
   state.counters["lines"] = static_cast<double>(listed);
@@ -91,6 +105,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("FullListing/INDI.NAME,V", FullListing, "INDI.NAME,V")
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("FullListing/HEAD.SOUR,V", FullListing, "HEAD.SOUR,V")
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("FullListingAtOnce/INDI.BIRT.DATE,V", FullListingAtOnce,
+                               "INDI.BIRT.DATE,V")
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ReaderOnly", ReaderOnly)->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();

@@ -45,10 +45,11 @@ bool TRecordViewer::PathMatches(int level, std::string_view value) const {
          AsciiUpper(static_cast<unsigned char>(rest[1])) == ValueFlag(value);
 }
 
-std::vector<TViewRow> TRecordViewer::ShowMoreData(int batch) {
-  std::vector<TViewRow> rows;
-  int remaining = batch;
-  while (remaining > 0 && FReader->NextLine()) {
+// Reads until `wanted` matches were found or the file ended; returns the matches.
+template <class OnRow>
+std::int64_t TRecordViewer::ReadOn(std::int64_t wanted, OnRow&& onRow) {
+  std::int64_t found = 0;
+  while (found < wanted && FReader->NextLine()) {
     const int level = FReader->Level;
     if (level < 0 || level >= kViewLevels) continue;  // the reader never delivers these
     const std::string_view tag = CutTag(FReader->Tag);
@@ -58,12 +59,25 @@ std::vector<TViewRow> TRecordViewer::ShowMoreData(int batch) {
     FLevelTags[level].assign(tag);
     const std::string_view value = FReader->Value;
     if (!value.empty() && PathMatches(level, value)) {
-      rows.push_back(TViewRow{FRecordNo, std::string(value)});
-      --remaining;
+      onRow(FRecordNo, value);
+      ++found;
     }
   }
-  FEnded = remaining > 0;
+  FEnded = found < wanted;
+  return found;
+}
+
+std::vector<TViewRow> TRecordViewer::ShowMoreData(int batch) {
+  std::vector<TViewRow> rows;
+  ReadOn(batch, [&rows](std::int64_t recordNo, std::string_view value) {
+    rows.push_back(TViewRow{recordNo, std::string(value)});
+  });
   return rows;
+}
+
+std::int64_t TRecordViewer::ShowAllData(
+    const std::function<void(std::int64_t recordNo, std::string_view value)>& onRow) {
+  return ReadOn(INT64_MAX, onRow);
 }
 
 bool CanView(std::string_view viewPath) { return viewPath.find(",N") == std::string_view::npos; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ class TRecordViewer {
   // compared without regard to ASCII letter case, as the statistics counted them.
   // After the file has ended it returns an empty batch.
   std::vector<TViewRow> ShowMoreData(int batch = kViewBatch);
+  // Every remaining line with the path and a non-empty value, in file order, handed
+  // to onRow one at a time (nothing is collected; the value view is valid during
+  // the call only). Ended() is true afterwards. Returns the number of lines.
+  std::int64_t ShowAllData(
+      const std::function<void(std::int64_t recordNo, std::string_view value)>& onRow);
   // The last batch found fewer lines than asked for: the file has ended. When the
   // last match of the file completed a batch, Ended stays false until the next
   // (empty) batch.
@@ -58,6 +64,8 @@ class TRecordViewer {
 
  private:
   bool PathMatches(int level, std::string_view value) const;
+  template <class OnRow>
+  std::int64_t ReadOn(std::int64_t wanted, OnRow&& onRow);
 
   std::unique_ptr<TReadGed> FReader;
   std::string FViewPath;

@@ -118,6 +118,22 @@ TEST(RecordViewer, RecordNumbersCountEveryRecordOfTheType) {
   EXPECT_TRUE(viewer.Ended());
 }
 
+TEST(RecordViewer, ShowAllDataListsTheRestAtOnce) {
+  TempFile file(Births(120));
+  TRecordViewer viewer(file.Path(), "INDI.BIRT.DATE,V");
+  ASSERT_EQ(viewer.ShowMoreData().size(), 50u);
+  std::vector<TViewRow> rest;
+  const auto n = viewer.ShowAllData([&](std::int64_t recordNo, std::string_view value) {
+    rest.push_back(TViewRow{recordNo, std::string(value)});
+  });
+  EXPECT_EQ(n, 70);
+  ASSERT_EQ(rest.size(), 70u);
+  EXPECT_EQ(rest.front().RecordNo, 51);
+  EXPECT_EQ(rest.back().Value, "d120");
+  EXPECT_TRUE(viewer.Ended());
+  EXPECT_EQ(viewer.ShowAllData([](std::int64_t, std::string_view) { FAIL(); }), 0);
+}
+
 TEST(RecordViewer, MatchesWithoutRegardToCase) {
   // The statistics count these lines into one entry; the viewer lists them all.
   TempFile file(
