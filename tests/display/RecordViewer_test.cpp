@@ -254,7 +254,8 @@ TEST(RecordViewer, ListsWhatTheStatisticsCounted) {
   if (dir.empty()) GTEST_SKIP() << "shared GEDCOM samples not found";
   int filesChecked = 0;
   for (const char* name : {"555sample.ged", "allged.ged", "gramps_sample.ged", "sopranos.ged",
-                           "tgc55c.ged", "maximal70.ged", "royal92.ged"}) {
+                           "tgc55c.ged", "maximal70.ged", "royal92.ged", "issue87.ged",
+                           "dupxref.ged", "sinotibetan.ged"}) {
     const std::string path = (dir / name).string();
     if (!std::filesystem::exists(path)) continue;
     SCOPED_TRACE(name);
@@ -263,7 +264,9 @@ TEST(RecordViewer, ListsWhatTheStatisticsCounted) {
     TAnalysis analysis(questions, progress);
     analysis.RunAnalysis(path);
     // A file with level gaps has lines the scan left out but the viewer reads.
-    if (!questions.Asked.empty()) continue;
+    bool gaps = false;
+    for (const auto& q : questions.Asked) gaps |= q.Message.find(" gap ") != std::string::npos;
+    if (gaps) continue;
     ++filesChecked;
     std::map<std::string, std::int64_t> counted;
     for (const TStats* e : analysis.SortedStats())
@@ -275,7 +278,7 @@ TEST(RecordViewer, ListsWhatTheStatisticsCounted) {
       EXPECT_EQ(listed, count) << key;
     }
   }
-  EXPECT_GT(filesChecked, 0);
+  EXPECT_GE(filesChecked, 5);
 }
 
 }  // namespace
