@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "ReadGed.h"
 #include "SortedSearch.h"
@@ -154,7 +155,7 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
   // spares the copies and rehashing of growth.
   FLineList.reserve(reader.FileSize() / 20);
   FTargets.Reserve(reader.FileSize() / 500);
-  FLinks.Reserve(reader.FileSize() / 500);
+  FLinks.Reserve(reader.FileSize() / 100, reader.FileSize() / 20);
   FProgress.ShowProgress(true);
   FProgress.Position(0);
   FRecordSize = 0;
@@ -190,7 +191,7 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
     } else if (value.size() >= 3 && value.front() == '@' && value.back() == '@') {
       flag = 'L';
       const std::string_view target = value.substr(1, value.size() - 2);
-      FLinks.Insert(target);
+      FLinks.Add(target);
     } else {
       flag = 'V';
     }
@@ -227,7 +228,8 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
                         created);
     }
     CountLine(*entry, level, static_cast<std::int64_t>(value.size()), created);
-    FLineList.push_back(TLine{entry->Index, level});
+    if (entry->Index >= (1u << 29)) throw std::length_error("too many distinct tag paths");
+    FLineList.push_back(TLine{entry->Index, static_cast<std::uint32_t>(level)});
 
     if (level == 0 && !reader.XRef.empty()) {
       lastXRef.assign(reader.XRef);
@@ -245,7 +247,8 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
   FProgress.ShowProgress(false);
 
   FTargetList = FTargets.Sorted();
-  FLinkList = FLinks.Sorted();
+  FLinkList = FLinks.SortedDistinct();
+  FLinks.Clear();
 
   if (!FStatsList.empty()) FillSorted();
   FProgress.ScanFinished(!FStatsList.empty());

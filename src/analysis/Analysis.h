@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ByteText.h"
+#include "IdList.h"
 #include "IdSet.h"
 #include "KeyTable.h"
 #include "Questions.h"
@@ -21,10 +22,11 @@ namespace tagmetry {
 
 class TReadGed;
 
-// One accepted line of the file: its level and its entry (index in StatsList).
+// One accepted line of the file: its level (0..6) and its entry (index in
+// StatsList), packed into four bytes: the list holds every line of the file.
 struct TLine {
-  std::uint32_t Entry;
-  std::int32_t Level;
+  std::uint32_t Entry : 29;
+  std::uint32_t Level : 3;
 };
 
 class TAnalysis {
@@ -95,7 +97,7 @@ class TAnalysis {
   TKeyTable FKeys;
 
   TIdSet FTargets;
-  TIdSet FLinks;
+  TIdList FLinks;
   std::vector<std::string> FTargetList;
   std::vector<std::string> FLinkList;
   std::vector<TLine> FLineList;

@@ -11,14 +11,9 @@ namespace tagmetry {
 void TIdSet::Clear() {
   FArena.clear();
   FArena.shrink_to_fit();
-  FTable.assign(64, Slot{0, kEmpty, 0, {}});
+  FTable.assign(64, Slot{0, kEmpty, 0});
   FMask = FTable.size() - 1;
   FCount = 0;
-}
-
-bool TIdSet::Matches(const Slot& s, std::string_view id) const {
-  if (s.Length != id.size()) return false;
-  return EqualNoCase(s.Length <= kInline ? std::string_view(s.Inline, s.Length) : View(s), id);
 }
 
 std::size_t TIdSet::Find(std::string_view id, std::uint64_t hash) const {
@@ -26,7 +21,7 @@ std::size_t TIdSet::Find(std::string_view id, std::uint64_t hash) const {
   for (;;) {
     const Slot& s = FTable[i];
     if (s.Offset == kEmpty) return i;
-    if (s.Hash == hash && Matches(s, id)) return i;
+    if (s.Hash == hash && EqualNoCase(View(s), id)) return i;
     i = (i + 1) & FMask;
   }
 }
@@ -44,7 +39,6 @@ bool TIdSet::Insert(std::string_view id) {
   s.Hash = hash;
   s.Offset = static_cast<std::uint32_t>(FArena.size());
   s.Length = static_cast<std::uint32_t>(id.size());
-  if (id.size() <= kInline) std::memcpy(s.Inline, id.data(), id.size());
   FArena.append(id);
   if (++FCount * 2 > FTable.size()) Grow();
   return true;
@@ -59,7 +53,7 @@ void TIdSet::Reserve(std::size_t count) {
 void TIdSet::Grow() { Rehash(FTable.size() * 2); }
 
 void TIdSet::Rehash(std::size_t size) {
-  std::vector<Slot> old(size, Slot{0, kEmpty, 0, {}});
+  std::vector<Slot> old(size, Slot{0, kEmpty, 0});
   old.swap(FTable);
   FMask = FTable.size() - 1;
   for (const Slot& s : old) {

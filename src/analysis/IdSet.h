@@ -26,14 +26,11 @@ class TIdSet {
  private:
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
   // Hash, place and length side by side: a probe reads one cache line.
-  static constexpr std::size_t kInline = 16;
   struct Slot {
     std::uint64_t Hash;
     std::uint32_t Offset;
     std::uint32_t Length;
-    char Inline[kInline];  // a short identifier's bytes: no trip to the arena
   };
-  bool Matches(const Slot& s, std::string_view id) const;
   std::string_view View(const Slot& s) const { return {FArena.data() + s.Offset, s.Length}; }
   std::size_t Find(std::string_view id, std::uint64_t hash) const;
   void Grow();

@@ -19,7 +19,6 @@ void TAnalysis::CheckLinks() {
   }
   FLinkList.clear();
   FTargetList.clear();
-  FLinks.Clear();
   FTargets.Clear();
 }
 

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tagmetry {
 
 namespace {
@@ -58,17 +62,20 @@ std::int64_t TReadGed::CountPhysicalLines() const {
   // Most files hold no CR, so that second count usually stops at memchr.
   std::int64_t ends = 0;
   std::size_t i = 0;
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, p + i, 8);
-    const std::uint64_t t = x ^ 0x0A0A0A0A0A0A0A0Aull;
-    // High bit set in each byte of t that is not zero: exact, no borrow.
-    const std::uint64_t nonzero = ((t & kLow7) + kLow7) | t;
-    // One bit per LF byte, summed by a multiply (no popcount instruction needed).
-    const std::uint64_t bits = (~nonzero & ~kLow7) >> 7;
-    ends += static_cast<std::int64_t>((bits * 0x0101010101010101ull) >> 56);
+#ifdef __SSE2__
+  // Sixteen bytes a step: each match subtracts -1 from a byte counter, and the
+  // counters are summed before any of them can wrap.
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (i + 16 <= n) {
+    __m128i counts = _mm_setzero_si128();
+    for (int k = 0; k < 255 && i + 16 <= n; ++k, i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(x, lf));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    ends += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
   }
+#endif
   for (; i < n; ++i) ends += p[i] == '\n';
   if (const void* cr = std::memchr(p, '\r', n)) {
     for (i = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - p); i < n; ++i)

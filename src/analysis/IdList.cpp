@@ -1,0 +1,66 @@
+#include "IdList.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ByteText.h"
+
+namespace tagmetry {
+
+void TIdList::Clear() {
+  FArena = std::string();
+  FRefs = {};
+}
+
+void TIdList::Reserve(std::size_t count, std::size_t bytes) {
+  FRefs.reserve(count);
+  FArena.reserve(bytes);
+}
+
+void TIdList::Add(std::string_view id) {
+  if (FArena.size() + id.size() >= 0xFFFFFFFFu) throw std::length_error("too many link targets");
+  FRefs.push_back(Ref{static_cast<std::uint32_t>(FArena.size()), static_cast<std::uint32_t>(id.size())});
+  FArena.append(id);
+}
+
+std::vector<std::string> TIdList::SortedDistinct() const {
+  // Sort on (key of the first seven bytes, sequence): integer compares only.
+  // Texts of up to seven bytes are equal without regard to case exactly when
+  // their keys are equal; runs holding longer texts are sorted by text after.
+  struct Keyed {
+    std::uint64_t Key;
+    std::uint32_t Seq;
+  };
+  std::vector<Keyed> items;
+  items.reserve(FRefs.size());
+  for (std::uint32_t i = 0; i < FRefs.size(); ++i) items.push_back(Keyed{PathSortKey(Text(i)), i});
+  std::sort(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) {
+    return a.Key != b.Key ? a.Key < b.Key : a.Seq < b.Seq;
+  });
+
+  std::vector<std::string> out;
+  std::vector<std::uint32_t> run;
+  for (std::size_t i = 0; i < items.size();) {
+    std::size_t j = i + 1;
+    bool longTexts = FRefs[items[i].Seq].Length > 7;
+    while (j < items.size() && items[j].Key == items[i].Key) {
+      longTexts = longTexts || FRefs[items[j].Seq].Length > 7;
+      ++j;
+    }
+    if (!longTexts) {
+      out.emplace_back(Text(items[i].Seq));  // the first seen of equal texts
+    } else {
+      run.clear();
+      for (std::size_t k = i; k < j; ++k) run.push_back(items[k].Seq);
+      std::stable_sort(run.begin(), run.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return PathCompareNoCase(Text(a), Text(b)) < 0;
+      });
+      for (std::size_t k = 0; k < run.size(); ++k)
+        if (k == 0 || !EqualNoCase(Text(run[k - 1]), Text(run[k]))) out.emplace_back(Text(run[k]));
+    }
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace tagmetry

@@ -1,0 +1,32 @@
+// Identifiers collected in file order and made distinct (without regard to
+// letter case, first spelling kept) and sorted once at the end: appending is
+// all a line costs, which matters for the hundreds of thousands of links in a
+// large file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tagmetry {
+
+class TIdList {
+ public:
+  void Clear();
+  void Add(std::string_view id);
+  void Reserve(std::size_t count, std::size_t bytes);
+  // Distinct identifiers in the fixed path order.
+  std::vector<std::string> SortedDistinct() const;
+
+ private:
+  struct Ref {
+    std::uint32_t Offset;
+    std::uint32_t Length;
+  };
+  std::string_view Text(std::uint32_t i) const { return {FArena.data() + FRefs[i].Offset, FRefs[i].Length}; }
+  std::string FArena;
+  std::vector<Ref> FRefs;
+};
+
+}  // namespace tagmetry
