@@ -36,7 +36,8 @@ TEST(IdLists, ManyIdentifiersGrowTheTable) {
   TIdSet set;
   TIdList list;
   for (int i = 0; i < 100000; ++i) {
-    const std::string id = "I" + std::to_string(i % 50000);
+    std::string id = "I";
+    id += std::to_string(i % 50000);
     set.Insert(id);
     list.Add(id);
   }
