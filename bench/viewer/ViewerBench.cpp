@@ -7,6 +7,8 @@
 // FullListing: every batch of a path to the end of the file (FullListingAtOnce:
 // the same in one ShowAllData pass); bytes/s is the file size over the time.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -85,14 +87,19 @@ int main(int argc, char** argv) {
   }
   GedBytes = static_cast<std::int64_t>(std::filesystem::file_size(GedFile));
 
-  // One view opened on a file not read before in this process: the figure a
-  // user sees on the first click (the page cache may still hold the file).
+  // One view opened on a file whose pages were dropped from the cache (as far
+  // as the system allows): the figure a user sees on the first click.
   {
+    const int fd = ::open(GedFile.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+      ::close(fd);
+    }
     const auto t0 = std::chrono::steady_clock::now();
     tagmetry::TRecordViewer viewer(GedFile, "INDI.BIRT.DATE,V");
     auto rows = viewer.ShowMoreData();
     const auto t1 = std::chrono::steady_clock::now();
-    std::printf("first view, first batch: %zu rows in %.3f ms\n", rows.size(),
+    std::printf("first view of an uncached file, first batch: %zu rows in %.3f ms\n", rows.size(),
                 std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
 
