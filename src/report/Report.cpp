@@ -7,6 +7,8 @@
 #include "ByteText.h"
 #include "GridContents.h"
 #include "MappedFile.h"
+#include "ReadGed.h"
+#include "RecordViewer.h"
 
 namespace tagmetry {
 
@@ -301,12 +303,34 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
   return out;
 }
 
+int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& err) {
+  try {
+    TRecordViewer viewer(options.File, options.ValuesPath);
+    std::string line;
+    viewer.ShowAllData([&](std::int64_t recordNo, std::string_view value) {
+      line = RecordNoText(recordNo);
+      line += '\t';
+      for (char c : ToDisplayText(value)) line += c == '\r' ? '\n' : c;
+      line += '\n';
+      out << line;
+    });
+  } catch (const EFileError& e) {
+    err << "tagmetry-report: " << options.File << ": " << e.what() << '\n';
+    return kExitUnreadable;
+  } catch (const EFileIOError& e) {
+    err << "tagmetry-report: " << e.what() << '\n';
+    return kExitUnreadable;
+  }
+  return kExitOk;
+}
+
 int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
               bool progressTerminal) {
   if (options.Help) {
     out << ReportUsage();
     return kExitOk;
   }
+  if (!options.ValuesPath.empty()) return RunValues(options, out, err);
   TAutoAnswers answers(options, err);
   TTerminalProgress progress(err, progressTerminal);
   TAnalysis analysis(answers, progress);

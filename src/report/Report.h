@@ -39,6 +39,9 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
                        const std::vector<std::string>& targets,
                        const std::vector<std::string>& links);
 
+// --values: every non-empty value of the lines with one tag path, in file order.
+int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& err);
+
 // Runs the report; `progressTerminal` draws a progress bar on `err`.
 int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
               bool progressTerminal);

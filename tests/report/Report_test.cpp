@@ -91,6 +91,17 @@ TEST(Report, JsonDocument) {
   EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
+TEST(Report, ValuesOfOnePath) {
+  TempFile f("0 @I1@ INDI\n1 NAME Ann\n2 NOTE a\n3 CONT b\n0 @F1@ FAM\n0 @I2@ INDI\n1 Name \xC9va\n"
+             "1 NAME\n");
+  auto r = Report({"--values", "indi.name,v", f.Path()});
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_EQ(r.Out, "   1\tAnn\n   2\t\xC3\x89va\n");
+  auto note = Report({"--values", "INDI.NAME.NOTE,V", f.Path()});
+  EXPECT_EQ(note.Out, "   1\ta\nb\n");
+  EXPECT_EQ(Report({"--values", "INDI.NAME,V", f.Path() + "x"}).Code, tagmetry::kExitUnreadable);
+}
+
 TEST(Report, EverySharedSampleGivesExitZeroOrOne) {
   const auto dir = tagmetry::test::SharedGedcomDir();
   if (dir.empty()) GTEST_SKIP() << "shared samples not found";
