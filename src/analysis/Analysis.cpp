@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "MappedFile.h"
 #include "ReadGed.h"
 #include "SortedSearch.h"
 
@@ -154,6 +155,7 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
   // About one accepted line per 20 bytes and one record per 500; reserving
   // spares the copies and rehashing of growth.
   FLineList.reserve(reader.FileSize() / 20);
+  AdviseHugePages(FLineList.data(), FLineList.capacity() * sizeof(TLine));
   FTargets.Reserve(reader.FileSize() / 500);
   FLinks.Reserve(reader.FileSize() / 100, reader.FileSize() / 20);
   FProgress.ShowProgress(true);

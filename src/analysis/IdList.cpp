@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ByteText.h"
+#include "MappedFile.h"
 
 namespace tagmetry {
 
@@ -15,6 +16,8 @@ void TIdList::Clear() {
 void TIdList::Reserve(std::size_t count, std::size_t bytes) {
   FRefs.reserve(count);
   FArena.reserve(bytes);
+  AdviseHugePages(FRefs.data(), FRefs.capacity() * sizeof(Ref));
+  AdviseHugePages(FArena.data(), FArena.capacity());
 }
 
 void TIdList::Add(std::string_view id) {
@@ -33,6 +36,7 @@ std::vector<std::string> TIdList::SortedDistinct() const {
   };
   std::vector<Keyed> items;
   items.reserve(FRefs.size());
+  AdviseHugePages(items.data(), items.capacity() * sizeof(Keyed));
   for (std::uint32_t i = 0; i < FRefs.size(); ++i) items.push_back(Keyed{PathSortKey(Text(i)), i});
   std::sort(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) {
     return a.Key != b.Key ? a.Key < b.Key : a.Seq < b.Seq;

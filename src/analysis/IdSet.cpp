@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ByteText.h"
+#include "MappedFile.h"
 
 namespace tagmetry {
 
@@ -53,7 +54,10 @@ void TIdSet::Reserve(std::size_t count) {
 void TIdSet::Grow() { Rehash(FTable.size() * 2); }
 
 void TIdSet::Rehash(std::size_t size) {
-  std::vector<Slot> old(size, Slot{0, kEmpty, 0});
+  std::vector<Slot> old;
+  old.reserve(size);
+  AdviseHugePages(old.data(), size * sizeof(Slot));
+  old.assign(size, Slot{0, kEmpty, 0});
   old.swap(FTable);
   FMask = FTable.size() - 1;
   for (const Slot& s : old) {

@@ -14,6 +14,10 @@ class EFileIOError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Asks for huge pages over the whole 2 MiB blocks of [p, p + bytes): large
+// working buffers then take one page fault per 2 MiB instead of per 4 KiB.
+void AdviseHugePages(const void* p, std::size_t bytes);
+
 class TMappedFile {
  public:
   TMappedFile() = default;
