@@ -44,6 +44,17 @@ int main(int argc, char** argv) {
   const std::string file = argv[1];
   const int repeats = argc > 2 ? std::stoi(argv[2]) : 3;
   double bytes = 0;
+  // Peak memory of one whole run, measured before anything else runs.
+  long peakKb = 0;
+  {
+    TSilent q;
+    TRunProgress p;
+    TAnalysis a(q, p);
+    a.RunAnalysis(file);
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    peakKb = ru.ru_maxrss;
+  }
   double bestRead = 1e9, bestRun = 1e9, bestCpu = 1e9, bestScan = 1e9, bestOcc = 1e9, bestLinks = 1e9;
   long lines = 0, questions = 0;
   std::size_t entries = 0;
@@ -91,8 +102,6 @@ int main(int argc, char** argv) {
   std::fseek(f, 0, SEEK_END);
   bytes = static_cast<double>(std::ftell(f));
   std::fclose(f);
-  struct rusage ru {};
-  getrusage(RUSAGE_SELF, &ru);
   const double mb = bytes / 1e6;
   std::printf("file %.1f MB, %ld logical lines, %zu entries, %ld questions\n", mb, lines, entries,
               questions);
@@ -101,7 +110,7 @@ int main(int argc, char** argv) {
               mb / bestRun, bestCpu, mb / bestCpu);
   std::printf("  cpu: scan %.3f s, occurrences %.3f s, link check %.3f s\n", bestScan, bestOcc,
               bestLinks);
-  std::printf("peak memory      %.1f MB  (%.2f x file)\n", ru.ru_maxrss / 1024.0,
-              ru.ru_maxrss * 1024.0 / bytes);
+  std::printf("peak memory      %.1f MB  (%.2f x file), one run, whole process\n",
+              peakKb / 1024.0, peakKb * 1024.0 / bytes);
   return 0;
 }
