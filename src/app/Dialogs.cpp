@@ -1,0 +1,136 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tagmetry {
+
+namespace {
+
+QMessageBox::StandardButton ToQt(TButton b) {
+  switch (b) {
+    case TButton::OK: return QMessageBox::Ok;
+    case TButton::Abort: return QMessageBox::Abort;
+    case TButton::Ignore: return QMessageBox::Ignore;
+    case TButton::Yes: return QMessageBox::Yes;
+    case TButton::No: return QMessageBox::No;
+    case TButton::None: break;
+  }
+  return QMessageBox::NoButton;
+}
+
+TButton FromQt(int b) {
+  switch (b) {
+    case QMessageBox::Ok: return TButton::OK;
+    case QMessageBox::Abort: return TButton::Abort;
+    case QMessageBox::Ignore: return TButton::Ignore;
+    case QMessageBox::Yes: return TButton::Yes;
+    case QMessageBox::No: return TButton::No;
+    default: return TButton::None;
+  }
+}
+
+}  // namespace
+
+QMessageBox* MakeQuestionBox(const TQuestion& question, QWidget* owner) {
+  const bool warning = question.Type == TDialogType::Warning;
+  auto* box = new QMessageBox(owner);
+  box->setIcon(warning ? QMessageBox::Warning : QMessageBox::Information);
+  box->setWindowTitle(warning ? QStringLiteral("Warning") : QStringLiteral("Information"));
+  // The CR between message and hint shows as a line break.
+  QString text = QString::fromUtf8(question.Text());
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  box->setTextFormat(Qt::PlainText);
+  box->setText(text);
+  QMessageBox::StandardButtons buttons;
+  for (TButton b : question.Buttons) buttons |= ToQt(b);
+  box->setStandardButtons(buttons);
+  if (!question.Buttons.empty()) box->setDefaultButton(ToQt(question.Buttons.front()));
+  return box;
+}
+
+TButton TQtDialogs::Ask(const TQuestion& question) {
+  QMessageBox* box = MakeQuestionBox(question, FOwner);
+  const int result = box->exec();
+  delete box;
+  return FromQt(result);
+}
+
+QFileDialog* MakeOpenDialog(QWidget* owner, const QString& title, const QString& filter,
+                            const QString& initialDir) {
+  auto* d = new QFileDialog(owner, title, initialDir, filter);
+  d->setOption(QFileDialog::DontUseNativeDialog, true);
+  d->setAcceptMode(QFileDialog::AcceptOpen);
+  d->setFileMode(QFileDialog::ExistingFile);  // the path and the file must exist; one file
+  return d;
+}
+
+QFileDialog* MakeSaveDialog(QWidget* owner, const QString& title, const QString& filter,
+                            const QString& initialDir, const QString& proposedName) {
+  auto* d = new QFileDialog(owner, title, initialDir, filter);
+  d->setOption(QFileDialog::DontUseNativeDialog, true);
+  d->setAcceptMode(QFileDialog::AcceptSave);
+  d->setFileMode(QFileDialog::AnyFile);
+  if (!proposedName.isEmpty()) d->selectFile(proposedName);
+  return d;
+}
+
+QString TQtDialogs::ChooseOpenFile(const QString& title, const QString& filter,
+                                   const QString& initialDir) {
+  QFileDialog* d = MakeOpenDialog(FOwner, title, filter, initialDir);
+  QString path;
+  if (d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty())
+    path = d->selectedFiles().constFirst();
+  delete d;
+  return path;
+}
+
+TSaveChoice TQtDialogs::ChooseSaveFile(const QString& title, const QString& filter,
+                                       const QString& initialDir, const QString& proposedName) {
+  QFileDialog* d = MakeSaveDialog(FOwner, title, filter, initialDir, proposedName);
+  TSaveChoice choice;
+  if (d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty()) {
+    choice.Path = d->selectedFiles().constFirst();
+    choice.FilterIndex = static_cast<int>(d->nameFilters().indexOf(d->selectedNameFilter())) + 1;
+  }
+  delete d;
+  return choice;
+}
+
+void TQtDialogs::ShowError(const QString& text) {
+  QMessageBox::critical(FOwner, QApplication::applicationDisplayName(), text);
+}
+
+TButton TScriptedDialogs::Ask(const TQuestion& question) {
+  Asked.push_back(question);
+  if (!Answers.empty()) {
+    const TButton b = Answers.front();
+    Answers.pop_front();
+    return b;
+  }
+  return question.Buttons.empty() ? TButton::None : question.Buttons.front();
+}
+
+QString TScriptedDialogs::ChooseOpenFile(const QString& title, const QString& filter,
+                                         const QString& initialDir) {
+  OpenAsked.push_back({title, filter, initialDir, QString()});
+  if (OpenFiles.empty()) return QString();
+  QString path = OpenFiles.front();
+  OpenFiles.pop_front();
+  return path;
+}
+
+TSaveChoice TScriptedDialogs::ChooseSaveFile(const QString& title, const QString& filter,
+                                             const QString& initialDir,
+                                             const QString& proposedName) {
+  SaveAsked.push_back({title, filter, initialDir, proposedName});
+  if (SaveFiles.empty()) return {};
+  TSaveChoice c = SaveFiles.front();
+  SaveFiles.pop_front();
+  return c;
+}
+
+void TScriptedDialogs::ShowError(const QString& text) { Errors.append(text); }
+
+}  // namespace tagmetry

@@ -1,0 +1,163 @@
+// The main window: file name, result tabs over one grid, record data viewer,
+// status label and progress bar. The analysis runs inside the Open command on
+// this thread; every dialog goes through TDialogs.
+#pragma once
+
+#include <QMainWindow>
+#include <QTabBar>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Analysis.h"
+#include "Dialogs.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace tagmetry {
+
+class THelpSystem;
+class TRecordViewer;
+class TStats;
+
+// The application's icon, drawn at the sizes a desktop asks for.
+QIcon MainIcon();
+
+// Tab strip whose change can be refused: OnChanging is asked before a click,
+// key or wheel would select another tab.
+class TRecTabs : public QTabBar {
+  Q_OBJECT
+ public:
+  using QTabBar::QTabBar;
+  std::function<bool()> OnChanging;
+
+ protected:
+  bool event(QEvent* e) override;
+};
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  // dialogs: nullptr for the real Qt dialogs. helpFile: the help file beside
+  // the program unless given.
+  explicit TMainForm(TDialogs* dialogs = nullptr, QWidget* parent = nullptr,
+                     const QString& helpFile = QString());
+  ~TMainForm() override;
+
+  // Controls, named as the window's layout names them.
+  QLabel* Label1 = nullptr;
+  QLabel* filenamebox = nullptr;
+  QWidget* RecTabsPanel = nullptr;  // the tab control: strip and client area
+  TRecTabs* RecTabs = nullptr;
+  QTableWidget* ResultGrid = nullptr;
+  QGroupBox* ViewGroup = nullptr;
+  QPushButton* ViewBut = nullptr;
+  QPushButton* ViewCancelBut = nullptr;
+  QPlainTextEdit* BigView = nullptr;
+  QLabel* Statusbox = nullptr;
+  QProgressBar* ProgressBar = nullptr;
+  QMenu* FileMenu = nullptr;
+  QMenu* ViewMenu = nullptr;
+  QMenu* HelpMenu = nullptr;
+  QAction* FileOpen = nullptr;
+  QAction* FileSaveAs = nullptr;
+  QAction* FileExit = nullptr;
+  QAction* ViewClose = nullptr;
+  QAction* HelpHelp = nullptr;
+  QAction* HelpHelpAbout = nullptr;
+
+  // State other parts of the window share.
+  enum { Statistics = 0, Viewing = 1, Restoring = 2 };
+  int ViewMode = Statistics;
+  int SavedTopRow = 0;
+  int SavedRow = 0;
+  const std::string& GedPath() const { return FGedPath; }
+  const std::string& ViewPath() const { return FViewPath; }
+  const std::string& IniPath() const { return FIniPath; }
+  const TAnalysis& Analysis() const { return *FAnalysis; }
+  THelpSystem* HelpSystem() const { return FHelpSystem.get(); }
+  TRecordViewer* Reader() const { return FReader.get(); }
+  // The entry behind each row of a record tab (empty for the summary and while viewing).
+  const std::vector<const TStats*>& RowEntries() const { return FRowEntries; }
+  // ViewBut's role: 2 shows the next batch ("More"), anything else starts a view.
+  int ViewButTag() const { return FViewButTag; }
+
+ public slots:
+  void FileOpenClick();
+  void FileSaveAsClick();
+  void FileExitClick();
+  void HelpMenuClick();
+  void HelpHelpAboutClick();
+  void RecTabsChange();
+  void ResultGridClick();
+  void ViewButClick();
+  void ViewCancelButClick();
+  void ViewCloseClick();
+
+ public:
+  // Grid and tabs.
+  void ClearGrid();
+  void MakeTabs();
+  bool RecTabsChanging() const { return ViewMode == Statistics; }
+  void ShowCurrentTab();
+  void ShowSummary();
+  // name: the record type as the file spells it (bytes).
+  void ShowTab(const std::string& name);
+  void SetStatsColumns();
+  // Record data viewer.
+  void StartView();
+  void ShowMoreData();
+  void ShowValue();
+  void EndView();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  class TWindowProgress;
+  void FormCreate(const QString& helpFile);
+  void FormClose();
+  void BuildControls();
+  void BuildMenu();
+  void SetColumns(const std::vector<std::pair<QString, int>>& columns,
+                  const std::vector<Qt::Alignment>& cellAlign,
+                  const std::vector<Qt::Alignment>& titleAlign);
+  void SetCell(int row, int column, const QString& text);
+  void RunAnalysis();
+  void SaveLinksAndTargets(const TAnalysis& analysis);
+  // Settings: read or written whole by each command; failures are shown and
+  // never stop the command.
+  QString StartFolder(const char* key, const QString& fallback);
+  void StoreStartFolder(const char* key, const QString& filePath);
+  void BigViewKeyDown(int key);
+
+  std::unique_ptr<TDialogs> FOwnDialogs;
+  TDialogs* FDialogs = nullptr;
+  std::unique_ptr<TWindowProgress> FProgress;
+  std::unique_ptr<TAnalysis> FAnalysis;
+  std::unique_ptr<THelpSystem> FHelpSystem;
+  std::unique_ptr<TRecordViewer> FReader;
+  std::string FGedPath;
+  std::string FIniPath;
+  std::string TabName(int index) const;
+
+  std::vector<std::string> FTabNames;  // record types of tabs 1.., as bytes
+  std::vector<const TStats*> FRowEntries;
+  std::string FViewPath;                 // the key whose values are viewed
+  std::vector<std::string> FViewValues;  // the values behind the viewer's rows
+  std::vector<Qt::Alignment> FCellAlign;
+  int FViewButTag = 0;
+  bool FBusy = false;
+};
+
+}  // namespace tagmetry

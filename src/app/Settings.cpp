@@ -1,0 +1,237 @@
+#include "Settings.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace tagmetry {
+
+namespace {
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return std::string(s.substr(first, last - first + 1));
+}
+
+std::string Reason(int err) { return std::strerror(err); }
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "/";
+}
+
+// Writes all of `text` to fd; false with errno set on failure.
+bool WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> GetEnvNoCase(std::string_view name) {
+  std::optional<std::string> found;
+  for (char** e = environ; e && *e; ++e) {
+    const std::string_view entry(*e);
+    const auto eq = entry.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view n = entry.substr(0, eq);
+    if (n == name) return std::string(entry.substr(eq + 1));
+    if (!found && SameNoCase(n, name)) found = std::string(entry.substr(eq + 1));
+  }
+  return found;
+}
+
+std::string SettingsBaseFolder() {
+  if (auto appdata = GetEnvNoCase("appdata"); appdata && !appdata->empty()) return *appdata;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return xdg;
+  return HomeFolder() + "/.config";
+}
+
+std::string IniFileName(const std::string& programFile) {
+  std::string name = std::filesystem::path(programFile).filename().string();
+  const auto dot = name.rfind('.');
+  // A dot that begins the name starts no extension.
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name + ".INI";
+}
+
+std::string MakeIniPath(const std::string& programFile) {
+  const std::string folder = SettingsBaseFolder() + "/Fennimoor Software";
+  ::mkdir(folder.c_str(), 0777);  // one level; a failure shows when the file is written
+  return folder + "/" + IniFileName(programFile);
+}
+
+std::string FolderOf(const std::string& filePath) {
+  const auto slash = filePath.rfind('/');
+  return slash == std::string::npos ? std::string() : filePath.substr(0, slash + 1);
+}
+
+std::string DefaultStartFolder() {
+  std::string home = HomeFolder();
+  if (home.empty() || home.back() != '/') home += '/';
+  return home;
+}
+
+TIniFile::TIniFile(std::string path) : FPath(std::move(path)) {
+  std::error_code ec;
+  if (!std::filesystem::exists(FPath, ec)) return;
+  if (std::filesystem::is_directory(FPath, ec))
+    throw ESettingsError("Cannot read settings file " + FPath + ": " + Reason(EISDIR));
+  std::ifstream in(FPath, std::ios::binary);
+  if (!in) throw ESettingsError("Cannot read settings file " + FPath + ": " + Reason(errno));
+  std::string section;
+  std::string raw;
+  while (std::getline(in, raw)) {
+    TLine line;
+    line.Raw = raw;
+    if (!raw.empty() && raw.back() == '\r') line.Raw.pop_back();
+    const std::string t = Trim(line.Raw);
+    if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
+      line.IsSection = true;
+      line.Section = Trim(std::string_view(t).substr(1, t.size() - 2));
+      section = line.Section;
+    } else if (const auto eq = t.find('='); eq != std::string::npos && t[0] != ';' && t[0] != '#') {
+      line.IsKey = true;
+      line.Section = section;
+      line.Key = Trim(std::string_view(t).substr(0, eq));
+      line.Value = Trim(std::string_view(t).substr(eq + 1));
+    }
+    FLines.push_back(std::move(line));
+  }
+  if (in.bad()) throw ESettingsError("Cannot read settings file " + FPath + ": " + Reason(errno));
+}
+
+std::optional<std::string> TIniFile::Read(std::string_view section, std::string_view key) const {
+  for (const TLine& l : FLines)
+    if (l.IsKey && SameNoCase(l.Section, section) && SameNoCase(l.Key, key)) return l.Value;
+  return std::nullopt;
+}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 const std::string& fallback) const {
+  auto v = Read(section, key);
+  return v ? *v : fallback;
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key,
+                           const std::string& value) {
+  // A value is one line: a line break would start another key.
+  std::string clean;
+  for (char c : value)
+    if (c != '\n' && c != '\r') clean += c;
+
+  std::ptrdiff_t lastInSection = -1;
+  bool found = false;
+  for (std::size_t i = 0; i < FLines.size(); ++i) {
+    TLine& l = FLines[i];
+    if (l.IsSection && SameNoCase(l.Section, section)) lastInSection = static_cast<std::ptrdiff_t>(i);
+    if (l.IsKey && SameNoCase(l.Section, section)) {
+      lastInSection = static_cast<std::ptrdiff_t>(i);
+      if (SameNoCase(l.Key, key)) {
+        l.Value = clean;
+        l.Raw = l.Key + "=" + clean;
+        found = true;
+        break;
+      }
+    }
+  }
+  if (!found) {
+    TLine l;
+    l.IsKey = true;
+    l.Section = std::string(section);
+    l.Key = std::string(key);
+    l.Value = clean;
+    l.Raw = l.Key + "=" + clean;
+    if (lastInSection < 0) {
+      TLine s;
+      s.IsSection = true;
+      s.Section = std::string(section);
+      s.Raw = "[" + s.Section + "]";
+      FLines.push_back(std::move(s));
+      FLines.push_back(std::move(l));
+    } else {
+      FLines.insert(FLines.begin() + lastInSection + 1, std::move(l));
+    }
+  }
+  Save();
+}
+
+std::string TIniFile::Text() const {
+  std::string text;
+  for (const TLine& l : FLines) {
+    text += l.Raw;
+    text += '\n';
+  }
+  return text;
+}
+
+void TIniFile::Save() const {
+  const std::string folder = FolderOf(FPath);
+  auto fail = [&](int err) {
+    throw ESettingsError("Cannot write settings file " + FPath + ": " + Reason(err));
+  };
+  if (!folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) fail(ec.value());
+  }
+  std::string temp = FPath + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) fail(errno);
+  const std::string text = Text();
+  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    fail(err);
+  }
+  // mkstemp makes the file private; a settings file is as readable as any other.
+  ::fchmod(fd, 0644);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    fail(err);
+  }
+  if (::rename(temp.c_str(), FPath.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    fail(err);
+  }
+}
+
+}  // namespace tagmetry

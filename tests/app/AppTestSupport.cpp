@@ -1,0 +1,91 @@
+#include "AppTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace tagmetry::test {
+
+TButton TRecordingDialogs::Ask(const TQuestion& q) {
+  StatusAtAsk.append(Form ? Form->Statusbox->text() : QString());
+  return TScriptedDialogs::Ask(q);
+}
+
+TWindow::TWindow() {
+  qputenv("APPDATA", AppData.path().toLocal8Bit());
+  Form = std::make_unique<TMainForm>(&Dialogs, nullptr, QStringLiteral(TAGMETRY_HELP_QCH));
+  Dialogs.Form = Form.get();
+  Form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+}
+
+void TWindow::Open(const QString& path) {
+  if (!path.isEmpty()) Dialogs.OpenFiles.push_back(path);
+  Form->FileOpenClick();
+}
+
+QString TWindow::SettingsText() const {
+  QFile f(QFile::decodeName(Form->IniPath().c_str()));
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<missing>");
+  return QString::fromUtf8(f.readAll());
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(content);
+  return path;
+}
+
+QStringList Row(const TMainForm& form, int row) {
+  QStringList cells;
+  for (int c = 0; c < form.ResultGrid->columnCount(); ++c) {
+    const QTableWidgetItem* item = form.ResultGrid->item(row, c);
+    cells.append(item ? item->text() : QString());
+  }
+  return cells;
+}
+
+QStringList TabTexts(const TMainForm& form) {
+  QStringList texts;
+  for (int i = 0; i < form.RecTabs->count(); ++i) texts.append(form.RecTabs->tabText(i));
+  return texts;
+}
+
+void SelectTab(TMainForm& form, const QString& text) {
+  for (int i = 0; i < form.RecTabs->count(); ++i) {
+    if (form.RecTabs->tabText(i) != text) continue;
+    const QRect r = form.RecTabs->tabRect(i);
+    if (!form.RecTabs->rect().contains(r.center())) {
+      // Beyond the visible strip: the keyboard reaches it the same way a user would.
+      form.RecTabs->setFocus();
+      while (form.RecTabs->currentIndex() != i) {
+        const int before = form.RecTabs->currentIndex();
+        QTest::keyClick(form.RecTabs, before < i ? Qt::Key_Right : Qt::Key_Left);
+        if (form.RecTabs->currentIndex() == before) return;  // refused
+      }
+      return;
+    }
+    QTest::mouseClick(form.RecTabs, Qt::LeftButton, {}, r.center());
+    return;
+  }
+  QFAIL(qPrintable(QStringLiteral("no tab ") + text));
+}
+
+void ClickRow(TMainForm& form, int row) {
+  QTableWidgetItem* item = form.ResultGrid->item(row, 0);
+  QVERIFY(item);
+  QApplication::processEvents();  // the grid lays out new rows when events run
+  form.ResultGrid->scrollToItem(item);
+  const QRect r = form.ResultGrid->visualItemRect(item);
+  QTest::mouseClick(form.ResultGrid->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+QString SharedGedcomDir() {
+  const QString dir = QStringLiteral(TAGMETRY_SHARED_DIR "/gedcom");
+  return QDir(dir).exists() ? dir : QString();
+}
+
+}  // namespace tagmetry::test

@@ -1,0 +1,44 @@
+// Helpers for the window tests: a window with scripted dialogs, small GEDCOM
+// files, grid reading and clicks.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "Dialogs.h"
+#include "MainForm.h"
+
+namespace tagmetry::test {
+
+// Scripted dialogs that also note the status text at each question.
+class TRecordingDialogs : public TScriptedDialogs {
+ public:
+  TMainForm* Form = nullptr;
+  QStringList StatusAtAsk;
+  TButton Ask(const TQuestion& q) override;
+};
+
+// A shown main window with scripted dialogs; settings in a fresh folder.
+struct TWindow {
+  QTemporaryDir AppData;
+  TRecordingDialogs Dialogs;
+  std::unique_ptr<TMainForm> Form;
+  TWindow();
+  // Open with the given file chosen (or the dialog cancelled for "").
+  void Open(const QString& path);
+  QString SettingsText() const;
+};
+
+// Writes `content` as `name` in `dir`; returns the path.
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content);
+// Cell texts of one grid row ("" for a cell without item).
+QStringList Row(const TMainForm& form, int row);
+QStringList TabTexts(const TMainForm& form);
+void SelectTab(TMainForm& form, const QString& text);  // by clicking it
+void ClickRow(TMainForm& form, int row);
+// The shared sample folder, or empty.
+QString SharedGedcomDir();
+
+}  // namespace tagmetry::test

@@ -1,0 +1,508 @@
+// The main window driven as a user would, with scripted dialogs.
+#include <unistd.h>
+
+#include <QAction>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "Aboutform.h"
+#include "AppTestSupport.h"
+#include "ByteText.h"
+#include "GridContents.h"
+#include "HelpSystem.h"
+
+using namespace tagmetry;
+using namespace tagmetry::test;
+
+namespace {
+
+const QByteArray kSmall =
+    "0 HEAD\n1 SOUR x\n"
+    "0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n1 BIRT\n2 DATE 1900\n"
+    "0 @I2@ INDI\n1 NAME Cc /Dd/\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n"
+    "0 TRLR\n";
+
+// Paints of the status label and the progress bar, noted as they happen.
+class TPaintLog : public QObject {
+ public:
+  explicit TPaintLog(TMainForm& form) : F(form) {
+    F.Statusbox->installEventFilter(this);
+    F.ProgressBar->installEventFilter(this);
+  }
+  QStringList Stages;
+  QList<int> Positions;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      if (o == F.Statusbox && (Stages.isEmpty() || Stages.last() != F.Statusbox->text()))
+        Stages.append(F.Statusbox->text());
+      if (o == F.ProgressBar) Positions.append(F.ProgressBar->value());
+    }
+    return false;
+  }
+
+ private:
+  TMainForm& F;
+};
+
+// Everything the core would show for a file, to compare the window with.
+struct TExpected {
+  TScriptedDialogs Dialogs;
+  TRunProgress Progress;
+  TAnalysis Analysis{Dialogs, Progress};
+  explicit TExpected(const QString& path) { Analysis.RunAnalysis(QFile::encodeName(path).toStdString()); }
+};
+
+QString Disp(const std::string& s) { return QString::fromUtf8(ToDisplayText(s)); }
+
+}  // namespace
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void layoutAndMenus() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    QCOMPARE(f.windowTitle(), QStringLiteral("GEDCOM Statistics"));
+    QCOMPARE(f.centralWidget()->size(), QSize(516, 639));
+    QCOMPARE(f.minimumSize(), f.maximumSize());
+    QVERIFY(!f.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(f.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!f.windowIcon().isNull());
+    QCOMPARE(f.Label1->text(), QStringLiteral("File"));
+    QCOMPARE(f.Label1->pos(), QPoint(18, 16));
+    QCOMPARE(f.filenamebox->geometry(), QRect(54, 16, 260, 20));
+    QVERIFY(f.filenamebox->text().isEmpty());
+    QCOMPARE(f.RecTabsPanel->geometry(), QRect(16, 48, 384, 547));
+    QCOMPARE(TabTexts(f), QStringList{QStringLiteral("Summary")});
+    QCOMPARE(f.RecTabs->currentIndex(), 0);
+    QCOMPARE(f.ResultGrid->parentWidget(), f.RecTabsPanel);
+    QCOMPARE(f.ResultGrid->geometry(), QRect(2, 23, 380, 522));
+    QCOMPARE(f.ViewGroup->geometry(), QRect(410, 318, 106, 114));
+    QCOMPARE(f.ViewGroup->title(), QStringLiteral("Viewing Data"));
+    QVERIFY(f.ViewGroup->isHidden());
+    QCOMPARE(f.ViewBut->text(), QStringLiteral("View"));
+    QCOMPARE(f.ViewCancelBut->text(), QStringLiteral("Cancel View"));
+    QCOMPARE(f.BigView->geometry(), QRect(14, 50, 497, 557));
+    QVERIFY(f.BigView->isReadOnly());
+    QVERIFY(f.BigView->isHidden());
+    QCOMPARE(f.Statusbox->pos(), QPoint(18, 616));
+    QVERIFY(f.Statusbox->text().isEmpty());
+    QCOMPARE(f.ProgressBar->geometry(), QRect(200, 616, 311, 13));
+    QVERIFY(f.ProgressBar->isHidden());
+
+    // Grid: six columns, one empty row, whole rows, read only, vertical bar only.
+    QTableWidget* g = f.ResultGrid;
+    const QStringList titles = {"Tags", "Flag", "Occur", "Count", "Size", "Total"};
+    const int widths[] = {90, 30, 60, 60, 60, 63};
+    const Qt::Alignment align[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
+                                   Qt::AlignRight, Qt::AlignHCenter, Qt::AlignRight};
+    QCOMPARE(g->columnCount(), 6);
+    QCOMPARE(g->rowCount(), 1);
+    for (int c = 0; c < 6; ++c) {
+      QCOMPARE(g->horizontalHeaderItem(c)->text(), titles[c]);
+      QCOMPARE(g->columnWidth(c), widths[c]);
+      QCOMPARE(Qt::Alignment(g->horizontalHeaderItem(c)->textAlignment()) & Qt::AlignHorizontal_Mask,
+               align[c]);
+    }
+    QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(!g->horizontalHeader()->sectionsClickable());
+    QVERIFY(g->verticalHeader()->isHidden());
+
+    // Menus.
+    QCOMPARE(f.FileOpen->text(), QStringLiteral("Open"));
+    QCOMPARE(f.FileOpen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(f.FileSaveAs->text(), QStringLiteral("SaveAs"));
+    QCOMPARE(f.FileSaveAs->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QVERIFY(!f.FileSaveAs->isEnabled());
+    QCOMPARE(f.FileExit->text(), QStringLiteral("Exit"));
+    QCOMPARE(f.FileExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    QVERIFY(!f.ViewMenu->menuAction()->isVisible());
+    QCOMPARE(f.ViewClose->text(), QStringLiteral("Close window"));
+    QCOMPARE(f.HelpHelp->text(), QStringLiteral("Help"));
+    QCOMPARE(f.HelpHelp->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(f.HelpHelpAbout->text(), QStringLiteral(" About Tagmetry"));
+    QCOMPARE(f.ViewMode, 0);
+  }
+
+  void openSmallFile() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const QString path = WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall);
+    TPaintLog log(f);
+    w.Open(path);
+
+    QCOMPARE(w.Dialogs.OpenAsked.size(), std::size_t(1));
+    QCOMPARE(w.Dialogs.OpenAsked[0].Title, QStringLiteral("Choose File to Process"));
+    QCOMPARE(w.Dialogs.OpenAsked[0].Filter, QStringLiteral("GEDCOM files (*.ged)"));
+    // No settings yet: the home folder.
+    QCOMPARE(w.Dialogs.OpenAsked[0].InitialDir, QDir::homePath() + QLatin1Char('/'));
+    QVERIFY(w.Dialogs.Errors.isEmpty());
+    QVERIFY(w.Dialogs.Asked.empty());
+
+    // Each stage painted while the run held the event loop; "Done" afterwards.
+    QCOMPARE(log.Stages, (QStringList{"Reading file", "Computing Occurrences", "Checking Links"}));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+    QVERIFY(f.ProgressBar->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
+
+    QCOMPARE(f.filenamebox->text(), QStringLiteral("small.ged"));
+    QCOMPARE(f.filenamebox->toolTip(), path);
+    QCOMPARE(QString::fromStdString(f.GedPath()), path);
+    QVERIFY(f.FileSaveAs->isEnabled());
+
+    QCOMPARE(TabTexts(f), (QStringList{"Summary", "FAM", "HEAD", "INDI", "TRLR"}));
+    QCOMPARE(f.RecTabs->currentIndex(), 0);
+    QCOMPARE(f.ResultGrid->rowCount(), 4);
+    QCOMPARE(Row(f, 0)[0], QStringLiteral("FAM"));
+    // Record sizes 13 (NAME 5, FAMS 4, DATE 4) and 7.
+    QCOMPARE(Row(f, 2), (QStringList{"INDI", "", "", "2", "7-13", "20"}));
+    QCOMPARE(Row(f, 3)[3], QStringLiteral("1"));
+
+    SelectTab(f, QStringLiteral("INDI"));
+    QCOMPARE(f.RecTabs->currentIndex(), 3);
+    QCOMPARE(f.ResultGrid->rowCount(), 5);
+    QCOMPARE(Row(f, 0), (QStringList{"INDI", "N", "", "2", "7-13", "20"}));
+    QCOMPARE(Row(f, 1), (QStringList{"    BIRT", "N", "0-1", "1", "", ""}));
+    QCOMPARE(Row(f, 2), (QStringList{"        DATE", "V", "1-1", "1", "4", "4"}));
+    QCOMPARE(Row(f, 3), (QStringList{"    FAMS", "L", "0-1", "1", "4", "4"}));
+    QCOMPARE(Row(f, 4), (QStringList{"    NAME", "V", "1-1", "2", "5-7", "12"}));
+    QCOMPARE(f.RowEntries().size(), std::size_t(5));
+    QCOMPARE(QString::fromStdString(f.RowEntries()[2]->Path), QStringLiteral("INDI.BIRT.DATE,V"));
+    // Cell alignment follows the column.
+    QCOMPARE(Qt::Alignment(f.ResultGrid->item(0, 3)->textAlignment()) & Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
+    QCOMPARE(Qt::Alignment(f.ResultGrid->item(0, 4)->textAlignment()) & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+    QVERIFY(!(f.ResultGrid->item(0, 0)->flags() & Qt::ItemIsEditable));
+  }
+
+  void questionsOfTheRun() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const QString path = WriteFile(w.AppData, QStringLiteral("q.ged"),
+                                   "0 HEAD\n0 @I1@ INDI\n1 NAME x\n3 DATE y\n1 FAMS @F9@\n"
+                                   "0 @I1@ INDI\n1 FAMC @F8@\n0 TRLR\n");
+    // Gap: OK; duplicate: OK; first missing link (F8): Abort, then No to saving.
+    w.Dialogs.Answers = {TButton::OK, TButton::OK, TButton::Abort, TButton::No};
+    w.Open(path);
+    const auto& asked = w.Dialogs.Asked;
+    QCOMPARE(asked.size(), std::size_t(4));
+    QCOMPARE(QString::fromStdString(asked[0].Text()),
+             QStringLiteral("Record I1: gap 1 to 3 in level not allowed\rOK to omit entry, Abort to quit"));
+    QCOMPARE(asked[0].Type, TDialogType::Warning);
+    QCOMPARE(asked[0].Buttons, (std::vector<TButton>{TButton::OK, TButton::Abort}));
+    QCOMPARE(QString::fromStdString(asked[1].Text()), QStringLiteral("Duplicate XRef I1 not allowed"));
+    QCOMPARE(asked[1].Buttons, (std::vector<TButton>{TButton::OK, TButton::Ignore}));
+    QCOMPARE(QString::fromStdString(asked[2].Text()), QStringLiteral("Target of link F8 not found"));
+    QCOMPARE(asked[3].Type, TDialogType::Information);
+    QCOMPARE(QString::fromStdString(asked[3].Text()), QStringLiteral("Save links and targets?"));
+    QCOMPARE(asked[3].Buttons, (std::vector<TButton>{TButton::Yes, TButton::No}));
+    QCOMPARE(w.Dialogs.StatusAtAsk, (QStringList{"Reading file", "Reading file", "Checking Links",
+                                                 "Checking Links"}));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+    QCOMPARE(TabTexts(f), (QStringList{"Summary", "HEAD", "INDI", "TRLR"}));
+  }
+
+  void messageBoxHasExactlyTheButtonsAsked() {
+    TQuestion q;
+    q.Type = TDialogType::Warning;
+    q.Message = "Record I1: gap 1 to 3 in level not allowed";
+    q.Hint = "OK to omit entry, Abort to quit";
+    q.Buttons = {TButton::OK, TButton::Abort};
+    std::unique_ptr<QMessageBox> box(MakeQuestionBox(q, nullptr));
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QCOMPARE(box->text(), QString::fromStdString(q.Message + "\n" + q.Hint));
+    QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Abort);
+
+    q.Type = TDialogType::Information;
+    q.Hint.clear();
+    q.Buttons = {TButton::Yes, TButton::No};
+    box.reset(MakeQuestionBox(q, nullptr));
+    QCOMPARE(box->icon(), QMessageBox::Information);
+    QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+  }
+
+  void openDialogListsGedInAnyCase() {
+    QTemporaryDir dir;
+    for (const char* name : {"a.ged", "B.GED", "c.Ged", "d.txt", "e.ged.bak"})
+      WriteFile(dir, QString::fromLatin1(name), "0 HEAD\n");
+    std::unique_ptr<QFileDialog> d(MakeOpenDialog(nullptr, QStringLiteral("Choose File to Process"),
+                                                  QStringLiteral("GEDCOM files (*.ged)"), dir.path()));
+    QCOMPARE(d->fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(d->nameFilters(), QStringList{QStringLiteral("GEDCOM files (*.ged)")});
+    d->show();
+    auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+    QVERIFY(list);
+    auto names = [&] {
+      QStringList n;
+      for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+        n.append(list->model()->index(r, 0, list->rootIndex()).data().toString());
+      n.sort();
+      return n;
+    };
+    QTRY_COMPARE(names(), (QStringList{"B.GED", "a.ged", "c.Ged"}));
+  }
+
+  void cancelKeepsOldTabsButEmptiesTheGrid() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    const std::string oldPath = f.GedPath();
+    SelectTab(f, QStringLiteral("INDI"));
+    w.Open(QString());  // cancelled
+    QCOMPARE(TabTexts(f), (QStringList{"Summary", "FAM", "HEAD", "INDI", "TRLR"}));
+    QCOMPARE(f.ResultGrid->rowCount(), 1);
+    QCOMPARE(Row(f, 0), QStringList(6, QString()));
+    QVERIFY(!f.FileSaveAs->isEnabled());
+    QVERIFY(f.filenamebox->text().isEmpty());
+    QCOMPARE(f.GedPath(), oldPath);
+    QVERIFY(f.Analysis().SortedStats().empty());
+    // The summary lists the old names with empty cells; an old record tab is empty.
+    SelectTab(f, QStringLiteral("Summary"));
+    QCOMPARE(f.ResultGrid->rowCount(), 4);
+    QCOMPARE(Row(f, 2), (QStringList{"INDI", "", "", "", "", ""}));
+    SelectTab(f, QStringLiteral("FAM"));
+    QCOMPARE(f.ResultGrid->rowCount(), 0);
+  }
+
+  void saveAsFollowsEntries_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("entries") << kSmall << true;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("blank lines") << QByteArray("\n\n  \n") << false;
+    QTest::newRow("utf-16") << QByteArray("\xFF\xFE" "0\0 \0H\0E\0A\0D\0\n\0", 20) << false;
+  }
+  void saveAsFollowsEntries() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, enabled);
+    TWindow w;
+    w.Dialogs.Answers = {TButton::No};  // the UTF-16 advice
+    w.Open(WriteFile(w.AppData, QStringLiteral("f.ged"), content));
+    QCOMPARE(w.Form->FileSaveAs->isEnabled(), enabled);
+    QCOMPARE(w.Form->Statusbox->text(), QStringLiteral("Done"));
+    // The next Open disables it again, even when cancelled.
+    w.Open(QString());
+    QVERIFY(!w.Form->FileSaveAs->isEnabled());
+  }
+
+  void tabChangeRefusedWhileViewing() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    SelectTab(f, QStringLiteral("INDI"));
+    for (int mode : {1, 2}) {
+      f.ViewMode = mode;
+      SelectTab(f, QStringLiteral("HEAD"));
+      QCOMPARE(f.RecTabs->currentIndex(), 3);
+      f.RecTabs->setFocus();
+      QTest::keyClick(f.RecTabs, Qt::Key_Left);
+      QCOMPARE(f.RecTabs->currentIndex(), 3);
+      QCOMPARE(f.ResultGrid->rowCount(), 5);
+    }
+    f.ViewMode = 0;
+    SelectTab(f, QStringLiteral("HEAD"));
+    QCOMPARE(f.RecTabs->currentIndex(), 2);
+    QCOMPARE(Row(f, 0)[0], QStringLiteral("HEAD"));
+  }
+
+  void settingsFile() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    QCOMPARE(QString::fromStdString(f.IniPath()),
+             w.AppData.path() + QStringLiteral("/Fennimoor Software/") +
+                 QFileInfo(QCoreApplication::applicationFilePath()).baseName() +
+                 QStringLiteral(".INI"));
+    QDir(w.AppData.path()).mkpath(QStringLiteral("in/sub"));
+    const QString path = WriteFile(w.AppData, QStringLiteral("in/sub/small.ged"), kSmall);
+    w.Open(path);
+    const QString folder = w.AppData.path() + QStringLiteral("/in/sub/");
+    QCOMPARE(w.SettingsText(), QStringLiteral("[StartFolder]\ninput=") + folder + QLatin1Char('\n'));
+    // The next Open starts there.
+    w.Open(QString());
+    QCOMPARE(w.Dialogs.OpenAsked.back().InitialDir, folder);
+
+    // Keys and sections in any case; a present but empty key gives an empty folder.
+    for (const char* text : {"[startfolder]\nINPUT=\n", "[StartFolder]\nInput =  \noutput=/x/\n"}) {
+      QFile ini(QString::fromStdString(f.IniPath()));
+      QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ini.write(text);
+      ini.close();
+      w.Open(QString());
+      QCOMPARE(w.Dialogs.OpenAsked.back().InitialDir, QString());
+    }
+  }
+
+  void settingsWriteFailureDoesNotStopOpen() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    // A folder where the settings file should be: it can be neither read nor replaced.
+    QVERIFY(QDir().mkpath(QString::fromStdString(f.IniPath())));
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    QCOMPARE(w.Dialogs.Errors.size(), 2);  // reading the start folder, storing it
+    for (const QString& e : w.Dialogs.Errors)
+      QVERIFY2(e.contains(QString::fromStdString(f.IniPath())), qPrintable(e));
+    QCOMPARE(w.Dialogs.OpenAsked.back().InitialDir, QDir::homePath() + QLatin1Char('/'));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+    QCOMPARE(TabTexts(f).size(), 5);
+  }
+
+  void badInput_data() {
+    QTest::addColumn<QString>("kind");
+    for (const char* k : {"directory", "binary", "unreadable", "missing", "utf16", "level40"})
+      QTest::newRow(k) << QString::fromLatin1(k);
+  }
+  void badInput() {
+    QFETCH(QString, kind);
+    TWindow w;
+    TMainForm& f = *w.Form;
+    QString path = w.AppData.filePath(QStringLiteral("bad.ged"));
+    bool expectError = false;
+    if (kind == QLatin1String("directory")) {
+      QDir().mkpath(path);
+      expectError = true;
+    } else if (kind == QLatin1String("binary")) {
+      QByteArray bytes;
+      for (int i = 0; i < 70000; ++i) bytes.append(char((i * 7919) % 256));
+      WriteFile(w.AppData, QStringLiteral("bad.ged"), bytes);
+    } else if (kind == QLatin1String("unreadable")) {
+      if (geteuid() == 0) QSKIP("running as root: permissions do not stop reading");
+      WriteFile(w.AppData, QStringLiteral("bad.ged"), kSmall);
+      QFile::setPermissions(path, QFileDevice::Permissions());
+      expectError = true;
+    } else if (kind == QLatin1String("missing")) {
+      expectError = true;
+    } else if (kind == QLatin1String("utf16")) {
+      path = QStringLiteral(TAGMETRY_SHARED_DIR "/gedcom/555sample16le.ged");
+      if (!QFileInfo::exists(path)) QSKIP("shared samples not found");
+      w.Dialogs.Answers = {TButton::No};
+    } else {
+      WriteFile(w.AppData, QStringLiteral("bad.ged"),
+                "0 HEAD\n1234567890123456789012345678901234567890 NAME x\n0 TRLR\n");
+    }
+    w.Open(path);
+    if (expectError) {
+      QCOMPARE(w.Dialogs.Errors.size(), 1);
+      QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("bad.ged")), qPrintable(w.Dialogs.Errors[0]));
+      QCOMPARE(f.Statusbox->text(), QStringLiteral("Reading file"));
+      QVERIFY(!f.FileSaveAs->isEnabled());
+    } else {
+      QVERIFY2(w.Dialogs.Errors.isEmpty(), qPrintable(w.Dialogs.Errors.join('\n')));
+      QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+    }
+    if (kind == QLatin1String("utf16")) {
+      QCOMPARE(w.Dialogs.Asked.size(), std::size_t(1));
+      QCOMPARE(QString::fromStdString(w.Dialogs.Asked[0].Text()),
+               QStringLiteral("File is in UTF-16 - cannot read\rView advice on how to correct?"));
+      QCOMPARE(TabTexts(f), QStringList{QStringLiteral("Summary")});
+      QCOMPARE(f.ResultGrid->rowCount(), 0);
+      QVERIFY(f.HelpSystem()->Windows().isEmpty());
+    }
+    QVERIFY(f.ProgressBar->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
+    // The window goes on: the next file works.
+    w.Dialogs.Errors.clear();
+    w.Open(WriteFile(w.AppData, QStringLiteral("good.ged"), kSmall));
+    QVERIFY(w.Dialogs.Errors.isEmpty());
+    QCOMPARE(TabTexts(f).size(), 5);
+  }
+
+  // Every shared sample: the tabs and every cell as the core computes them.
+  void sharedSamples() {
+    const QString dir = SharedGedcomDir();
+    if (dir.isEmpty()) QSKIP("shared samples not found");
+    TWindow w;
+    TMainForm& f = *w.Form;
+    QDirIterator it(dir, {QStringLiteral("*.ged")}, QDir::Files);
+    int files = 0;
+    while (it.hasNext()) {
+      const QString path = it.next();
+      ++files;
+      w.Dialogs.Errors.clear();
+      w.Open(path);
+      QVERIFY2(w.Dialogs.Errors.isEmpty(), qPrintable(path));
+      QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+      TExpected want(path);
+      const auto& sorted = want.Analysis.SortedStats();
+      const std::vector<std::string> names = MakeTabNames(sorted);
+      QCOMPARE(f.RecTabs->count(), int(names.size()) + 1);
+      QCOMPARE(f.FileSaveAs->isEnabled(), !sorted.empty());
+      const auto summary = SummaryRows(sorted, names);
+      QCOMPARE(f.ResultGrid->rowCount(), int(summary.size()));
+      for (int r = 0; r < int(summary.size()); ++r) {
+        QCOMPARE(f.RecTabs->tabText(r + 1), Disp(names[r]));
+        QCOMPARE(Row(f, r)[3], Disp(summary[r].Cells[3]));
+        QCOMPARE(Row(f, r)[5], Disp(summary[r].Cells[5]));
+      }
+      for (int t = 1; t < f.RecTabs->count(); ++t) {
+        f.RecTabs->setCurrentIndex(t);
+        const auto rows = TabRows(sorted, names[t - 1]);
+        QCOMPARE(f.ResultGrid->rowCount(), int(rows.size()));
+        for (int r = 0; r < int(rows.size()); ++r) {
+          for (int c = 0; c < 6; ++c) QCOMPARE(Row(f, r)[c], Disp(rows[r].Cells[c]));
+          QCOMPARE(f.RowEntries()[r]->Path, rows[r].Entry->Path);
+        }
+      }
+    }
+    QVERIFY(files > 0);
+  }
+
+  void helpAndAbout() {
+    if (!QFileInfo::exists(QStringLiteral(TAGMETRY_HELP_QCH))) QSKIP("the help file has not been built");
+    TWindow w;
+    TMainForm& f = *w.Form;
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(&f, Qt::Key_F1);
+    QCOMPARE(f.HelpSystem()->Windows().size(), 1);
+    THelpWindow* help = f.HelpSystem()->Windows().first();
+    QTRY_VERIFY(help->Browser()->source().path().endsWith(QStringLiteral("/html/tmy01.htm")));
+
+    // The UTF-16 advice answered Yes shows the advice page.
+    const QString utf16 = QStringLiteral(TAGMETRY_SHARED_DIR "/gedcom/555sample16le.ged");
+    if (QFileInfo::exists(utf16)) {
+      w.Dialogs.Answers = {TButton::Yes};
+      w.Open(utf16);
+      QTRY_VERIFY(help->Browser()->source().path().endsWith(QStringLiteral("/html/tmy14.htm")));
+      QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+    }
+
+    // Every About is a new, non-modal window centred on the main window.
+    f.HelpHelpAbout->trigger();
+    f.HelpHelpAbout->trigger();
+    const auto abouts = f.findChildren<THelpAbout*>();
+    QCOMPARE(abouts.size(), 2);
+    for (THelpAbout* a : abouts) {
+      QVERIFY(a->isVisible());
+      QVERIFY(!a->isModal());
+      QCOMPARE(a->geometry().topLeft(), CentredTopLeft(f.geometry(), a->size()));
+    }
+
+    // Closing the main window closes the help windows.
+    QPointer<THelpWindow> watch(help);
+    f.FileExit->trigger();
+    QVERIFY(!f.isVisible());
+    QVERIFY(!watch);
+  }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "MainForm_test.moc"

@@ -1,0 +1,167 @@
+// The settings file: where it lives, how keys are read, and writes that are
+// whole and atomic.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Settings.h"
+
+using namespace tagmetry;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string t = (fs::temp_directory_path() / "tmy-settings-XXXXXX").string();
+    Path = ::mkdtemp(t.data());
+  }
+  ~TempDir() { fs::remove_all(Path); }
+  fs::path Path;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// Sets or clears environment variables for one test.
+class EnvScope {
+ public:
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    FSaved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~EnvScope() {
+    for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it)
+      it->second ? ::setenv(it->first.c_str(), it->second->c_str(), 1) : ::unsetenv(it->first.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
+};
+
+}  // namespace
+
+TEST(Settings, FolderFromAppdataThenXdgThenHome) {
+  TempDir d;
+  const std::string a = (d.Path / "a").string(), x = (d.Path / "x").string(),
+                    h = (d.Path / "h").string();
+  struct {
+    const char* AppName;  // spelling of the appdata variable, or null
+    const char* AppValue;
+    bool Xdg;
+    std::string Want;
+  } table[] = {
+      {"appdata", a.c_str(), true, a},
+      {"APPDATA", a.c_str(), true, a},
+      {"AppData", a.c_str(), false, a},
+      {"APPDATA", "", true, x},  // set but empty counts as unset
+      {nullptr, nullptr, true, x},
+      {nullptr, nullptr, false, h + "/.config"},
+  };
+  for (const auto& t : table) {
+    EnvScope env;
+    for (const char* n : {"appdata", "APPDATA", "AppData"}) env.Set(n, nullptr);
+    if (t.AppName) env.Set(t.AppName, t.AppValue);
+    env.Set("XDG_CONFIG_HOME", t.Xdg ? x.c_str() : nullptr);
+    env.Set("HOME", h.c_str());
+    EXPECT_EQ(SettingsBaseFolder(), t.Want) << (t.AppName ? t.AppName : "-");
+  }
+}
+
+TEST(Settings, IniPathTakesTheProgramName) {
+  TempDir d;
+  EnvScope env;
+  env.Set("APPDATA", d.Path.c_str());
+  EXPECT_EQ(IniFileName("/usr/bin/tagmetry"), "tagmetry.INI");
+  EXPECT_EQ(IniFileName("/opt/x/Tagmetry.exe"), "Tagmetry.INI");
+  EXPECT_EQ(IniFileName("renamed"), "renamed.INI");
+  EXPECT_EQ(IniFileName("/a.b/.hidden"), ".hidden.INI");
+  const std::string path = MakeIniPath("/usr/bin/tagmetry");
+  EXPECT_EQ(path, d.Path.string() + "/Fennimoor Software/tagmetry.INI");
+  EXPECT_TRUE(fs::is_directory(d.Path / "Fennimoor Software"));
+  EXPECT_FALSE(fs::exists(path));  // the file itself comes with the first write
+}
+
+TEST(Settings, FolderOfKeepsTheTrailingSlash) {
+  EXPECT_EQ(FolderOf("/home/u/trees/a.ged"), "/home/u/trees/");
+  EXPECT_EQ(FolderOf("/a.ged"), "/");
+  EXPECT_EQ(FolderOf("a.ged"), "");
+  const std::string home = DefaultStartFolder();
+  ASSERT_FALSE(home.empty());
+  EXPECT_EQ(home.back(), '/');
+}
+
+TEST(Settings, FirstWriteCreatesFoldersAndHoldsOneKey) {
+  TempDir d;
+  const fs::path ini = d.Path / "deep" / "er" / "t.INI";
+  TIniFile f(ini.string());
+  EXPECT_FALSE(f.Read(kStartFolderSection, kInputKey));
+  EXPECT_EQ(f.ReadString(kStartFolderSection, kInputKey, "/fallback/"), "/fallback/");
+  f.WriteString(kStartFolderSection, kInputKey, "/data/trees/");
+  EXPECT_EQ(ReadAll(ini), "[StartFolder]\ninput=/data/trees/\n");
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(ini.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST(Settings, ReadsWithoutRegardToCaseAndKeepsOtherLines) {
+  TempDir d;
+  const fs::path ini = d.Path / "t.INI";
+  WriteAll(ini, "; note\r\n[Other]\ninput=/no/\n[startFOLDER]\r\n  INPUT = /in/ \r\nLinks=\n");
+  TIniFile f(ini.string());
+  EXPECT_EQ(f.Read("StartFolder", "input"), "/in/");
+  EXPECT_EQ(f.Read("StartFolder", "links"), "");  // present and empty
+  EXPECT_FALSE(f.Read("StartFolder", "output"));
+  f.WriteString("StartFolder", "output", "/out/");
+  f.WriteString("StartFolder", "input", "/in2/");
+  EXPECT_EQ(ReadAll(ini), "; note\n[Other]\ninput=/no/\n[startFOLDER]\nINPUT=/in2/\nLinks=\noutput=/out/\n");
+  EXPECT_EQ(TIniFile(ini.string()).Read("startfolder", "OUTPUT"), "/out/");
+}
+
+TEST(Settings, ValueWithLineBreakStaysOneKey) {
+  TempDir d;
+  TIniFile f((d.Path / "t.INI").string());
+  f.WriteString("StartFolder", "input", "/a\nlinks=/evil/\n");
+  TIniFile again((d.Path / "t.INI").string());
+  EXPECT_EQ(again.Read("StartFolder", "input"), "/alinks=/evil/");
+  EXPECT_FALSE(again.Read("StartFolder", "links"));
+}
+
+TEST(Settings, FailedWriteLeavesTheOldFile) {
+  TempDir d;
+  const fs::path ini = d.Path / "t.INI";
+  WriteAll(ini, "[StartFolder]\ninput=/old/\n");
+  TIniFile f(ini.string());
+  // The folder cannot be created: a file stands where it should be.
+  TIniFile blocked((d.Path / "t.INI" / "x.INI").string());
+  EXPECT_THROW(blocked.WriteString("StartFolder", "input", "/x/"), ESettingsError);
+  // The file cannot be replaced: a folder stands in its place.
+  const fs::path dirIni = d.Path / "dir.INI";
+  TIniFile onDir(dirIni.string());
+  fs::create_directory(dirIni);
+  fs::create_directory(dirIni / "keep");
+  EXPECT_THROW(TIniFile{dirIni.string()}, ESettingsError);  // nor read
+  try {
+    onDir.WriteString("StartFolder", "input", "/x/");
+    FAIL() << "no error";
+  } catch (const ESettingsError& e) {
+    EXPECT_NE(std::string(e.what()).find(dirIni.string()), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(fs::is_directory(dirIni / "keep"));
+  EXPECT_EQ(ReadAll(ini), "[StartFolder]\ninput=/old/\n");
+  // Only the settings file itself and the two folders remain: no temporary files.
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.Path), fs::directory_iterator()), 2);
+}

@@ -1,0 +1,247 @@
+// The record data viewer in the window: View, More, Cancel View, the value
+// view, and what Open does while viewing.
+#include <QAction>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "AppTestSupport.h"
+
+using namespace tagmetry;
+using namespace tagmetry::test;
+
+namespace {
+
+// `people` individuals with a NAME each; the first has a NOTE with a
+// continuation line; every one has 40 extra tags so the INDI tab scrolls.
+QByteArray People(int people) {
+  QByteArray g = "0 HEAD\n1 SOUR t\n";
+  for (int i = 1; i <= people; ++i) {
+    g += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Person " + QByteArray::number(i) + " /X/\n";
+    if (i == 1) g += "1 NOTE first line\n2 CONT second line\n";
+    if (i == 2)
+      for (int t = 0; t < 40; ++t) g += "1 _T" + QByteArray::number(10 + t) + " v\n";
+    g += "1 BIRT\n";
+  }
+  return g + "0 TRLR\n";
+}
+
+int RowOf(const TMainForm& f, const QString& tags) {
+  for (int r = 0; r < f.ResultGrid->rowCount(); ++r)
+    if (Row(f, r)[0] == tags) return r;
+  return -1;
+}
+
+}  // namespace
+
+class ViewerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void groupShowsOnlyForRowsWithValues() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("p.ged"), People(3)));
+    ClickRow(f, 0);  // summary
+    QVERIFY(f.ViewGroup->isHidden());
+    SelectTab(f, QStringLiteral("INDI"));
+    ClickRow(f, RowOf(f, QStringLiteral("    BIRT")));  // flag N
+    QVERIFY(f.ViewGroup->isHidden());
+    ClickRow(f, RowOf(f, QStringLiteral("    NAME")));
+    QVERIFY(f.ViewGroup->isVisible());
+    ClickRow(f, RowOf(f, QStringLiteral("    BIRT")));  // does not hide it again
+    QVERIFY(f.ViewGroup->isVisible());
+    SelectTab(f, QStringLiteral("HEAD"));  // a tab change leaves it shown
+    QVERIFY(f.ViewGroup->isVisible());
+  }
+
+  void batchesOfFifty() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("p.ged"), People(120)));
+    SelectTab(f, QStringLiteral("INDI"));
+    const int nameRow = RowOf(f, QStringLiteral("    NAME"));
+    const QStringList statsRow = Row(f, nameRow);
+    ClickRow(f, nameRow);
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+
+    QCOMPARE(f.ViewMode, 1);
+    QCOMPARE(f.ResultGrid->columnCount(), 2);
+    QCOMPARE(f.ResultGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Record No."));
+    QCOMPARE(f.ResultGrid->columnWidth(0), 70);
+    QCOMPARE(f.ResultGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Data for INDI.NAME,V"));
+    QCOMPARE(f.ResultGrid->columnWidth(1), 293);
+    QCOMPARE(f.ResultGrid->rowCount(), 50);
+    QCOMPARE(Row(f, 0), (QStringList{"   1", "Person 1 /X/"}));
+    QCOMPARE(Row(f, 49), (QStringList{"  50", "Person 50 /X/"}));
+    QCOMPARE(f.ViewBut->text(), QStringLiteral("More"));
+    QVERIFY(f.ViewBut->isEnabled());
+
+    // Tabs are locked while viewing.
+    SelectTab(f, QStringLiteral("HEAD"));
+    QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("INDI"));
+
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    QCOMPARE(f.ResultGrid->rowCount(), 50);
+    QCOMPARE(Row(f, 0), (QStringList{"  51", "Person 51 /X/"}));
+    QVERIFY(f.ViewBut->isEnabled());
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    QCOMPARE(f.ResultGrid->rowCount(), 20);
+    QCOMPARE(Row(f, 19), (QStringList{" 120", "Person 120 /X/"}));
+    QVERIFY(!f.ViewBut->isEnabled());
+
+    // Cancel View: statistics back, "Size" cells now left-aligned.
+    QTest::mouseClick(f.ViewCancelBut, Qt::LeftButton);
+    QCOMPARE(f.ViewMode, 0);
+    QVERIFY(!f.Reader());
+    QVERIFY(f.ViewGroup->isHidden());
+    QCOMPARE(f.ViewBut->text(), QStringLiteral("View"));
+    QVERIFY(f.ViewBut->isEnabled());
+    QCOMPARE(f.ResultGrid->columnCount(), 6);
+    QCOMPARE(Row(f, nameRow), statsRow);
+    QCOMPARE(f.ResultGrid->currentRow(), nameRow);
+    QCOMPARE(Qt::Alignment(f.ResultGrid->item(0, 4)->textAlignment()) & Qt::AlignHorizontal_Mask,
+             Qt::AlignLeft);
+    SelectTab(f, QStringLiteral("HEAD"));
+    QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("HEAD"));
+  }
+
+  void exactlyFiftyLeavesMoreEnabledOnce() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("p.ged"), People(50)));
+    SelectTab(f, QStringLiteral("INDI"));
+    ClickRow(f, RowOf(f, QStringLiteral("    NAME")));
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    QCOMPARE(f.ResultGrid->rowCount(), 50);
+    QVERIFY(f.ViewBut->isEnabled());
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    QCOMPARE(f.ResultGrid->rowCount(), 1);
+    QCOMPARE(Row(f, 0), (QStringList{"", ""}));
+    QVERIFY(!f.ViewBut->isEnabled());
+  }
+
+  void cancelRestoresTopAndSelectedRow() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("p.ged"), People(3)));
+    SelectTab(f, QStringLiteral("INDI"));
+    QVERIFY(f.ResultGrid->rowCount() > 40);
+    const int row = f.ResultGrid->rowCount() - 3;  // one of the _T tags, far down
+    ClickRow(f, row);
+    const int top = f.ResultGrid->verticalScrollBar()->value();
+    QVERIFY(top > 0);
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    QCOMPARE(f.ResultGrid->rowCount(), 1);
+    QVERIFY(f.ResultGrid->verticalScrollBar()->value() == 0);
+    QTest::mouseClick(f.ViewCancelBut, Qt::LeftButton);
+    QCOMPARE(f.ResultGrid->verticalScrollBar()->value(), top);
+    QCOMPARE(f.ResultGrid->currentRow(), row);
+    QCOMPARE(f.ViewMode, 0);
+  }
+
+  void valueView() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("p.ged"), People(3)));
+    SelectTab(f, QStringLiteral("INDI"));
+    ClickRow(f, RowOf(f, QStringLiteral("    NOTE")));
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    QCOMPARE(f.ResultGrid->rowCount(), 1);
+    ClickRow(f, 0);
+    QVERIFY(f.BigView->isVisible());
+    QVERIFY(f.ResultGrid->isHidden());
+    QVERIFY(f.ViewMenu->menuAction()->isVisible());
+    QCOMPARE(f.BigView->toPlainText(),
+             QStringLiteral("Press [Esc] to quit this window\n\nfirst line\nsecond line"));
+    QVERIFY(f.BigView->hasFocus() || !QApplication::focusWindow());
+    QTest::keyClick(f.BigView, Qt::Key_A);  // other keys are the memo's own
+    QVERIFY(f.BigView->isVisible());
+    QTest::keyClick(f.BigView, Qt::Key_Escape);
+    QVERIFY(f.BigView->isHidden());
+    QVERIFY(f.BigView->toPlainText().isEmpty());
+    QVERIFY(f.ResultGrid->isVisible());
+    QVERIFY(!f.ViewMenu->menuAction()->isVisible());
+    QCOMPARE(f.ViewMode, 1);
+    QCOMPARE(Row(f, 0)[1], QStringLiteral("first line second line"));
+    // View > Close window does the same.
+    ClickRow(f, 0);
+    QVERIFY(f.BigView->isVisible());
+    f.ViewClose->trigger();
+    QVERIFY(f.BigView->isHidden());
+    QVERIFY(f.ResultGrid->isVisible());
+  }
+
+  void openWhileViewingEndsTheViewFirst() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const QString path = WriteFile(w.AppData, QStringLiteral("p.ged"), People(3));
+    w.Open(path);
+    SelectTab(f, QStringLiteral("INDI"));
+    ClickRow(f, RowOf(f, QStringLiteral("    NOTE")));
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    ClickRow(f, 0);
+    QVERIFY(f.BigView->isVisible());
+    w.Open(path);
+    QCOMPARE(f.ViewMode, 0);
+    QVERIFY(!f.Reader());
+    QVERIFY(f.BigView->isHidden());
+    QVERIFY(f.ResultGrid->isVisible());
+    QVERIFY(f.ViewGroup->isHidden());
+    QCOMPARE(f.ResultGrid->columnCount(), 6);
+    QCOMPARE(f.RecTabs->currentIndex(), 0);
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+  }
+
+  void fileGoneBeforeView() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const QString path = WriteFile(w.AppData, QStringLiteral("p.ged"), People(3));
+    w.Open(path);
+    SelectTab(f, QStringLiteral("INDI"));
+    const int nameRow = RowOf(f, QStringLiteral("    NAME"));
+    ClickRow(f, nameRow);
+    QVERIFY(QFile::remove(path));
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    QCOMPARE(w.Dialogs.Errors.size(), 1);
+    QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("p.ged")), qPrintable(w.Dialogs.Errors[0]));
+    QCOMPARE(f.ViewMode, 1);
+    QCOMPARE(f.ResultGrid->columnCount(), 2);
+    QCOMPARE(f.ViewBut->text(), QStringLiteral("View"));
+    QVERIFY(!f.Reader());
+    // View tries again once the file is back.
+    WriteFile(w.AppData, QStringLiteral("p.ged"), People(3));
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    QCOMPARE(f.ViewBut->text(), QStringLiteral("More"));
+    QCOMPARE(f.ResultGrid->rowCount(), 3);
+    QTest::mouseClick(f.ViewCancelBut, Qt::LeftButton);
+    QCOMPARE(f.ViewMode, 0);
+    QCOMPARE(f.ResultGrid->columnCount(), 6);
+    QCOMPARE(f.ResultGrid->currentRow(), nameRow);  // the retry kept the saved row
+  }
+
+  void levelZeroEntryWithValues() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("n.ged"),
+                     "0 HEAD\n0 @N1@ NOTE first\n0 @N2@ NOTE\n1 CONC x\n0 @N3@ NOTE third\n0 TRLR\n"));
+    SelectTab(f, QStringLiteral("NOTE"));
+    QCOMPARE(Row(f, 0)[1], QStringLiteral("V"));
+    ClickRow(f, 0);
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    QCOMPARE(f.ResultGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Data for NOTE"));
+    QCOMPARE(f.ResultGrid->rowCount(), 3);
+    QCOMPARE(Row(f, 0), (QStringList{"   1", "first"}));
+    QCOMPARE(Row(f, 1), (QStringList{"   2", "x"}));
+    QCOMPARE(Row(f, 2), (QStringList{"   3", "third"}));
+  }
+};
+
+QTEST_MAIN(ViewerTest)
+#include "Viewer_test.moc"
