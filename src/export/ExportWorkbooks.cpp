@@ -1,0 +1,117 @@
+#include "ExportWorkbooks.h"
+
+#include <array>
+#include <filesystem>
+
+#include "ByteText.h"
+#include "ColumnText.h"
+#include "GridContents.h"
+
+namespace tagmetry {
+
+namespace {
+
+struct TColumn {
+  const char* Heading;
+  double Width;
+  THorzAlign Align;
+};
+constexpr std::array<TColumn, 6> ResultColumns{{
+    {"Tags", 15, THorzAlign::Left},
+    {"Flag", 5, THorzAlign::Centre},
+    {"Occur", 7, THorzAlign::Centre},
+    {"Count", 7, THorzAlign::Right},
+    {"Size", 10, THorzAlign::Centre},
+    {"Total", 10, THorzAlign::Right},
+}};
+
+}  // namespace
+
+TSaveFormat SaveFormats(int filterIndex) {
+  switch (filterIndex) {
+    case 1: return TSaveFormat::Xls;
+    case 2: return TSaveFormat::Xlsx;
+    case 3: return TSaveFormat::Ods;
+  }
+  throw EExportError("Unknown file type " + std::to_string(filterIndex) + " chosen in the save dialog.");
+}
+
+std::string ProposedFileName(const std::string& gedPath) {
+  std::filesystem::path p(gedPath);
+  p = p.filename();
+  p.replace_extension(".xls");
+  return p.string();
+}
+
+void WriteKindSheet(TSheet& sheet, const std::vector<TStats*>& sortedStats, std::string_view recordType) {
+  for (std::uint16_t c = 0; c < ResultColumns.size(); ++c) {
+    sheet.WriteText(0, c, ResultColumns[c].Heading);
+    sheet.SetColumnWidth(c, ResultColumns[c].Width);
+    sheet.SetBold(0, c);
+  }
+  std::uint32_t row = 2;
+  for (const TStats* e : TabEntries(sortedStats, recordType)) {
+    sheet.WriteText(row, 0, ColumnText(*e, 0));
+    sheet.WriteText(row, 1, ColumnText(*e, 1));
+    sheet.WriteText(row, 2, ColumnText(*e, 2));
+    sheet.WriteNumber(row, 3, static_cast<double>(e->Count));
+    // The record type's own entry shows the record size range unmarked.
+    sheet.WriteText(row, 4, ColumnText(*e, row == 2 ? 6 : 4));
+    if (e->TotalSize > 0) sheet.WriteNumber(row, 5, static_cast<double>(e->TotalSize), "#,##0");
+    ++row;
+  }
+  const std::int64_t last = sheet.LastUsedRow();
+  for (std::uint16_t c = 0; c < ResultColumns.size(); ++c)
+    for (std::int64_t r = 0; r <= last; ++r)
+      sheet.SetAlignment(static_cast<std::uint32_t>(r), c, ResultColumns[c].Align);
+}
+
+void BuildResultsWorkbook(TWorkbook& book, const std::vector<TStats*>& sortedStats) {
+  for (const std::string& type : MakeTabNames(sortedStats)) {
+    if (type == "TRLR") continue;
+    WriteKindSheet(book.AddSheet(type), sortedStats, type);
+  }
+}
+
+void WriteResultsWorkbook(const std::string& fileName, TSaveFormat format,
+                          const std::vector<TStats*>& sortedStats) {
+  TWorkbook book;
+  BuildResultsWorkbook(book, sortedStats);
+  book.SaveToFile(fileName, format);
+}
+
+void BuildLinksWorkbook(TWorkbook& book, const std::vector<std::string>& targets,
+                        const std::vector<std::string>& links) {
+  TSheet& sheet = book.AddSheet("Links");
+  const char* headings[] = {"Targets", "Links", "No Target"};
+  for (std::uint16_t c = 0; c < 3; ++c) {
+    sheet.WriteText(0, c, headings[c]);
+    sheet.SetColumnWidth(c, 15);
+    sheet.SetBold(0, c);
+  }
+  std::uint32_t row = 1;
+  std::size_t t = 0, l = 0;
+  while (t < targets.size() && l < links.size()) {
+    const int cmp = PathCompare(targets[t], links[l]);
+    if (cmp == 0) {  // byte-equal: PathCompare breaks case ties by bytes
+      sheet.WriteText(row, 0, targets[t++]);
+      sheet.WriteText(row, 1, links[l++]);
+    } else if (cmp < 0) {
+      sheet.WriteText(row, 0, targets[t++]);
+    } else {
+      sheet.WriteText(row, 2, links[l++]);
+    }
+    ++row;
+  }
+  for (; t < targets.size(); ++t) sheet.WriteText(row++, 0, targets[t]);
+  for (; l < links.size(); ++l) sheet.WriteText(row++, 2, links[l]);
+}
+
+void WriteLinksWorkbook(const std::string& fileName, TSaveFormat format,
+                        const std::vector<std::string>& targets, const std::vector<std::string>& links) {
+  TWorkbook book;
+  BuildLinksWorkbook(book, targets, links);
+  book.SaveToFile(fileName, format);
+}
+
+}  // namespace tagmetry

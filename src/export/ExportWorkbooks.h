@@ -1,0 +1,45 @@
+// The two workbooks the program saves: the results (one sheet per record
+// type) and the links and targets side by side. The save dialogs live in the
+// window; these functions need no GUI.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Stats.h"
+#include "Workbook.h"
+
+namespace tagmetry {
+
+// The save dialog's filter; its index (from 1) chooses the format.
+inline constexpr const char* SaveFilter =
+    "Microsoft Excel 97/2000/XP files (*.xls)|*.xls|Microsoft Excel 2007 files (*.xlsx)|*.xlsx|"
+    "OpenOffice files (*.ods)|*.ods|";
+inline constexpr const char* SaveResultsTitle = "Save results to Spreadsheet";
+inline constexpr const char* SaveLinksTitle = "Save Links and Targets to Spreadsheet";
+
+// Filter index 1, 2, 3 -> format; EExportError for any other index.
+TSaveFormat SaveFormats(int filterIndex);
+
+// The GEDCOM file's name without its folder, its extension replaced by
+// ".xls" (appended when it has none).
+std::string ProposedFileName(const std::string& gedPath);
+
+// One sheet per record type in the order of `sortedStats`, none for TRLR.
+void BuildResultsWorkbook(TWorkbook& book, const std::vector<TStats*>& sortedStats);
+// Headings, widths, the rows of one record type from row 2, alignments.
+void WriteKindSheet(TSheet& sheet, const std::vector<TStats*>& sortedStats, std::string_view recordType);
+// Builds the results workbook and saves it (replacing an existing file).
+void WriteResultsWorkbook(const std::string& fileName, TSaveFormat format,
+                          const std::vector<TStats*>& sortedStats);
+
+// The sheet "Links": targets and the links that equal them byte for byte side
+// by side, links without such a target under "No Target". Both lists must be
+// in PathCompare order.
+void BuildLinksWorkbook(TWorkbook& book, const std::vector<std::string>& targets,
+                        const std::vector<std::string>& links);
+void WriteLinksWorkbook(const std::string& fileName, TSaveFormat format,
+                        const std::vector<std::string>& targets, const std::vector<std::string>& links);
+
+}  // namespace tagmetry

@@ -1,0 +1,54 @@
+#include "GsfOutput.h"
+#include "Writers.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include <unistd.h>
+
+
+namespace tagmetry::detail {
+
+void InitGsf() {
+  static std::once_flag once;
+  std::call_once(once, [] { gsf_init(); });
+}
+
+void TGsfRef::Close(const std::string& /*path*/) {
+  if (!FOut) return;
+  const bool ok = gsf_output_close(FOut);
+  std::string reason;
+  if (!ok) {
+    const GError* err = gsf_output_error(FOut);
+    reason = err && err->message ? err->message : "the file could not be completed";
+  }
+  Reset();
+  if (!ok) Fail(reason);
+}
+
+GsfOutput* OpenFileOutput(const std::string& path, int fd) {
+  InitGsf();
+  FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    Fail("the temporary file could not be opened");
+  }
+  GError* err = nullptr;
+  GsfOutput* out = gsf_output_stdio_new_FILE(path.c_str(), f, FALSE);
+  if (!out) {
+    std::fclose(f);
+    std::string reason = err && err->message ? err->message : "the file could not be opened";
+    if (err) g_error_free(err);
+    Fail(reason);
+  }
+  return out;
+}
+
+void Put(GsfOutput* out, const void* data, std::size_t size, const std::string& /*path*/) {
+  if (size && !gsf_output_write(out, size, static_cast<const guint8*>(data))) {
+    const GError* err = gsf_output_error(out);
+    Fail(err && err->message ? err->message : "write failed");
+  }
+}
+
+}  // namespace tagmetry::detail

@@ -1,0 +1,270 @@
+#include "Workbook.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "AtomicFile.h"
+#include "ByteText.h"
+#include "Writers.h"
+
+namespace tagmetry {
+
+namespace {
+
+bool XmlAllowed(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+constexpr std::size_t MaxCellUnits = 32767;
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+std::string WithCommas(std::uint64_t n) {
+  std::string s = std::to_string(n);
+  for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
+  return s;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::u32string DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    int n = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    char32_t c = n == 0 ? b : n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
+    if (n > 0 && i + static_cast<std::size_t>(n) >= s.size()) {
+      out += 0xFFFD;  // cut sequence; cannot happen for valid input
+      break;
+    }
+    for (int k = 1; k <= n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += c;
+    i += static_cast<std::size_t>(n) + 1;
+  }
+  return out;
+}
+
+double ColumnPixels(double characters) {
+  return std::floor((256.0 * characters + std::floor(128.0 / 7.0)) / 256.0 * 7.0);
+}
+
+}  // namespace detail
+
+std::string SpreadsheetText(std::string_view bytes) {
+  const std::string utf8 = ToDisplayText(bytes);
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t units = 0;
+  for (char32_t c : detail::DecodeUtf8(utf8)) {
+    if (!XmlAllowed(c)) c = 0xFFFD;
+    units += c >= 0x10000 ? 2 : 1;
+    if (units > MaxCellUnits) break;
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+const char* FormatExtension(TSaveFormat format) {
+  switch (format) {
+    case TSaveFormat::Xls: return "xls";
+    case TSaveFormat::Xlsx: return "xlsx";
+    case TSaveFormat::Ods: return "ods";
+  }
+  return "?";
+}
+
+std::uint32_t MaxRows(TSaveFormat format) {
+  return format == TSaveFormat::Xls ? 65536u : 1048576u;
+}
+
+namespace {
+std::uint16_t MaxColumns(TSaveFormat format) {
+  return format == TSaveFormat::Xls ? 256 : format == TSaveFormat::Xlsx ? 16384 : 16384;
+}
+}  // namespace
+
+void CheckSheetName(std::string_view name, TSaveFormat format) {
+  const std::string what = std::string(".") + FormatExtension(format) + " files";
+  for (char c : std::string_view(":\\/?*[]"))
+    if (name.find(c) != std::string_view::npos)
+      throw EExportError("Sheet name " + Quoted(name) + " contains \"" + std::string(1, c) +
+                         "\", which " + what + " do not allow in sheet names.");
+  if (name.front() == '\'' || name.back() == '\'')
+    throw EExportError("Sheet name " + Quoted(name) + " begins or ends with an apostrophe, which " +
+                       what + " do not allow.");
+  if (format != TSaveFormat::Ods) {
+    std::size_t units = 0;
+    for (char32_t c : detail::DecodeUtf8(name)) units += c >= 0x10000 ? 2 : 1;
+    if (units > 31)
+      throw EExportError("Sheet name " + Quoted(name) + " is longer than 31 characters, the most " +
+                         what + " allow.");
+    if (EqualNoCase(name, "History"))
+      throw EExportError("Sheet name \"History\" is reserved in " + what + ".");
+  }
+}
+
+// --- TSheet ---
+
+TCell& TSheet::Cell(std::uint32_t row, std::uint16_t col) {
+  if (row >= FRows.size()) FRows.resize(static_cast<std::size_t>(row) + 1);
+  auto& cells = FRows[row];
+  auto it = std::lower_bound(cells.begin(), cells.end(), col,
+                             [](const TCell& c, std::uint16_t k) { return c.Col < k; });
+  if (it != cells.end() && it->Col == col) return *it;
+  TCell c;
+  c.Col = col;
+  return *cells.insert(it, c);
+}
+
+const TCell* TSheet::Find(std::uint32_t row, std::uint16_t col) const {
+  if (row >= FRows.size()) return nullptr;
+  const auto& cells = FRows[row];
+  auto it = std::lower_bound(cells.begin(), cells.end(), col,
+                             [](const TCell& c, std::uint16_t k) { return c.Col < k; });
+  return it != cells.end() && it->Col == col ? &*it : nullptr;
+}
+
+std::uint16_t TSheet::ColumnCount() const {
+  std::uint16_t n = static_cast<std::uint16_t>(FWidths.size());
+  for (const auto& r : FRows)
+    if (!r.empty()) n = std::max<std::uint16_t>(n, static_cast<std::uint16_t>(r.back().Col + 1));
+  return n;
+}
+
+void TSheet::Restyle(TCell& c, TCellStyle style) { c.Style = FBook.StyleIndex(style); }
+
+void TSheet::WriteText(std::uint32_t row, std::uint16_t col, std::string_view bytes) {
+  std::string text = SpreadsheetText(bytes);
+  TCell& c = Cell(row, col);
+  if (text.empty()) {
+    c.Kind = TCellKind::Blank;
+    return;
+  }
+  c.Kind = TCellKind::Text;
+  c.Text = static_cast<std::uint32_t>(FTexts.size());
+  FTexts.push_back(std::move(text));
+}
+
+void TSheet::WriteNumber(std::uint32_t row, std::uint16_t col, double value) {
+  TCell& c = Cell(row, col);
+  c.Kind = TCellKind::Number;
+  c.Number = value;
+}
+
+void TSheet::WriteNumber(std::uint32_t row, std::uint16_t col, double value, std::string_view format) {
+  TCell& c = Cell(row, col);
+  c.Kind = TCellKind::Number;
+  c.Number = value;
+  TCellStyle s = FBook.Styles()[c.Style];
+  s.NumFormat = std::string(format == "General" ? std::string_view() : format);
+  Restyle(c, std::move(s));
+}
+
+void TSheet::SetColumnWidth(std::uint16_t col, double characters) {
+  if (col >= FWidths.size()) FWidths.resize(static_cast<std::size_t>(col) + 1, 0.0);
+  FWidths[col] = std::max(0.0, std::min(characters, 255.0));
+}
+
+void TSheet::SetBold(std::uint32_t row, std::uint16_t col, bool bold) {
+  TCell& c = Cell(row, col);
+  TCellStyle s = FBook.Styles()[c.Style];
+  s.Bold = bold;
+  Restyle(c, std::move(s));
+}
+
+void TSheet::SetAlignment(std::uint32_t row, std::uint16_t col, THorzAlign align) {
+  TCell& c = Cell(row, col);
+  TCellStyle s = FBook.Styles()[c.Style];
+  s.Align = align;
+  Restyle(c, std::move(s));
+}
+
+// --- TWorkbook ---
+
+TWorkbook::TWorkbook() { FStyles.emplace_back(); }
+TWorkbook::~TWorkbook() = default;
+
+std::uint16_t TWorkbook::StyleIndex(const TCellStyle& style) {
+  for (std::size_t i = 0; i < FStyles.size(); ++i)
+    if (FStyles[i] == style) return static_cast<std::uint16_t>(i);
+  if (FStyles.size() >= 4000) throw EExportError("Too many different cell styles in one workbook.");
+  FStyles.push_back(style);
+  return static_cast<std::uint16_t>(FStyles.size() - 1);
+}
+
+TSheet& TWorkbook::AddSheet(std::string_view bytes) {
+  const std::string name = ToDisplayText(bytes);
+  if (name.find_first_not_of(' ') == std::string::npos)
+    throw EExportError("A sheet name must not be empty.");
+  for (char32_t c : detail::DecodeUtf8(name))
+    if (c < 0x20 || c == 0x7F || !XmlAllowed(c))
+      throw EExportError("Sheet name " + Quoted(SpreadsheetText(name)) +
+                         " contains a control character, which sheet names must not hold.");
+  for (const auto& s : FSheets)
+    if (EqualNoCase(s->Name(), name))
+      throw EExportError("A sheet named " + Quoted(s->Name()) + " already exists; sheet name " +
+                         Quoted(name) + " cannot be used twice.");
+  FSheets.push_back(std::make_unique<TSheet>(*this, name));
+  return *FSheets.back();
+}
+
+void TWorkbook::SaveToFile(const std::string& fileName, TSaveFormat format) const {
+  if (format != TSaveFormat::Xls && format != TSaveFormat::Xlsx && format != TSaveFormat::Ods)
+    throw EExportError("Unknown spreadsheet format.");
+  const std::string ext = FormatExtension(format);
+  for (const auto& s : FSheets) {
+    CheckSheetName(s->Name(), format);
+    if (s->RowCount() > MaxRows(format))
+      throw EExportError("Sheet " + Quoted(s->Name()) + " has " + WithCommas(s->RowCount()) +
+                         " rows, more than the " + WithCommas(MaxRows(format)) + " rows an ." + ext +
+                         " file holds. " +
+                         (format == TSaveFormat::Xls ? "Save it as .xlsx or .ods instead."
+                                                     : "No format offered here holds more rows."));
+    if (s->ColumnCount() > MaxColumns(format))
+      throw EExportError("Sheet " + Quoted(s->Name()) + " has more columns than an ." + ext +
+                         " file holds.");
+  }
+  TAtomicFile file(fileName);
+  try {
+  switch (format) {
+    case TSaveFormat::Xlsx:
+      detail::WriteXlsx(*this, file.TempPath());
+      break;
+    case TSaveFormat::Xls:
+      detail::WriteXls(*this, file.TempPath(), file.ReleaseFd());
+      break;
+    case TSaveFormat::Ods:
+      detail::WriteOds(*this, file.TempPath(), file.ReleaseFd());
+      break;
+  }
+  } catch (const detail::EWriteFailure& e) {
+    ThrowWriteError(fileName, e.what());
+  } catch (const std::bad_alloc&) {
+    ThrowWriteError(fileName, "not enough memory");
+  }
+  file.Commit();
+}
+
+}  // namespace tagmetry

@@ -1,0 +1,33 @@
+// The three file writers behind TWorkbook::SaveToFile. Each gets a checked
+// workbook and the open temporary file; it writes everything or throws.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "Workbook.h"
+
+namespace tagmetry::detail {
+
+// A failure inside a writer; SaveToFile reports it with the target's name.
+class EWriteFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+[[noreturn]] inline void Fail(const std::string& reason) { throw EWriteFailure(reason); }
+
+// Name used for the one empty sheet of a workbook that has none.
+inline constexpr const char* EmptyWorkbookSheet = "Sheet1";
+
+void WriteXlsx(const TWorkbook& book, const std::string& path);
+// Take over `fd`, which is open on `path`.
+void WriteXls(const TWorkbook& book, const std::string& path, int fd);
+void WriteOds(const TWorkbook& book, const std::string& path, int fd);
+
+// Code points of a valid UTF-8 text.
+std::u32string DecodeUtf8(std::string_view s);
+// Width of a column of `characters` digits of the default font, in pixels at
+// 96 dpi, as spreadsheet programs count it (7-pixel digits, 5 pixels padding).
+double ColumnPixels(double characters);
+
+}  // namespace tagmetry::detail

@@ -1,0 +1,92 @@
+// .xlsx through libxlsxwriter. The model is complete, so rows go out in order
+// in constant-memory mode: the library keeps no copy of the cells.
+#include <xlsxwriter.h>
+
+#include <vector>
+
+#include "Writers.h"
+
+namespace tagmetry::detail {
+
+namespace {
+
+class TXlsxBook {
+ public:
+  explicit TXlsxBook(const std::string& path) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_FALSE;
+    FBook = workbook_new_opt(path.c_str(), &options);
+    if (!FBook) Fail("the workbook could not be created");
+  }
+  ~TXlsxBook() {
+    if (FBook) workbook_close(FBook);  // frees; the caller removes the file
+  }
+  lxw_workbook* Get() const { return FBook; }
+  lxw_error Close() {
+    lxw_workbook* b = FBook;
+    FBook = nullptr;
+    return workbook_close(b);
+  }
+
+ private:
+  lxw_workbook* FBook = nullptr;
+};
+
+void Check(lxw_error e, const std::string& /*path*/) {
+  if (e != LXW_NO_ERROR) Fail(lxw_strerror(e));
+}
+
+}  // namespace
+
+void WriteXlsx(const TWorkbook& model, const std::string& path) {
+  TXlsxBook book(path);
+  std::vector<lxw_format*> formats;
+  for (const TCellStyle& s : model.Styles()) {
+    if (s == TCellStyle{}) {
+      formats.push_back(nullptr);
+      continue;
+    }
+    lxw_format* f = workbook_add_format(book.Get());
+    if (s.Bold) format_set_bold(f);
+    switch (s.Align) {
+      case THorzAlign::General: break;
+      case THorzAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
+      case THorzAlign::Centre: format_set_align(f, LXW_ALIGN_CENTER); break;
+      case THorzAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+    }
+    if (!s.NumFormat.empty()) format_set_num_format(f, s.NumFormat.c_str());
+    formats.push_back(f);
+  }
+  if (model.Sheets().empty() && !workbook_add_worksheet(book.Get(), EmptyWorkbookSheet))
+    Fail("the sheet could not be added");
+  for (const auto& sheet : model.Sheets()) {
+    lxw_worksheet* ws = workbook_add_worksheet(book.Get(), sheet->Name().c_str());
+    if (!ws) Fail("sheet \"" + sheet->Name() + "\" could not be added");
+    const auto& widths = sheet->ColumnWidths();
+    for (std::size_t c = 0; c < widths.size(); ++c)
+      if (widths[c] > 0)
+        Check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c],
+                                   nullptr),
+              path);
+    for (std::uint32_t r = 0; r < sheet->RowCount(); ++r) {
+      for (const TCell& c : sheet->Row(r)) {
+        lxw_format* f = formats[c.Style];
+        switch (c.Kind) {
+          case TCellKind::Blank:
+            if (f) Check(worksheet_write_blank(ws, r, c.Col, f), path);
+            break;
+          case TCellKind::Text:
+            Check(worksheet_write_string(ws, r, c.Col, sheet->Text(c).c_str(), f), path);
+            break;
+          case TCellKind::Number:
+            Check(worksheet_write_number(ws, r, c.Col, c.Number, f), path);
+            break;
+        }
+      }
+    }
+  }
+  Check(book.Close(), path);
+}
+
+}  // namespace tagmetry::detail
