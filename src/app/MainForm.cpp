@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -207,7 +208,7 @@ void TMainForm::BuildControls() {
   RecTabs->setUsesScrollButtons(true);
   RecTabs->addTab(QStringLiteral("Summary"));
   RecTabs->OnChanging = [this] { return RecTabsChanging(); };
-  connect(RecTabs, &QTabBar::currentChanged, this, [this] { RecTabsChange(); });
+  connect(RecTabs, &QTabBar::currentChanged, this, [this] { Command([this] { RecTabsChange(); }); });
 
   ResultGrid = new QTableWidget(1, 6, RecTabsPanel);
   ResultGrid->setObjectName(QStringLiteral("ResultGrid"));
@@ -239,8 +240,8 @@ void TMainForm::BuildControls() {
   // The start layout: titles aligned like their cells.
   SetColumns(StatsColumns(), {kLeft, kCentre, kCentre, kRight, kCentre, kRight},
              {kLeft, kCentre, kCentre, kRight, kCentre, kRight});
-  connect(ResultGrid, &QTableWidget::cellClicked, this, [this] { ResultGridClick(); });
-  connect(ResultGrid, &QTableWidget::activated, this, [this] { ResultGridClick(); });
+  connect(ResultGrid, &QTableWidget::cellClicked, this, [this] { Command([this] { ResultGridClick(); }); });
+  connect(ResultGrid, &QTableWidget::activated, this, [this] { Command([this] { ResultGridClick(); }); });
 
   ViewGroup = new QGroupBox(QStringLiteral("Viewing Data"), client);
   ViewGroup->setObjectName(QStringLiteral("ViewGroup"));
@@ -253,8 +254,8 @@ void TMainForm::BuildControls() {
   ViewCancelBut->setObjectName(QStringLiteral("ViewCancelBut"));
   ViewCancelBut->setGeometry(8, 72, 75, 25);
   ViewGroup->hide();
-  connect(ViewBut, &QPushButton::clicked, this, &TMainForm::ViewButClick);
-  connect(ViewCancelBut, &QPushButton::clicked, this, &TMainForm::ViewCancelButClick);
+  connect(ViewBut, &QPushButton::clicked, this, [this] { Command([this] { ViewButClick(); }); });
+  connect(ViewCancelBut, &QPushButton::clicked, this, [this] { Command([this] { ViewCancelButClick(); }); });
 
   BigView = new QPlainTextEdit(client);
   BigView->setObjectName(QStringLiteral("BigView"));
@@ -283,24 +284,24 @@ void TMainForm::BuildControls() {
 void TMainForm::BuildMenu() {
   FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
   FileMenu->setObjectName(QStringLiteral("FileMenu"));
-  FileOpen = FileMenu->addAction(QStringLiteral("Open"), this, &TMainForm::FileOpenClick);
+  FileOpen = FileMenu->addAction(QStringLiteral("Open"), this, [this] { Command([this] { FileOpenClick(); }); });
   FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  FileSaveAs = FileMenu->addAction(QStringLiteral("SaveAs"), this, &TMainForm::FileSaveAsClick);
+  FileSaveAs = FileMenu->addAction(QStringLiteral("SaveAs"), this, [this] { Command([this] { FileSaveAsClick(); }); });
   FileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  FileExit = FileMenu->addAction(QStringLiteral("Exit"), this, &TMainForm::FileExitClick);
+  FileExit = FileMenu->addAction(QStringLiteral("Exit"), this, [this] { Command([this] { FileExitClick(); }); });
   FileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
   ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
-  ViewClose = ViewMenu->addAction(QStringLiteral("Close window"), this, &TMainForm::ViewCloseClick);
+  ViewClose = ViewMenu->addAction(QStringLiteral("Close window"), this, [this] { Command([this] { ViewCloseClick(); }); });
   ViewMenu->menuAction()->setVisible(false);
 
   HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
   HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
-  HelpHelp = HelpMenu->addAction(QStringLiteral("Help"), this, &TMainForm::HelpMenuClick);
+  HelpHelp = HelpMenu->addAction(QStringLiteral("Help"), this, [this] { Command([this] { HelpMenuClick(); }); });
   HelpHelp->setShortcut(QKeySequence(Qt::Key_F1));
   HelpHelpAbout =
-      HelpMenu->addAction(QStringLiteral(" About Tagmetry"), this, &TMainForm::HelpHelpAboutClick);
+      HelpMenu->addAction(QStringLiteral(" About Tagmetry"), this, [this] { Command([this] { HelpHelpAboutClick(); }); });
 
   for (QAction* a : {FileOpen, FileSaveAs, FileExit, HelpHelp}) a->setShortcutContext(Qt::WindowShortcut);
   // The client area stays 516x639 below the menu bar.
@@ -322,6 +323,11 @@ void TMainForm::FormCreate(const QString& helpFile) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
+  // Not while a run is in progress: its dialogs hold the run on the stack.
+  if (FRunning) {
+    e->ignore();
+    return;
+  }
   FormClose();
   e->accept();
 }
@@ -336,6 +342,17 @@ void TMainForm::FormClose() {
 }
 
 void TMainForm::FileExitClick() { close(); }
+
+void TMainForm::Command(const std::function<void()>& command) {
+  // A failure ends the command in progress; the window goes on.
+  try {
+    command();
+  } catch (const std::bad_alloc&) {
+    FDialogs->ShowError(QStringLiteral("Out of memory"));
+  } catch (const std::exception& e) {
+    FDialogs->ShowError(QString::fromLocal8Bit(e.what()));
+  }
+}
 
 QString TMainForm::StartFolder(const char* key, const QString& fallback) {
   try {
@@ -357,6 +374,7 @@ void TMainForm::StoreStartFolder(const char* key, const QString& filePath) {
 }
 
 void TMainForm::FileOpenClick() {
+  if (FRunning) return;
   if (ViewMode == Viewing) EndView();
   FAnalysis->Clear();
   FRowEntries.clear();
@@ -380,6 +398,8 @@ void TMainForm::FileOpenClick() {
 }
 
 void TMainForm::RunAnalysis() {
+  FRunning = true;
+  const auto done = qScopeGuard([this] { FRunning = false; });
   try {
     FAnalysis->RunAnalysis(FGedPath);
   } catch (const std::bad_alloc&) {

@@ -140,6 +140,9 @@ class TMainForm : public QMainWindow {
   QString StartFolder(const char* key, const QString& fallback);
   void StoreStartFolder(const char* key, const QString& filePath);
   void BigViewKeyDown(int key);
+  // Runs one command of a menu, button, tab or grid event; a failure is shown
+  // and the window goes on.
+  void Command(const std::function<void()>& command);
 
   std::unique_ptr<TDialogs> FOwnDialogs;
   TDialogs* FDialogs = nullptr;
@@ -158,6 +161,7 @@ class TMainForm : public QMainWindow {
   std::vector<Qt::Alignment> FCellAlign;
   int FViewButTag = 0;
   bool FBusy = false;
+  bool FRunning = false;  // an analysis run is in progress
 };
 
 }  // namespace tagmetry

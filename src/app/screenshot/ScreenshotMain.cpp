@@ -1,7 +1,8 @@
 // Renders the real window after analysing a file and saves it as a PNG, for
 // the README. Dialogs are scripted: the file is "chosen" in the open dialog and
 // every question takes its first button.
-//   tagmetry_screenshot FILE.ged OUT.png [TAB] [ROW]
+//   tagmetry_screenshot FILE.ged OUT.png [TAB [ROW [view]]]
+// TAB is chosen, ROW selected; "view" then presses View.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = QApplication::arguments();
   if (args.size() < 3) {
-    std::fprintf(stderr, "usage: tagmetry_screenshot FILE.ged OUT.png [TAB] [ROW]\n");
+    std::fprintf(stderr, "usage: tagmetry_screenshot FILE.ged OUT.png [TAB [ROW [view]]]\n");
     return 2;
   }
   QApplication::setApplicationDisplayName(QStringLiteral("Tagmetry"));
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     form.ResultGrid->setCurrentCell(args[4].toInt(), 0);
     form.ResultGridClick();
   }
+  if (args.size() > 5 && args[5] == QLatin1String("view")) form.ViewButClick();
   // Let the window system map and paint the window before it is grabbed.
   for (int i = 0; i < 20; ++i) {
     QApplication::processEvents();
