@@ -31,6 +31,20 @@ TButton FromQt(int b) {
   }
 }
 
+// A dialog shown during a run gets the normal pointer, not the run's hourglass.
+class TNormalCursor {
+ public:
+  TNormalCursor() : FActive(QApplication::overrideCursor() != nullptr) {
+    if (FActive) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~TNormalCursor() {
+    if (FActive) QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  bool FActive;
+};
+
 }  // namespace
 
 QMessageBox* MakeQuestionBox(const TQuestion& question, QWidget* owner) {
@@ -51,6 +65,7 @@ QMessageBox* MakeQuestionBox(const TQuestion& question, QWidget* owner) {
 }
 
 TButton TQtDialogs::Ask(const TQuestion& question) {
+  const TNormalCursor cursor;
   QMessageBox* box = MakeQuestionBox(question, FOwner);
   const int result = box->exec();
   delete box;
@@ -78,6 +93,7 @@ QFileDialog* MakeSaveDialog(QWidget* owner, const QString& title, const QString&
 
 QString TQtDialogs::ChooseOpenFile(const QString& title, const QString& filter,
                                    const QString& initialDir) {
+  const TNormalCursor cursor;
   QFileDialog* d = MakeOpenDialog(FOwner, title, filter, initialDir);
   QString path;
   if (d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty())
@@ -88,6 +104,7 @@ QString TQtDialogs::ChooseOpenFile(const QString& title, const QString& filter,
 
 TSaveChoice TQtDialogs::ChooseSaveFile(const QString& title, const QString& filter,
                                        const QString& initialDir, const QString& proposedName) {
+  const TNormalCursor cursor;
   QFileDialog* d = MakeSaveDialog(FOwner, title, filter, initialDir, proposedName);
   TSaveChoice choice;
   if (d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty()) {
@@ -99,6 +116,7 @@ TSaveChoice TQtDialogs::ChooseSaveFile(const QString& title, const QString& filt
 }
 
 void TQtDialogs::ShowError(const QString& text) {
+  const TNormalCursor cursor;
   QMessageBox::critical(FOwner, QApplication::applicationDisplayName(), text);
 }
 

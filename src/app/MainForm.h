@@ -29,6 +29,10 @@ class THelpSystem;
 class TRecordViewer;
 class TStats;
 
+// The save dialogs' filter ("text|pattern|..." as the workbooks define it) in
+// Qt's form: "text (pattern);;text (pattern)".
+QString QtSaveFilter(const char* filter);
+
 // The application's icon, drawn at the sizes a desktop asks for.
 QIcon MainIcon();
 

@@ -1,0 +1,201 @@
+// The two saves from the window: File > SaveAs (results) and the links and
+// targets offered by the link check, through the scripted save dialog.
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QtTest>
+
+#include "AppTestSupport.h"
+#include "ExportWorkbooks.h"
+
+using namespace tagmetry;
+using namespace tagmetry::test;
+
+namespace {
+
+const QByteArray kSmall =
+    "0 HEAD\n1 SOUR x\n"
+    "0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n"
+    "0 @I2@ INDI\n1 NAME Cc /Dd/\n1 FAMC @F9@\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n"
+    "0 TRLR\n";
+
+const QString kQtFilter = QStringLiteral(
+    "Microsoft Excel 97/2000/XP files (*.xls);;Microsoft Excel 2007 files (*.xlsx);;"
+    "OpenOffice files (*.ods)");
+
+// The format a file was written in, from its first bytes.
+QString FormatOf(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("missing");
+  const QByteArray head = f.read(200);
+  if (head.startsWith("\xD0\xCF\x11\xE0")) return QStringLiteral("xls");
+  if (head.startsWith("PK")) {
+    if (head.contains("application/vnd.oasis.opendocument.spreadsheet")) return QStringLiteral("ods");
+    return QStringLiteral("xlsx");
+  }
+  return QStringLiteral("unknown");
+}
+
+// Sheet names and texts as an independent reader sees them; empty when the
+// reader is not available.
+QStringList ReadBack(const QString& path, const QString& format) {
+  const QString script = QStringLiteral(TAGMETRY_SOURCE_DIR "/tests/export/read_workbook.py");
+  if (!QFileInfo::exists(script) || !QFileInfo::exists(QStringLiteral("/usr/bin/python3"))) return {};
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"), {script, path, format});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return {QStringLiteral("reader failed")};
+  return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+class SaveAsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void filterInQtForm() { QCOMPARE(QtSaveFilter(SaveFilter), kQtFilter); }
+
+  void resultsFollowTheFilterIndex_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("xls") << "r.xls" << 1 << "xls";
+    QTest::newRow("xlsx") << "r.xlsx" << 2 << "xlsx";
+    QTest::newRow("ods") << "r.ods" << 3 << "ods";
+    QTest::newRow("ods under the proposed .xls name") << "small.xls" << 3 << "ods";
+  }
+  void resultsFollowTheFilterIndex() {
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(QString, format);
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Dialogs.Answers = {TButton::OK};  // the missing F9
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    QVERIFY(f.FileSaveAs->isEnabled());
+    QDir(w.AppData.path()).mkpath(QStringLiteral("out"));
+    const QString target = w.AppData.filePath(QStringLiteral("out/") + name);
+    w.Dialogs.SaveFiles.push_back({target, index});
+    f.FileSaveAs->trigger();
+    QVERIFY2(w.Dialogs.Errors.isEmpty(), qPrintable(w.Dialogs.Errors.join('\n')));
+    QCOMPARE(w.Dialogs.SaveAsked.size(), std::size_t(1));
+    const auto& asked = w.Dialogs.SaveAsked[0];
+    QCOMPARE(asked.Title, QStringLiteral("Save results to Spreadsheet"));
+    QCOMPARE(asked.Filter, kQtFilter);
+    QCOMPARE(asked.InitialDir, QDir::homePath() + QLatin1Char('/'));
+    QCOMPARE(asked.ProposedName, QStringLiteral("small.xls"));
+    QCOMPARE(FormatOf(target), format);
+    QVERIFY(w.SettingsText().contains(QStringLiteral("\noutput=") + w.AppData.path() +
+                                      QStringLiteral("/out/\n")));
+    const QStringList cells = ReadBack(target, format);
+    if (!cells.isEmpty()) {
+      QStringList sheets;
+      for (const QString& line : cells)
+        if (line.startsWith(QStringLiteral("[\"sheet\""))) sheets.append(line);
+      QCOMPARE(sheets, (QStringList{R"(["sheet", "FAM"])", R"(["sheet", "HEAD"])",
+                                    R"(["sheet", "INDI"])"}));
+    }
+    // The next save starts in that folder.
+    f.FileSaveAsClick();
+    QCOMPARE(w.Dialogs.SaveAsked.back().InitialDir, w.AppData.path() + QStringLiteral("/out/"));
+  }
+
+  void resultsCancelledOrFailing() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    // Cancelled: nothing written, no folder stored.
+    f.FileSaveAsClick();
+    QCOMPARE(w.Dialogs.SaveAsked.size(), std::size_t(1));
+    QVERIFY(!w.SettingsText().contains(QStringLiteral("output")));
+    QCOMPARE(QDir(w.AppData.path()).entryList(QDir::Files), QStringList{QStringLiteral("small.ged")});
+    // A folder that does not exist: the failure is shown, the folder was stored.
+    const QString target = w.AppData.filePath(QStringLiteral("gone/r.xlsx"));
+    w.Dialogs.SaveFiles.push_back({target, 2});
+    f.FileSaveAsClick();
+    QCOMPARE(w.Dialogs.Errors.size(), 1);
+    QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("r.xlsx")), qPrintable(w.Dialogs.Errors[0]));
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(w.SettingsText().contains(QStringLiteral("output=")));
+    // Nothing to save after a cancelled Open.
+    w.Open(QString());
+    QVERIFY(!f.FileSaveAs->isEnabled());
+    f.FileSaveAsClick();
+    QCOMPARE(w.Dialogs.SaveAsked.size(), std::size_t(2));
+  }
+
+  void resultsWrittenWhenTheFolderCannotBeStored() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    // A folder where the settings file should be: it can be neither read nor replaced.
+    QVERIFY(QFile::remove(QString::fromStdString(f.IniPath())));
+    QVERIFY(QDir().mkpath(QString::fromStdString(f.IniPath())));
+    const QString target = w.AppData.filePath(QStringLiteral("r.ods"));
+    w.Dialogs.SaveFiles.push_back({target, 3});
+    w.Dialogs.Errors.clear();
+    f.FileSaveAsClick();
+    QCOMPARE(w.Dialogs.Errors.size(), 2);  // reading, then storing the folder
+    QCOMPARE(FormatOf(target), QStringLiteral("ods"));
+  }
+
+  void linksAndTargets() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    QDir(w.AppData.path()).mkpath(QStringLiteral("trees"));
+    const QString ged = WriteFile(w.AppData, QStringLiteral("trees/small.ged"), kSmall);
+    const QString target = w.AppData.filePath(QStringLiteral("links.xlsx"));
+    // F9 missing: Abort, then Yes to saving.
+    w.Dialogs.Answers = {TButton::Abort, TButton::Yes};
+    w.Dialogs.SaveFiles.push_back({target, 2});
+    w.Open(ged);
+    QVERIFY2(w.Dialogs.Errors.isEmpty(), qPrintable(w.Dialogs.Errors.join('\n')));
+    QCOMPARE(w.Dialogs.SaveAsked.size(), std::size_t(1));
+    const auto& asked = w.Dialogs.SaveAsked[0];
+    QCOMPARE(asked.Title, QStringLiteral("Save Links and Targets to Spreadsheet"));
+    QCOMPARE(asked.Filter, kQtFilter);
+    QCOMPARE(asked.InitialDir, w.AppData.path() + QStringLiteral("/trees/"));  // the GEDCOM file's folder
+    QCOMPARE(asked.ProposedName, QStringLiteral("small.xls"));
+    QCOMPARE(FormatOf(target), QStringLiteral("xlsx"));
+    QVERIFY(w.SettingsText().contains(QStringLiteral("\nlinks=") + w.AppData.path() + QStringLiteral("/\n")));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+    QCOMPARE(TabTexts(f).size(), 5);
+    const QStringList cells = ReadBack(target, QStringLiteral("xlsx"));
+    if (!cells.isEmpty()) {
+      QVERIFY(cells.contains(R"(["sheet", "Links"])"));
+      QVERIFY2(cells.join('\n').contains(QStringLiteral("\"F9\"")), qPrintable(cells.join('\n')));
+    }
+
+    // The next run starts in the stored folder.
+    w.Dialogs.Answers = {TButton::Abort, TButton::Yes};
+    w.Open(ged);
+    QCOMPARE(w.Dialogs.SaveAsked.back().InitialDir, w.AppData.path() + QLatin1Char('/'));
+  }
+
+  void linksFailureStillEndsTheRun_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("unwritable") << false;
+  }
+  void linksFailureStillEndsTheRun() {
+    QFETCH(bool, cancel);
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const QString ged = WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall);
+    const QString target = w.AppData.filePath(QStringLiteral("gone/links.xls"));
+    w.Dialogs.Answers = {TButton::Abort, TButton::Yes};
+    if (!cancel) w.Dialogs.SaveFiles.push_back({target, 1});
+    w.Open(ged);
+    QCOMPARE(w.Dialogs.Errors.size(), cancel ? 0 : 1);
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+    QCOMPARE(TabTexts(f).size(), 5);
+    QVERIFY(f.FileSaveAs->isEnabled());
+    QCOMPARE(w.SettingsText().contains(QStringLiteral("links=")), !cancel);
+  }
+};
+
+QTEST_MAIN(SaveAsTest)
+#include "SaveAs_test.moc"
