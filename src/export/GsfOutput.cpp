@@ -16,7 +16,8 @@ void InitGsf() {
 
 void TGsfRef::Close(const std::string& /*path*/) {
   if (!FOut) return;
-  const bool ok = gsf_output_close(FOut);
+  // A container closes its sink itself when it is closed.
+  const bool ok = gsf_output_is_closed(FOut) ? gsf_output_error(FOut) == nullptr : gsf_output_close(FOut);
   std::string reason;
   if (!ok) {
     const GError* err = gsf_output_error(FOut);

@@ -86,9 +86,12 @@ std::string NumberText(double v) {
 std::string DisplayNumber(double v, const std::string& format) {
   if (format == "#,##0" && std::isfinite(v) && std::fabs(v) < 1e15) {
     const long long n = std::llround(v);
-    std::string s = std::to_string(n < 0 ? -n : n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
-    if (n < 0) s.insert(s.begin(), '-');
+    const std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string s = n < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) s += ',';
+      s += digits[i];
+    }
     return s;
   }
   char buf[40];
@@ -191,6 +194,7 @@ void WriteContent(const TWorkbook& book, GsfOutput* out, const std::string& path
       x << "<table:table-row>";
       std::uint32_t next = 0;
       for (const TCell& c : cells) {
+        if (c.Kind == TCellKind::Blank && c.Style == 0) continue;  // nothing to show
         if (c.Col > next) {
           x << "<table:table-cell";
           if (c.Col - next > 1) x << " table:number-columns-repeated=\"" << std::to_string(c.Col - next) << "\"";
@@ -213,6 +217,7 @@ void WriteContent(const TWorkbook& book, GsfOutput* out, const std::string& path
             break;
         }
       }
+      if (next == 0) x << "<table:table-cell/>";
       x << "</table:table-row>";
     }
     flushEmpty();

@@ -67,7 +67,7 @@ std::u32string DecodeUtf8(std::string_view s) {
 }
 
 double ColumnPixels(double characters) {
-  return std::floor((256.0 * characters + std::floor(128.0 / 7.0)) / 256.0 * 7.0);
+  return std::round(characters * 7.0) + 5.0;
 }
 
 }  // namespace detail

@@ -131,8 +131,8 @@ void Eof(TBytes& out) { TRecord r(out, RecEof); }
 
 void Font(TBytes& out, bool bold) {
   TRecord r(out, RecFont);
-  r.D.U16(200);  // 10 pt in twips
-  r.D.U16(0);
+  r.D.U16(200);           // 10 pt in twips
+  r.D.U16(bold ? 1 : 0);  // older readers take bold from here, newer from the weight
   r.D.U16(0x7FFF);  // automatic colour
   r.D.U16(bold ? 700 : 400);
   r.D.U16(0);
@@ -288,6 +288,7 @@ void WriteSheet(TBytes& out, const TSheet* sheet, bool first,
     }
     for (std::uint32_t rw = block; rw < end; ++rw) {
       for (const TCell& c : sheet->Row(rw)) {
+        if (c.Kind == TCellKind::Blank && c.Style == 0) continue;  // nothing to show
         const unsigned xf = xfOf[c.Style];
         switch (c.Kind) {
           case TCellKind::Blank: {

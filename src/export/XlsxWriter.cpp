@@ -1,9 +1,14 @@
 // .xlsx through libxlsxwriter. The model is complete, so rows go out in order
 // in constant-memory mode: the library keeps no copy of the cells.
+#include <gsf/gsf.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "GsfOutput.h"
 #include "Writers.h"
 
 namespace tagmetry::detail {
@@ -32,6 +37,49 @@ class TXlsxBook {
  private:
   lxw_workbook* FBook = nullptr;
 };
+
+// The library does not check its writes (the sheets go through temporary
+// files in constant-memory mode), so a full disk could leave a cut sheet in
+// a well-formed zip. Read the zip back and make sure every part is whole.
+void Verify(const std::string& path, std::size_t sheets) {
+  InitGsf();
+  GError* err = nullptr;
+  GsfInput* file = gsf_input_stdio_new(path.c_str(), &err);
+  if (err) g_error_free(err);
+  if (!file) Fail("the written file cannot be read back");
+  err = nullptr;
+  GsfInfile* zip = gsf_infile_zip_new(file, &err);
+  g_object_unref(file);
+  if (err) g_error_free(err);
+  if (!zip) Fail("the written file is not a complete zip file");
+  auto endsWith = [&](const char* dir, const char* sub, const std::string& name, const char* tail) {
+    GsfInput* m = gsf_infile_child_by_vname(zip, dir, sub, name.c_str(), nullptr);
+    if (!sub) m = gsf_infile_child_by_vname(zip, dir, name.c_str(), nullptr);
+    if (!m) return false;
+    std::string last;
+    std::vector<guint8> buf(1 << 16);
+    bool ok = true;
+    for (gsf_off_t left = gsf_input_size(m); left > 0;) {
+      const auto n = static_cast<std::size_t>(std::min<gsf_off_t>(left, static_cast<gsf_off_t>(buf.size())));
+      if (!gsf_input_read(m, n, buf.data())) {
+        ok = false;
+        break;
+      }
+      left -= static_cast<gsf_off_t>(n);
+      last.append(reinterpret_cast<const char*>(buf.data()), n);
+      if (last.size() > 64) last.erase(0, last.size() - 64);
+    }
+    g_object_unref(m);
+    while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.pop_back();
+    return ok && last.size() >= std::strlen(tail) && last.compare(last.size() - std::strlen(tail), std::string::npos, tail) == 0;
+  };
+  bool ok = endsWith("xl", nullptr, "workbook.xml", "</workbook>") &&
+            endsWith("xl", nullptr, "styles.xml", "</styleSheet>");
+  for (std::size_t i = 1; ok && i <= sheets; ++i)
+    ok = endsWith("xl", "worksheets", "sheet" + std::to_string(i) + ".xml", "</worksheet>");
+  g_object_unref(zip);
+  if (!ok) Fail("the file came out incomplete (is the disk or the temporary folder full?)");
+}
 
 void Check(lxw_error e, const std::string& /*path*/) {
   if (e != LXW_NO_ERROR) Fail(lxw_strerror(e));
@@ -87,6 +135,7 @@ void WriteXlsx(const TWorkbook& model, const std::string& path) {
     }
   }
   Check(book.Close(), path);
+  Verify(path, std::max<std::size_t>(1, model.Sheets().size()));
 }
 
 }  // namespace tagmetry::detail

@@ -1,0 +1,331 @@
+// The workbook model and its three writers, checked by reading the files back
+// with independent readers.
+#include "Workbook.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <sys/resource.h>
+
+#include "ByteText.h"
+#include "ExportWorkbooks.h"
+#include "ReadBack.h"
+
+using namespace tagmetry;
+using tagmetry::test::Differences;
+using tagmetry::test::Expected;
+using tagmetry::test::ReadBack;
+using tagmetry::test::ReadFile;
+using tagmetry::test::TempDir;
+using tagmetry::test::WriteFile;
+
+namespace {
+
+const TSaveFormat AllFormats[] = {TSaveFormat::Xls, TSaveFormat::Xlsx, TSaveFormat::Ods};
+
+std::string Name(TSaveFormat f) { return std::string("book.") + FormatExtension(f); }
+
+TEST(SpreadsheetText, BytesBecomeTextEveryFormatCarries) {
+  struct Case {
+    std::string In, Out;
+  } cases[] = {
+      {"INDI", "INDI"},
+      {"caf\xC3\xA9", "caf\xC3\xA9"},                  // valid UTF-8 stays
+      {"caf\xE9", "caf\xC3\xA9"},                      // else Windows-1252
+      {"\x80", "\xE2\x82\xAC"},                        // euro sign
+      {"a\x01" "b\x1F" "c", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c"},  // controls XML forbids
+      {"a\tb\nc\rd", "a\tb\nc\rd"},                    // allowed controls
+      {"x\xEF\xBF\xBEy", "x\xEF\xBF\xBDy"},            // U+FFFE is not an XML character
+      {"<&>\"'", "<&>\"'"},                            // escaping is the writers' job
+      {std::string("a\0b", 3), "a\xEF\xBF\xBD" "b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SpreadsheetText(c.In), c.Out) << c.In;
+  EXPECT_EQ(SpreadsheetText(std::string(40000, 'x')).size(), 32767u);
+}
+
+TEST(Workbook, CellsStylesAndRows) {
+  TWorkbook book;
+  TSheet& s = book.AddSheet("One");
+  EXPECT_EQ(s.LastUsedRow(), -1);
+  s.SetBold(0, 0);
+  s.WriteText(0, 0, "head");  // writing keeps the style
+  s.WriteNumber(3, 2, 5, "#,##0");
+  s.WriteNumber(3, 2, 7);  // keeps the format
+  s.SetAlignment(5, 1, THorzAlign::Right);
+  s.WriteText(4, 0, "");
+  EXPECT_EQ(s.LastUsedRow(), 5);
+  ASSERT_NE(s.Find(0, 0), nullptr);
+  EXPECT_TRUE(book.Styles()[s.Find(0, 0)->Style].Bold);
+  EXPECT_EQ(s.Text(*s.Find(0, 0)), "head");
+  EXPECT_EQ(s.Find(3, 2)->Number, 7);
+  EXPECT_EQ(book.Styles()[s.Find(3, 2)->Style].NumFormat, "#,##0");
+  EXPECT_EQ(s.Find(5, 1)->Kind, TCellKind::Blank);
+  EXPECT_EQ(s.Find(4, 0)->Kind, TCellKind::Blank);
+  EXPECT_EQ(s.Find(5, 0), nullptr);
+}
+
+// Texts that try to break the XML or the binary format.
+TWorkbook& HostileBook(TWorkbook& book) {
+  TSheet& s = book.AddSheet("Caf\xE9 <&> \"x\"");
+  const std::string texts[] = {
+      "<tag attr=\"1\">&amp;</tag>", "]]>", "    four spaces", "a  b   c ", "tab\there",
+      "line\nbreak",                 "ctl\x01\x02\x0B\x1B", "caf\xE9 \x93quoted\x94", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+      "_x0041_", "'apostrophe", "=1+1", "0042", std::string(300, 'L'),
+  };
+  std::uint32_t row = 0;
+  for (const auto& t : texts) s.WriteText(row++, 0, t);
+  s.WriteNumber(row, 0, -1234567.5);
+  s.WriteNumber(row++, 1, 1e15, "#,##0");
+  s.WriteNumber(row++, 0, 0);
+  return book;
+}
+
+TEST(Workbook, HostileTextsReadBackInEveryFormat) {
+  TempDir dir;
+  TWorkbook book;
+  HostileBook(book);
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    book.SaveToFile(dir / Name(f), f);
+    const auto got = ReadBack(dir / Name(f), f);
+    auto want = Expected(book);
+    EXPECT_EQ(Differences(want, got), "");
+  }
+}
+
+TEST(Workbook, LayoutReadsBackInEveryFormat) {
+  TempDir dir;
+  TWorkbook book;
+  TSheet& a = book.AddSheet("First");
+  a.SetColumnWidth(0, 15);
+  a.SetColumnWidth(1, 5);
+  a.SetColumnWidth(3, 7.5);
+  a.WriteText(0, 0, "Bold");
+  a.SetBold(0, 0);
+  a.SetAlignment(0, 0, THorzAlign::Centre);
+  a.SetAlignment(1, 1, THorzAlign::Left);  // blank with alignment
+  a.WriteNumber(2, 3, 12345, "#,##0");
+  a.SetAlignment(2, 3, THorzAlign::Right);
+  a.WriteNumber(2, 4, 1);
+  a.WriteText(40, 2, "far down");  // rows without cells in between
+  book.AddSheet("Second").WriteText(0, 200, "wide");
+  book.AddSheet("\xC3\x9C" "bersicht");
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    book.SaveToFile(dir / Name(f), f);
+    const auto got = ReadBack(dir / Name(f), f);
+    EXPECT_EQ(Differences(Expected(book), got), "");
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2].Name, "\xC3\x9C" "bersicht");
+    const auto* n = got[0].At(2, 3);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->Format, "#,##0");
+    EXPECT_EQ(n->Number, 12345);
+  }
+}
+
+TEST(Workbook, WorkbookWithoutSheetsGetsOneEmptySheet) {
+  TempDir dir;
+  TWorkbook book;
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    book.SaveToFile(dir / Name(f), f);
+    const auto got = ReadBack(dir / Name(f), f);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].Name, "Sheet1");
+    EXPECT_TRUE(got[0].Cells.empty());
+  }
+}
+
+TEST(Workbook, RefusedSheetNames) {
+  struct Case {
+    std::string Name;
+    std::string Problem;  // part of the message
+  } cases[] = {
+      {"", "empty"},
+      {"   ", "empty"},
+      {"A:B", "\":\""},
+      {"A\\B", "\"\\\""},
+      {"A/B", "\"/\""},
+      {"Why?", "\"?\""},
+      {"St*r", "\"*\""},
+      {"[x", "\"[\""},
+      {"x]", "\"]\""},
+      {"'quoted'", "apostrophe"},
+      {"tab\there", "control character"},
+      {"nul\x01", "control character"},
+  };
+  for (const auto& c : cases) {
+    for (TSaveFormat f : AllFormats) {
+      SCOPED_TRACE(c.Name + " " + FormatExtension(f));
+      TempDir dir;
+      WriteFile(dir / "old", "previous");
+      try {
+        TWorkbook book;
+        book.AddSheet(c.Name);
+        book.SaveToFile(dir / "old", f);
+        ADD_FAILURE() << "accepted";
+      } catch (const EExportError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.Problem), std::string::npos) << e.what();
+      }
+      EXPECT_TRUE(ReadFile(dir / "old") == "previous");
+      EXPECT_EQ(dir.Files(), std::vector<std::string>{"old"});
+    }
+  }
+}
+
+TEST(Workbook, SheetNameLengthAndDuplicates) {
+  const std::string longName(32, 'n');
+  TempDir dir;
+  for (TSaveFormat f : {TSaveFormat::Xls, TSaveFormat::Xlsx}) {
+    TWorkbook book;
+    book.AddSheet(longName);
+    try {
+      book.SaveToFile(dir / Name(f), f);
+      ADD_FAILURE() << "32 characters accepted";
+    } catch (const EExportError& e) {
+      EXPECT_NE(std::string(e.what()).find("31 characters"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(dir.Files().empty());
+  // 31 characters, multi-byte ones counted once, pass; .ods has no such limit.
+  TWorkbook ok;
+  std::string name31;
+  for (int i = 0; i < 31; ++i) name31 += "\xC3\xA9";
+  ok.AddSheet(name31);
+  ok.SaveToFile(dir / "ok.xlsx", TSaveFormat::Xlsx);
+  TWorkbook ods;
+  ods.AddSheet(longName);
+  ods.SaveToFile(dir / "long.ods", TSaveFormat::Ods);
+  EXPECT_EQ(ReadBack(dir / "long.ods", TSaveFormat::Ods).at(0).Name, longName);
+
+  TWorkbook dup;
+  dup.AddSheet("Links");
+  EXPECT_THROW(dup.AddSheet("Links"), EExportError);
+  try {
+    dup.AddSheet("LINKS");
+    ADD_FAILURE() << "duplicate accepted";
+  } catch (const EExportError& e) {
+    EXPECT_NE(std::string(e.what()).find("already exists"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(dup.Sheets().size(), 1u);
+}
+
+TEST(Workbook, UnwritablePlacesAreErrors) {
+  TempDir dir;
+  WriteFile(dir / "file", "x");
+  std::filesystem::create_directory(dir / "folder");
+  const std::filesystem::path places[] = {dir / "missing" / "book.xls", dir / "file" / "book.xls",
+                                          dir / "folder"};
+  for (TSaveFormat f : AllFormats)
+    for (const auto& p : places) {
+      SCOPED_TRACE(p.string() + " " + FormatExtension(f));
+      TWorkbook book;
+      book.AddSheet("S").WriteText(0, 0, "x");
+      try {
+        book.SaveToFile(p, f);
+        ADD_FAILURE() << "no error";
+      } catch (const EExportError& e) {
+        EXPECT_NE(std::string(e.what()).find("Cannot write \"" + p.string() + "\""), std::string::npos)
+            << e.what();
+      }
+    }
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"file", "folder"}));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+}
+
+TEST(Workbook, ReplacesAnExistingFileAndKeepsItsMode) {
+  TempDir dir;
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const auto path = dir / Name(f);
+    WriteFile(path, "old contents");
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
+    TWorkbook book;
+    book.AddSheet("New").WriteText(0, 0, "new");
+    book.SaveToFile(path, f);
+    const auto got = ReadBack(path, f);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].At(0, 0)->Text, "new");
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
+  }
+  EXPECT_EQ(dir.Files().size(), 3u);  // no temporary files left
+}
+
+// A write that fails half-way (the file size limit stands in for a full
+// disk) leaves the earlier file as it was and no partial file.
+TEST(Workbook, FailedWriteKeepsThePreviousFile) {
+  TempDir dir;
+  std::vector<std::string> targets;
+  for (int i = 0; i < 60000; ++i) targets.push_back("I" + std::to_string(i * 7919 % 1000003));
+  std::sort(targets.begin(), targets.end(), PathLess());
+  TWorkbook book;
+  BuildLinksWorkbook(book, targets, {});
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const auto path = dir / Name(f);
+    WriteFile(path, "previous");
+    rlimit small = old;
+    small.rlim_cur = 8 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(book.SaveToFile(path, f), EExportError);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_TRUE(ReadFile(path) == "previous");
+  }
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"book.ods", "book.xls", "book.xlsx"}));
+}
+
+TEST(Workbook, TooManyRowsForTheFormat) {
+  TempDir dir;
+  WriteFile(dir / "links.xls", "previous");
+  TWorkbook book;
+  TSheet& s = book.AddSheet("Links");
+  s.WriteText(65535, 0, "last row .xls holds");
+  book.SaveToFile(dir / "ok.xls", TSaveFormat::Xls);
+  s.WriteText(65536, 0, "one too many");
+  try {
+    book.SaveToFile(dir / "links.xls", TSaveFormat::Xls);
+    ADD_FAILURE() << "no error";
+  } catch (const EExportError& e) {
+    const std::string m = e.what();
+    EXPECT_NE(m.find("65,536"), std::string::npos) << m;
+    EXPECT_NE(m.find(".xlsx"), std::string::npos) << m;
+  }
+  EXPECT_TRUE(ReadFile(dir / "links.xls") == "previous");
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"links.xls", "ok.xls"}));
+  TWorkbook big;
+  big.AddSheet("Big").WriteText(1048576, 0, "x");
+  for (TSaveFormat f : {TSaveFormat::Xlsx, TSaveFormat::Ods}) {
+    try {
+      big.SaveToFile(dir / Name(f), f);
+      ADD_FAILURE() << "no error";
+    } catch (const EExportError& e) {
+      EXPECT_NE(std::string(e.what()).find("1,048,576"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(dir.Files().size(), 2u);
+}
+
+// Shared strings beyond one record go on in CONTINUE records; long and wide
+// strings may be split there.
+TEST(Workbook, LargeSharedStringTableInXls) {
+  TempDir dir;
+  TWorkbook book;
+  TSheet& s = book.AddSheet("Many");
+  for (std::uint32_t i = 0; i < 3000; ++i) {
+    std::string t = "text " + std::to_string(i) + std::string(i % 50, 'x');
+    if (i % 3 == 0) t += "\xE2\x82\xAC";  // a character that needs two bytes
+    s.WriteText(i, 0, t);
+    s.WriteText(i, 1, "same");
+  }
+  s.WriteText(3000, 0, std::string(20000, 'y'));
+  s.WriteText(3001, 0, std::string(9000, 'z') + "\xE2\x82\xAC");
+  book.SaveToFile(dir / "many.xls", TSaveFormat::Xls);
+  EXPECT_EQ(Differences(Expected(book), ReadBack(dir / "many.xls", TSaveFormat::Xls)), "");
+}
+
+}  // namespace
