@@ -1,0 +1,334 @@
+// The results and links-and-targets workbooks, written in each format and
+// read back with independent readers.
+#include "ExportWorkbooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "ByteText.h"
+#include "ColumnText.h"
+#include "ReadBack.h"
+#include "TestSupport.h"
+
+using namespace tagmetry;
+using tagmetry::test::Analysed;
+using tagmetry::test::Differences;
+using tagmetry::test::Expected;
+using tagmetry::test::ReadBack;
+using tagmetry::test::ReadFile;
+using tagmetry::test::TempDir;
+using tagmetry::test::TReadBook;
+using tagmetry::test::TReadCell;
+using tagmetry::test::TReadSheet;
+using tagmetry::test::WriteFile;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const TSaveFormat AllFormats[] = {TSaveFormat::Xls, TSaveFormat::Xlsx, TSaveFormat::Ods};
+
+TEST(SaveDialog, FormatsFilterAndProposedName) {
+  EXPECT_EQ(SaveFormats(1), TSaveFormat::Xls);
+  EXPECT_EQ(SaveFormats(2), TSaveFormat::Xlsx);
+  EXPECT_EQ(SaveFormats(3), TSaveFormat::Ods);
+  EXPECT_THROW(SaveFormats(0), EExportError);
+  EXPECT_THROW(SaveFormats(4), EExportError);
+  EXPECT_STREQ(SaveFilter,
+               "Microsoft Excel 97/2000/XP files (*.xls)|*.xls|Microsoft Excel 2007 files (*.xlsx)|*.xlsx|"
+               "OpenOffice files (*.ods)|*.ods|");
+  EXPECT_STREQ(SaveResultsTitle, "Save results to Spreadsheet");
+  EXPECT_STREQ(SaveLinksTitle, "Save Links and Targets to Spreadsheet");
+  const std::pair<std::string, std::string> names[] = {
+      {"/home/me/trees/Family.ged", "Family.xls"},
+      {"Family.GED", "Family.xls"},
+      {"Family", "Family.xls"},
+      {"dir.v2/Family", "Family.xls"},
+      {"my.tree.ged", "my.tree.xls"},
+  };
+  for (const auto& [in, out] : names) EXPECT_EQ(ProposedFileName(in), out) << in;
+}
+
+// HEAD, INDI, FAM, SOUR, SOURCE and TRLR records: values up to and past the
+// size limit, a total above 9,999, a deep tag, repeats, an empty total.
+std::string ResultsFixture() {
+  std::string s = "0 HEAD\n1 SOUR prog\n2 VERS 1\n1 CHAR UTF-8\n";
+  for (int i = 1; i <= 30; ++i) {
+    s += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Person " + std::string(400, 'n') + "/" +
+         std::to_string(i) + "/\n1 BIRT\n2 DATE 1 JAN 1900\n2 PLAC Town\n3 MAP\n4 LATI N1\n";
+    if (i % 2) s += "1 FAMS @F1@\n1 NOTE a\n1 NOTE b\n";
+  }
+  s += "1 NOTE " + std::string(5000, 'x') + "\n";
+  s += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 MARR\n";
+  s += "0 @S1@ SOUR\n1 TITL Parish book\n0 @S2@ SOURCE\n1 TITL Other\n";
+  s += "0 TRLR\n";
+  return s;
+}
+
+TEST(ResultsWorkbook, LayoutInEveryFormat) {
+  Analysed run(ResultsFixture());
+  const auto& sorted = run.Analysis.SortedStats();
+  TempDir dir;
+  TReadBook first;
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const auto path = dir / (std::string("results.") + FormatExtension(f));
+    WriteResultsWorkbook(path, f, sorted);
+    const TReadBook got = ReadBack(path, f);
+    Strings names;
+    for (const auto& s : got) names.push_back(s.Name);
+    EXPECT_EQ(names, (Strings{"FAM", "HEAD", "INDI", "SOUR", "SOURCE"}));  // no TRLR
+    ASSERT_EQ(got.size(), 5u);
+
+    const char* headings[] = {"Tags", "Flag", "Occur", "Count", "Size", "Total"};
+    const char* aligns[] = {"left", "center", "center", "right", "center", "right"};
+    const double widths[] = {15, 5, 7, 7, 10, 10};
+    for (const TReadSheet& s : got) {
+      SCOPED_TRACE(s.Name);
+      std::uint32_t last = 0;
+      for (const auto& [pos, cell] : s.Cells) last = std::max(last, pos.first);
+      for (std::uint32_t c = 0; c < 6; ++c) {
+        const TReadCell* h = s.At(0, c);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->Type, 's');
+        EXPECT_EQ(h->Text, headings[c]);
+        EXPECT_TRUE(h->Bold);
+        EXPECT_NEAR(s.Widths.at(static_cast<int>(c)), widths[c], 0.1);
+        // Every row up to the last carries the column's alignment, the empty
+        // row 1 as blank cells.
+        for (std::uint32_t r = 0; r <= last; ++r) {
+          const TReadCell* cell = s.At(r, c);
+          ASSERT_NE(cell, nullptr) << r << "," << c;
+          EXPECT_EQ(cell->Align, aligns[c]) << r << "," << c;
+          if (r > 0) EXPECT_FALSE(cell->Bold);
+        }
+        EXPECT_EQ(s.At(1, c)->Type, 'b');
+      }
+      // Row 2 is the record type's own entry: no occurrence range.
+      EXPECT_EQ(s.At(2, 0)->Text, s.Name);
+      EXPECT_EQ(s.At(2, 2)->Type, 'b');
+      for (std::uint32_t r = 2; r <= last; ++r) {
+        EXPECT_EQ(s.At(r, 3)->Type, 'n');
+        EXPECT_EQ(s.At(r, 3)->Format, "General");
+        const TReadCell* total = s.At(r, 5);
+        if (total->Type == 'n') EXPECT_EQ(total->Format, "#,##0");
+      }
+    }
+    const TReadSheet& indi = got[2];
+    const TStats* indiEntry = run.Entry("INDI");
+    EXPECT_EQ(indi.At(2, 3)->Number, 30);
+    EXPECT_EQ(indi.At(2, 4)->Text, ColumnText(*indiEntry, 6));  // no mark in row 2
+    EXPECT_EQ(indi.At(2, 5)->Number, static_cast<double>(indiEntry->TotalSize));
+    // A later row: indentation kept, " !" marks, a blank total.
+    std::map<std::string, std::uint32_t> rowOf;
+    for (const auto& [pos, cell] : indi.Cells)
+      if (pos.second == 0 && cell.Type == 's') rowOf[cell.Text] = pos.first;
+    ASSERT_TRUE(rowOf.count(std::string(16, ' ') + "LATI !"));
+    ASSERT_TRUE(rowOf.count("    NOTE"));
+    ASSERT_TRUE(rowOf.count("    BIRT"));
+    const std::uint32_t note = rowOf["    NOTE"], birt = rowOf["    BIRT"];
+    EXPECT_EQ(indi.At(note, 2)->Text, "0-2");
+    EXPECT_EQ(indi.At(note, 4)->Text, "1-5000 !");
+    EXPECT_EQ(indi.At(note, 5)->Number, 5030);
+    EXPECT_EQ(indi.At(birt, 5)->Type, 'b');  // TotalSize 0: no number written
+    EXPECT_EQ(indi.At(birt, 4)->Type, 'b');
+    EXPECT_EQ(indi.At(birt, 3)->Number, 30);
+    const auto name = rowOf["    NAME"];
+    EXPECT_GT(indi.At(name, 5)->Number, 9999);
+    // SOURCE entries stay off the SOUR sheet.
+    EXPECT_EQ(got[3].At(3, 0)->Text, "    TITL");
+    EXPECT_EQ(got[3].At(4, 0), nullptr);
+
+    // The file holds what the workbook model holds, and the three formats agree.
+    TWorkbook model;
+    BuildResultsWorkbook(model, sorted);
+    EXPECT_EQ(Differences(Expected(model), got), "");
+    if (first.empty()) first = got;
+    else EXPECT_EQ(Differences(first, got), "");
+  }
+}
+
+TEST(ResultsWorkbook, OnlyTrailerGivesAWorkbookWithoutRecordSheets) {
+  Analysed run("0 TRLR\n");
+  TWorkbook model;
+  BuildResultsWorkbook(model, run.Analysis.SortedStats());
+  EXPECT_TRUE(model.Sheets().empty());
+  TempDir dir;
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const auto path = dir / (std::string("trlr.") + FormatExtension(f));
+    WriteResultsWorkbook(path, f, run.Analysis.SortedStats());
+    const auto got = ReadBack(path, f);
+    ASSERT_EQ(got.size(), 1u);  // the formats need one sheet: an empty one
+    EXPECT_EQ(got[0].Name, "Sheet1");
+    EXPECT_TRUE(got[0].Cells.empty());
+  }
+}
+
+// Tags from a hostile file: invalid UTF-8, control characters, XML markup and
+// record types a format refuses as sheet names.
+TEST(ResultsWorkbook, HostileTags) {
+  Analysed run("0 HEAD\n1 <a&b>\n1 X\x01Y\n1 CAF\xC9\n0 @I1@ INDI\n1 _\xE9T\xC3\xA9 v\n");
+  TempDir dir;
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const auto path = dir / (std::string("h.") + FormatExtension(f));
+    WriteResultsWorkbook(path, f, run.Analysis.SortedStats());
+    const auto got = ReadBack(path, f);
+    ASSERT_EQ(got.size(), 2u);
+    Strings tags;
+    for (const auto& [pos, cell] : got[0].Cells)
+      if (pos.second == 0 && pos.first >= 3) tags.push_back(cell.Text);
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ(tags, (Strings{"    <a&b>", "    CAF\xC3\x89", "    X\xEF\xBF\xBDY"}));
+    EXPECT_EQ(got[1].At(3, 0)->Text, "    _\xC3\xA9T\xC3\x83\xC2\xA9");  // not UTF-8 as a whole
+  }
+  // A record type with a character sheet names cannot hold: a clear error
+  // and no file.
+  Analysed bad("0 HEAD\n0 @X1@ A:B\n1 NAME n\n");
+  for (TSaveFormat f : AllFormats) {
+    const auto path = dir / (std::string("bad.") + FormatExtension(f));
+    try {
+      WriteResultsWorkbook(path, f, bad.Analysis.SortedStats());
+      ADD_FAILURE() << "no error";
+    } catch (const EExportError& e) {
+      EXPECT_NE(std::string(e.what()).find("\"A:B\""), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_EQ(dir.Files().size(), 3u);
+}
+
+// Rows below the heading as {Targets, Links, No Target}; "" is no cell.
+using Rows = std::vector<std::array<std::string, 3>>;
+
+Rows LinkRows(const TReadSheet& s) {
+  std::uint32_t last = 0;
+  for (const auto& [pos, cell] : s.Cells) last = std::max(last, pos.first);
+  Rows rows;
+  for (std::uint32_t r = 1; r <= last; ++r) {
+    std::array<std::string, 3> row;
+    for (std::uint32_t c = 0; c < 3; ++c)
+      if (const TReadCell* cell = s.At(r, c)) {
+        EXPECT_EQ(cell->Type, 's') << r << "," << c;  // every cell is text
+        row[c] = cell->Text;
+      }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(LinksWorkbook, MergeInEveryFormat) {
+  struct Case {
+    Strings Targets, Links;
+    Rows Want;
+  } cases[] = {
+      {{"F1", "I1", "I2"}, {"I1", "I2", "I9"}, {{"F1", "", ""}, {"I1", "I1", ""}, {"I2", "I2", ""}, {"", "", "I9"}}},
+      {{"A1", "B2", "C3"}, {"Z9"}, {{"A1", "", ""}, {"B2", "", ""}, {"C3", "", ""}, {"", "", "Z9"}}},
+      {{}, {"I1", "I2"}, {{"", "", "I1"}, {"", "", "I2"}}},
+      {{"I1", "I2"}, {}, {{"I1", "", ""}, {"I2", "", ""}}},
+      {{"I5"}, {"i5"}, {{"I5", "", ""}, {"", "", "i5"}}},
+      // Same letters, different case: the byte-equal one still pairs.
+      {{"I5", "i5"}, {"i5"}, {{"I5", "", ""}, {"i5", "i5", ""}}},
+      {{"007", "12"}, {"007"}, {{"007", "007", ""}, {"12", "", ""}}},  // digits stay text
+      {{}, {}, {}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    Strings targets = c.Targets, links = c.Links;
+    std::sort(targets.begin(), targets.end(), PathLess());
+    std::sort(links.begin(), links.end(), PathLess());
+    for (TSaveFormat f : AllFormats) {
+      SCOPED_TRACE(FormatExtension(f));
+      const auto path = dir / (std::string("links.") + FormatExtension(f));
+      WriteLinksWorkbook(path, f, targets, links);
+      const auto got = ReadBack(path, f);
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_EQ(got[0].Name, "Links");
+      const char* headings[] = {"Targets", "Links", "No Target"};
+      for (std::uint32_t col = 0; col < 3; ++col) {
+        ASSERT_NE(got[0].At(0, col), nullptr);
+        EXPECT_EQ(got[0].At(0, col)->Text, headings[col]);
+        EXPECT_TRUE(got[0].At(0, col)->Bold);
+        EXPECT_EQ(got[0].At(0, col)->Align, "general");
+        EXPECT_NEAR(got[0].Widths.at(static_cast<int>(col)), 15, 0.1);
+      }
+      EXPECT_EQ(LinkRows(got[0]), c.Want);
+    }
+  }
+}
+
+TEST(LinksWorkbook, ListsOfARunAndTooManyRowsForXls) {
+  Analysed run("0 @I1@ INDI\n1 FAMS @F1@\n1 NOTE @N9@\n0 @F1@ FAM\n1 HUSB @I1@\n0 @i5@ NOTE\n1 NOTE @I5@\n0 TRLR\n");
+  {
+    TempDir dir;
+    WriteLinksWorkbook(dir / "run.ods", TSaveFormat::Ods, run.TargetsSeen, run.LinksSeen);
+    const auto got = ReadBack(dir / "run.ods", TSaveFormat::Ods);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(LinkRows(got[0]), (Rows{{"F1", "F1", ""}, {"I1", "I1", ""}, {"", "", "I5"}, {"i5", "", ""},
+                                      {"", "", "N9"}}));
+  }
+
+  TempDir dir;
+  // 65,535 targets fill an .xls sheet exactly; one more does not fit.
+  Strings many;
+  for (int i = 0; i < 65536; ++i) many.push_back("I" + std::to_string(i));
+  std::sort(many.begin(), many.end(), PathLess());
+  const auto path = dir / "links.xls";
+  WriteFile(path, "previous");
+  try {
+    WriteLinksWorkbook(path, TSaveFormat::Xls, many, {});
+    ADD_FAILURE() << "no error";
+  } catch (const EExportError& e) {
+    const std::string m = e.what();
+    EXPECT_NE(m.find("65,536"), std::string::npos) << m;
+    EXPECT_NE(m.find(".xlsx or .ods"), std::string::npos) << m;
+  }
+  EXPECT_TRUE(ReadFile(path) == "previous");
+  many.pop_back();
+  WriteLinksWorkbook(path, TSaveFormat::Xls, many, {});
+  EXPECT_EQ(dir.Files(), Strings{"links.xls"});
+  many.push_back("J1");
+  WriteLinksWorkbook(dir / "links.xlsx", TSaveFormat::Xlsx, many, {});
+}
+
+// A real sample file: each format holds exactly what the model holds.
+TEST(ResultsWorkbook, SampleFile) {
+  const auto dirShared = tagmetry::test::SharedGedcomDir();
+  if (dirShared.empty() || !std::filesystem::exists(dirShared / "allged.ged"))
+    GTEST_SKIP() << "shared sample allged.ged not available";
+  Analysed run(ReadFile(dirShared / "allged.ged"), std::vector<TButton>(100, TButton::OK));
+  TWorkbook model;
+  BuildResultsWorkbook(model, run.Analysis.SortedStats());
+  ASSERT_FALSE(model.Sheets().empty());
+  TempDir dir;
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const auto path = dir / (std::string("allged.") + FormatExtension(f));
+    model.SaveToFile(path, f);
+    EXPECT_EQ(Differences(Expected(model), ReadBack(path, f)), "");
+  }
+}
+
+// Opens each format in LibreOffice Calc and converts the first sheet to CSV.
+TEST(LibreOffice, OpensEveryFormat) {
+  if (std::system("command -v libreoffice > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "libreoffice is not installed; the round trip through Calc is not checked";
+  Strings targets{"F1", "I1", "I2"}, links{"I1", "I2", "I9"};
+  TempDir dir;
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const std::string name = std::string("links.") + FormatExtension(f);
+    WriteLinksWorkbook(dir / name, f, targets, links);
+    const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
+                            "' libreoffice --headless --convert-to csv --outdir out '" + name + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string csv = ReadFile(dir / "out" / "links.csv");
+    EXPECT_EQ(csv, "Targets,Links,No Target\nF1,,\nI1,I1,\nI2,I2,\n,,I9\n");
+    std::filesystem::remove(dir / "out" / "links.csv");
+  }
+}
+
+}  // namespace
