@@ -10,24 +10,36 @@ namespace {
 
 QMessageBox::StandardButton ToQt(TButton b) {
   switch (b) {
-    case TButton::OK: return QMessageBox::Ok;
-    case TButton::Abort: return QMessageBox::Abort;
-    case TButton::Ignore: return QMessageBox::Ignore;
-    case TButton::Yes: return QMessageBox::Yes;
-    case TButton::No: return QMessageBox::No;
-    case TButton::None: break;
+    case TButton::OK:
+      return QMessageBox::Ok;
+    case TButton::Abort:
+      return QMessageBox::Abort;
+    case TButton::Ignore:
+      return QMessageBox::Ignore;
+    case TButton::Yes:
+      return QMessageBox::Yes;
+    case TButton::No:
+      return QMessageBox::No;
+    case TButton::None:
+      break;
   }
   return QMessageBox::NoButton;
 }
 
 TButton FromQt(int b) {
   switch (b) {
-    case QMessageBox::Ok: return TButton::OK;
-    case QMessageBox::Abort: return TButton::Abort;
-    case QMessageBox::Ignore: return TButton::Ignore;
-    case QMessageBox::Yes: return TButton::Yes;
-    case QMessageBox::No: return TButton::No;
-    default: return TButton::None;
+    case QMessageBox::Ok:
+      return TButton::OK;
+    case QMessageBox::Abort:
+      return TButton::Abort;
+    case QMessageBox::Ignore:
+      return TButton::Ignore;
+    case QMessageBox::Yes:
+      return TButton::Yes;
+    case QMessageBox::No:
+      return TButton::No;
+    default:
+      return TButton::None;
   }
 }
 

@@ -67,8 +67,8 @@ class TScriptedDialogs : public TDialogs {
     QString Title, Filter, InitialDir, ProposedName;
   };
 
-  std::deque<TButton> Answers;     // when empty: the first button offered
-  std::deque<QString> OpenFiles;   // when empty: cancel
+  std::deque<TButton> Answers;        // when empty: the first button offered
+  std::deque<QString> OpenFiles;      // when empty: cancel
   std::deque<TSaveChoice> SaveFiles;  // when empty: cancel
 
   std::vector<TQuestion> Asked;

@@ -211,7 +211,8 @@ void TMainForm::BuildControls() {
   RecTabs->setUsesScrollButtons(true);
   RecTabs->addTab(QStringLiteral("Summary"));
   RecTabs->OnChanging = [this] { return RecTabsChanging(); };
-  connect(RecTabs, &QTabBar::currentChanged, this, [this] { Command([this] { RecTabsChange(); }); });
+  connect(RecTabs, &QTabBar::currentChanged, this,
+          [this] { Command([this] { RecTabsChange(); }); });
 
   ResultGrid = new QTableWidget(1, 6, RecTabsPanel);
   ResultGrid->setObjectName(QStringLiteral("ResultGrid"));
@@ -225,7 +226,8 @@ void TMainForm::BuildControls() {
   }
   ResultGrid->verticalHeader()->hide();
   ResultGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  ResultGrid->verticalHeader()->setDefaultSectionSize(QFontMetrics(ResultGrid->font()).height() + 6);
+  ResultGrid->verticalHeader()->setDefaultSectionSize(QFontMetrics(ResultGrid->font()).height() +
+                                                      6);
   ResultGrid->horizontalHeader()->setSectionsClickable(false);
   ResultGrid->horizontalHeader()->setHighlightSections(false);
   ResultGrid->horizontalHeader()->setSectionsMovable(false);
@@ -243,8 +245,10 @@ void TMainForm::BuildControls() {
   // The start layout: titles aligned like their cells.
   SetColumns(StatsColumns(), {kLeft, kCentre, kCentre, kRight, kCentre, kRight},
              {kLeft, kCentre, kCentre, kRight, kCentre, kRight});
-  connect(ResultGrid, &QTableWidget::cellClicked, this, [this] { Command([this] { ResultGridClick(); }); });
-  connect(ResultGrid, &QTableWidget::activated, this, [this] { Command([this] { ResultGridClick(); }); });
+  connect(ResultGrid, &QTableWidget::cellClicked, this,
+          [this] { Command([this] { ResultGridClick(); }); });
+  connect(ResultGrid, &QTableWidget::activated, this,
+          [this] { Command([this] { ResultGridClick(); }); });
 
   ViewGroup = new QGroupBox(QStringLiteral("Viewing Data"), client);
   ViewGroup->setObjectName(QStringLiteral("ViewGroup"));
@@ -258,7 +262,8 @@ void TMainForm::BuildControls() {
   ViewCancelBut->setGeometry(8, 72, 75, 25);
   ViewGroup->hide();
   connect(ViewBut, &QPushButton::clicked, this, [this] { Command([this] { ViewButClick(); }); });
-  connect(ViewCancelBut, &QPushButton::clicked, this, [this] { Command([this] { ViewCancelButClick(); }); });
+  connect(ViewCancelBut, &QPushButton::clicked, this,
+          [this] { Command([this] { ViewCancelButClick(); }); });
 
   BigView = new QPlainTextEdit(client);
   BigView->setObjectName(QStringLiteral("BigView"));
@@ -287,26 +292,32 @@ void TMainForm::BuildControls() {
 void TMainForm::BuildMenu() {
   FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
   FileMenu->setObjectName(QStringLiteral("FileMenu"));
-  FileOpen = FileMenu->addAction(QStringLiteral("Open"), this, [this] { Command([this] { FileOpenClick(); }); });
+  FileOpen = FileMenu->addAction(QStringLiteral("Open"), this,
+                                 [this] { Command([this] { FileOpenClick(); }); });
   FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  FileSaveAs = FileMenu->addAction(QStringLiteral("SaveAs"), this, [this] { Command([this] { FileSaveAsClick(); }); });
+  FileSaveAs = FileMenu->addAction(QStringLiteral("SaveAs"), this,
+                                   [this] { Command([this] { FileSaveAsClick(); }); });
   FileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  FileExit = FileMenu->addAction(QStringLiteral("Exit"), this, [this] { Command([this] { FileExitClick(); }); });
+  FileExit = FileMenu->addAction(QStringLiteral("Exit"), this,
+                                 [this] { Command([this] { FileExitClick(); }); });
   FileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
   ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
-  ViewClose = ViewMenu->addAction(QStringLiteral("Close window"), this, [this] { Command([this] { ViewCloseClick(); }); });
+  ViewClose = ViewMenu->addAction(QStringLiteral("Close window"), this,
+                                  [this] { Command([this] { ViewCloseClick(); }); });
   ViewMenu->menuAction()->setVisible(false);
 
   HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
   HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
-  HelpHelp = HelpMenu->addAction(QStringLiteral("Help"), this, [this] { Command([this] { HelpMenuClick(); }); });
+  HelpHelp = HelpMenu->addAction(QStringLiteral("Help"), this,
+                                 [this] { Command([this] { HelpMenuClick(); }); });
   HelpHelp->setShortcut(QKeySequence(Qt::Key_F1));
-  HelpHelpAbout =
-      HelpMenu->addAction(QStringLiteral(" About Tagmetry"), this, [this] { Command([this] { HelpHelpAboutClick(); }); });
+  HelpHelpAbout = HelpMenu->addAction(QStringLiteral(" About Tagmetry"), this,
+                                      [this] { Command([this] { HelpHelpAboutClick(); }); });
 
-  for (QAction* a : {FileOpen, FileSaveAs, FileExit, HelpHelp}) a->setShortcutContext(Qt::WindowShortcut);
+  for (QAction* a : {FileOpen, FileSaveAs, FileExit, HelpHelp})
+    a->setShortcutContext(Qt::WindowShortcut);
   // The client area stays 516x639 below the menu bar.
   setFixedSize(516, 639 + menuBar()->sizeHint().height());
   move(391, 149);
@@ -423,7 +434,8 @@ QString QtSaveFilter(const char* filter) {
   QStringList entries;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString entry = parts[i];
-    if (!entry.contains(QLatin1Char('('))) entry += QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+    if (!entry.contains(QLatin1Char('(')))
+      entry += QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
     entries.append(entry);
   }
   return entries.join(QStringLiteral(";;"));
@@ -437,9 +449,9 @@ void TMainForm::SaveLinksAndTargets(const TAnalysis& analysis) {
   try {
     const QString gedFolder = FromLocalPath(FolderOf(FGedPath));
     const QString initial = StartFolder(kLinksKey, gedFolder);
-    const TSaveChoice choice = FDialogs->ChooseSaveFile(
-        QString::fromUtf8(SaveLinksTitle), QtSaveFilter(SaveFilter), initial,
-        FromLocalPath(ProposedFileName(FGedPath)));
+    const TSaveChoice choice =
+        FDialogs->ChooseSaveFile(QString::fromUtf8(SaveLinksTitle), QtSaveFilter(SaveFilter),
+                                 initial, FromLocalPath(ProposedFileName(FGedPath)));
     if (choice.Path.isEmpty()) return;
     StoreStartFolder(kLinksKey, choice.Path);
     WriteLinksWorkbook(LocalPath(choice.Path), SaveFormats(choice.FilterIndex),
@@ -456,9 +468,9 @@ void TMainForm::FileSaveAsClick() {
     TWorkbook book;
     BuildResultsWorkbook(book, FAnalysis->SortedStats());
     const QString initial = StartFolder(kOutputKey, FromLocalPath(DefaultStartFolder()));
-    const TSaveChoice choice = FDialogs->ChooseSaveFile(
-        QString::fromUtf8(SaveResultsTitle), QtSaveFilter(SaveFilter), initial,
-        FromLocalPath(ProposedFileName(FGedPath)));
+    const TSaveChoice choice =
+        FDialogs->ChooseSaveFile(QString::fromUtf8(SaveResultsTitle), QtSaveFilter(SaveFilter),
+                                 initial, FromLocalPath(ProposedFileName(FGedPath)));
     if (choice.Path.isEmpty()) return;
     StoreStartFolder(kOutputKey, choice.Path);
     // The format follows the chosen filter, never the file name's extension.

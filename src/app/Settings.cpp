@@ -159,7 +159,8 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
   bool found = false;
   for (std::size_t i = 0; i < FLines.size(); ++i) {
     TLine& l = FLines[i];
-    if (l.IsSection && SameNoCase(l.Section, section)) lastInSection = static_cast<std::ptrdiff_t>(i);
+    if (l.IsSection && SameNoCase(l.Section, section))
+      lastInSection = static_cast<std::ptrdiff_t>(i);
     if (l.IsKey && SameNoCase(l.Section, section)) {
       lastInSection = static_cast<std::ptrdiff_t>(i);
       if (SameNoCase(l.Key, key)) {

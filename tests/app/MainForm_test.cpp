@@ -64,7 +64,9 @@ struct TExpected {
   TScriptedDialogs Dialogs;
   TRunProgress Progress;
   TAnalysis Analysis{Dialogs, Progress};
-  explicit TExpected(const QString& path) { Analysis.RunAnalysis(QFile::encodeName(path).toStdString()); }
+  explicit TExpected(const QString& path) {
+    Analysis.RunAnalysis(QFile::encodeName(path).toStdString());
+  }
 };
 
 QString Disp(const std::string& s) { return QString::fromUtf8(ToDisplayText(s)); }
@@ -110,15 +112,16 @@ class MainFormTest : public QObject {
     QTableWidget* g = f.ResultGrid;
     const QStringList titles = {"Tags", "Flag", "Occur", "Count", "Size", "Total"};
     const int widths[] = {90, 30, 60, 60, 60, 63};
-    const Qt::Alignment align[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
+    const Qt::Alignment align[] = {Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignHCenter,
                                    Qt::AlignRight, Qt::AlignHCenter, Qt::AlignRight};
     QCOMPARE(g->columnCount(), 6);
     QCOMPARE(g->rowCount(), 1);
     for (int c = 0; c < 6; ++c) {
       QCOMPARE(g->horizontalHeaderItem(c)->text(), titles[c]);
       QCOMPARE(g->columnWidth(c), widths[c]);
-      QCOMPARE(Qt::Alignment(g->horizontalHeaderItem(c)->textAlignment()) & Qt::AlignHorizontal_Mask,
-               align[c]);
+      QCOMPARE(
+          Qt::Alignment(g->horizontalHeaderItem(c)->textAlignment()) & Qt::AlignHorizontal_Mask,
+          align[c]);
     }
     QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -206,17 +209,20 @@ class MainFormTest : public QObject {
     const auto& asked = w.Dialogs.Asked;
     QCOMPARE(asked.size(), std::size_t(4));
     QCOMPARE(QString::fromStdString(asked[0].Text()),
-             QStringLiteral("Record I1: gap 1 to 3 in level not allowed\rOK to omit entry, Abort to quit"));
+             QStringLiteral(
+                 "Record I1: gap 1 to 3 in level not allowed\rOK to omit entry, Abort to quit"));
     QCOMPARE(asked[0].Type, TDialogType::Warning);
     QCOMPARE(asked[0].Buttons, (std::vector<TButton>{TButton::OK, TButton::Abort}));
-    QCOMPARE(QString::fromStdString(asked[1].Text()), QStringLiteral("Duplicate XRef I1 not allowed"));
+    QCOMPARE(QString::fromStdString(asked[1].Text()),
+             QStringLiteral("Duplicate XRef I1 not allowed"));
     QCOMPARE(asked[1].Buttons, (std::vector<TButton>{TButton::OK, TButton::Ignore}));
-    QCOMPARE(QString::fromStdString(asked[2].Text()), QStringLiteral("Target of link F8 not found"));
+    QCOMPARE(QString::fromStdString(asked[2].Text()),
+             QStringLiteral("Target of link F8 not found"));
     QCOMPARE(asked[3].Type, TDialogType::Information);
     QCOMPARE(QString::fromStdString(asked[3].Text()), QStringLiteral("Save links and targets?"));
     QCOMPARE(asked[3].Buttons, (std::vector<TButton>{TButton::Yes, TButton::No}));
-    QCOMPARE(w.Dialogs.StatusAtAsk, (QStringList{"Reading file", "Reading file", "Checking Links",
-                                                 "Checking Links"}));
+    QCOMPARE(w.Dialogs.StatusAtAsk,
+             (QStringList{"Reading file", "Reading file", "Checking Links", "Checking Links"}));
     QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
     QCOMPARE(TabTexts(f), (QStringList{"Summary", "HEAD", "INDI", "TRLR"}));
   }
@@ -245,7 +251,8 @@ class MainFormTest : public QObject {
     for (const char* name : {"a.ged", "B.GED", "c.Ged", "d.txt", "e.ged.bak"})
       WriteFile(dir, QString::fromLatin1(name), "0 HEAD\n");
     std::unique_ptr<QFileDialog> d(MakeOpenDialog(nullptr, QStringLiteral("Choose File to Process"),
-                                                  QStringLiteral("GEDCOM files (*.ged)"), dir.path()));
+                                                  QStringLiteral("GEDCOM files (*.ged)"),
+                                                  dir.path()));
     QCOMPARE(d->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(d->nameFilters(), QStringList{QStringLiteral("GEDCOM files (*.ged)")});
     d->show();
@@ -289,7 +296,11 @@ class MainFormTest : public QObject {
     QTest::newRow("entries") << kSmall << true;
     QTest::newRow("empty file") << QByteArray() << false;
     QTest::newRow("blank lines") << QByteArray("\n\n  \n") << false;
-    QTest::newRow("utf-16") << QByteArray("\xFF\xFE" "0\0 \0H\0E\0A\0D\0\n\0", 20) << false;
+    QTest::newRow("utf-16") << QByteArray(
+                                   "\xFF\xFE"
+                                   "0\0 \0H\0E\0A\0D\0\n\0",
+                                   20)
+                            << false;
   }
   void saveAsFollowsEntries() {
     QFETCH(QByteArray, content);
@@ -335,7 +346,8 @@ class MainFormTest : public QObject {
     const QString path = WriteFile(w.AppData, QStringLiteral("in/sub/small.ged"), kSmall);
     w.Open(path);
     const QString folder = w.AppData.path() + QStringLiteral("/in/sub/");
-    QCOMPARE(w.SettingsText(), QStringLiteral("[StartFolder]\ninput=") + folder + QLatin1Char('\n'));
+    QCOMPARE(w.SettingsText(),
+             QStringLiteral("[StartFolder]\ninput=") + folder + QLatin1Char('\n'));
     // The next Open starts there.
     w.Open(QString());
     QCOMPARE(w.Dialogs.OpenAsked.back().InitialDir, folder);
@@ -401,7 +413,8 @@ class MainFormTest : public QObject {
     w.Open(path);
     if (expectError) {
       QCOMPARE(w.Dialogs.Errors.size(), 1);
-      QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("bad.ged")), qPrintable(w.Dialogs.Errors[0]));
+      QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("bad.ged")),
+               qPrintable(w.Dialogs.Errors[0]));
       QCOMPARE(f.Statusbox->text(), QStringLiteral("Reading file"));
       QVERIFY(!f.FileSaveAs->isEnabled());
     } else {
@@ -466,7 +479,8 @@ class MainFormTest : public QObject {
   }
 
   void helpAndAbout() {
-    if (!QFileInfo::exists(QStringLiteral(TAGMETRY_HELP_QCH))) QSKIP("the help file has not been built");
+    if (!QFileInfo::exists(QStringLiteral(TAGMETRY_HELP_QCH)))
+      QSKIP("the help file has not been built");
     TWindow w;
     TMainForm& f = *w.Form;
     f.activateWindow();

@@ -32,7 +32,8 @@ QString FormatOf(const QString& path) {
   const QByteArray head = f.read(200);
   if (head.startsWith("\xD0\xCF\x11\xE0")) return QStringLiteral("xls");
   if (head.startsWith("PK")) {
-    if (head.contains("application/vnd.oasis.opendocument.spreadsheet")) return QStringLiteral("ods");
+    if (head.contains("application/vnd.oasis.opendocument.spreadsheet"))
+      return QStringLiteral("ods");
     return QStringLiteral("xlsx");
   }
   return QStringLiteral("unknown");
@@ -42,7 +43,8 @@ QString FormatOf(const QString& path) {
 // reader is not available.
 QStringList ReadBack(const QString& path, const QString& format) {
   const QString script = QStringLiteral(TAGMETRY_SOURCE_DIR "/tests/export/read_workbook.py");
-  if (!QFileInfo::exists(script) || !QFileInfo::exists(QStringLiteral("/usr/bin/python3"))) return {};
+  if (!QFileInfo::exists(script) || !QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+    return {};
   QProcess p;
   p.start(QStringLiteral("/usr/bin/python3"), {script, path, format});
   if (!p.waitForFinished(30000) || p.exitCode() != 0) return {QStringLiteral("reader failed")};
@@ -110,13 +112,15 @@ class SaveAsTest : public QObject {
     f.FileSaveAsClick();
     QCOMPARE(w.Dialogs.SaveAsked.size(), std::size_t(1));
     QVERIFY(!w.SettingsText().contains(QStringLiteral("output")));
-    QCOMPARE(QDir(w.AppData.path()).entryList(QDir::Files), QStringList{QStringLiteral("small.ged")});
+    QCOMPARE(QDir(w.AppData.path()).entryList(QDir::Files),
+             QStringList{QStringLiteral("small.ged")});
     // A folder that does not exist: the failure is shown, the folder was stored.
     const QString target = w.AppData.filePath(QStringLiteral("gone/r.xlsx"));
     w.Dialogs.SaveFiles.push_back({target, 2});
     f.FileSaveAsClick();
     QCOMPARE(w.Dialogs.Errors.size(), 1);
-    QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("r.xlsx")), qPrintable(w.Dialogs.Errors[0]));
+    QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("r.xlsx")),
+             qPrintable(w.Dialogs.Errors[0]));
     QVERIFY(!QFileInfo::exists(target));
     QVERIFY(w.SettingsText().contains(QStringLiteral("output=")));
     // Nothing to save after a cancelled Open.
@@ -156,10 +160,12 @@ class SaveAsTest : public QObject {
     const auto& asked = w.Dialogs.SaveAsked[0];
     QCOMPARE(asked.Title, QStringLiteral("Save Links and Targets to Spreadsheet"));
     QCOMPARE(asked.Filter, kQtFilter);
-    QCOMPARE(asked.InitialDir, w.AppData.path() + QStringLiteral("/trees/"));  // the GEDCOM file's folder
+    QCOMPARE(asked.InitialDir,
+             w.AppData.path() + QStringLiteral("/trees/"));  // the GEDCOM file's folder
     QCOMPARE(asked.ProposedName, QStringLiteral("small.xls"));
     QCOMPARE(FormatOf(target), QStringLiteral("xlsx"));
-    QVERIFY(w.SettingsText().contains(QStringLiteral("\nlinks=") + w.AppData.path() + QStringLiteral("/\n")));
+    QVERIFY(w.SettingsText().contains(QStringLiteral("\nlinks=") + w.AppData.path() +
+                                      QStringLiteral("/\n")));
     QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
     QCOMPARE(TabTexts(f).size(), 5);
     const QStringList cells = ReadBack(target, QStringLiteral("xlsx"));

@@ -1,5 +1,7 @@
 // The settings file: where it lives, how keys are read, and writes that are
 // whole and atomic.
+#include "Settings.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "Settings.h"
 
 using namespace tagmetry;
 namespace fs = std::filesystem;
@@ -46,7 +46,8 @@ class EnvScope {
   }
   ~EnvScope() {
     for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it)
-      it->second ? ::setenv(it->first.c_str(), it->second->c_str(), 1) : ::unsetenv(it->first.c_str());
+      it->second ? ::setenv(it->first.c_str(), it->second->c_str(), 1)
+                 : ::unsetenv(it->first.c_str());
   }
 
  private:
@@ -65,12 +66,9 @@ TEST(Settings, FolderFromAppdataThenXdgThenHome) {
     bool Xdg;
     std::string Want;
   } table[] = {
-      {"appdata", a.c_str(), true, a},
-      {"APPDATA", a.c_str(), true, a},
-      {"AppData", a.c_str(), false, a},
-      {"APPDATA", "", true, x},  // set but empty counts as unset
-      {nullptr, nullptr, true, x},
-      {nullptr, nullptr, false, h + "/.config"},
+      {"appdata", a.c_str(), true, a},  {"APPDATA", a.c_str(), true, a},
+      {"AppData", a.c_str(), false, a}, {"APPDATA", "", true, x},  // set but empty counts as unset
+      {nullptr, nullptr, true, x},      {nullptr, nullptr, false, h + "/.config"},
   };
   for (const auto& t : table) {
     EnvScope env;
@@ -127,7 +125,8 @@ TEST(Settings, ReadsWithoutRegardToCaseAndKeepsOtherLines) {
   EXPECT_FALSE(f.Read("StartFolder", "output"));
   f.WriteString("StartFolder", "output", "/out/");
   f.WriteString("StartFolder", "input", "/in2/");
-  EXPECT_EQ(ReadAll(ini), "; note\n[Other]\ninput=/no/\n[startFOLDER]\nINPUT=/in2/\nLinks=\noutput=/out/\n");
+  EXPECT_EQ(ReadAll(ini),
+            "; note\n[Other]\ninput=/no/\n[startFOLDER]\nINPUT=/in2/\nLinks=\noutput=/out/\n");
   EXPECT_EQ(TIniFile(ini.string()).Read("startfolder", "OUTPUT"), "/out/");
 }
 

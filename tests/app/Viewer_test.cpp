@@ -23,7 +23,8 @@ namespace {
 QByteArray People(int people) {
   QByteArray g = "0 HEAD\n1 SOUR t\n";
   for (int i = 1; i <= people; ++i) {
-    g += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Person " + QByteArray::number(i) + " /X/\n";
+    g += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Person " + QByteArray::number(i) +
+         " /X/\n";
     if (i == 1) g += "1 NOTE first line\n2 CONT second line\n";
     if (i == 2)
       for (int t = 0; t < 40; ++t) g += "1 _T" + QByteArray::number(10 + t) + " v\n";
@@ -112,18 +113,50 @@ class ViewerTest : public QObject {
     QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("HEAD"));
   }
 
-  void exactlyFiftyLeavesMoreEnabledOnce() {
+  void moreToTheEnd_data() {
+    QTest::addColumn<int>("people");
+    QTest::addColumn<QList<int>>("batches");  // rows shown by View, then by each More
+    QTest::newRow("49") << 49 << QList<int>{49};
+    QTest::newRow("50") << 50 << QList<int>{50, 1};  // the last batch is one empty row
+    QTest::newRow("51") << 51 << QList<int>{50, 1};
+  }
+  void moreToTheEnd() {
+    QFETCH(int, people);
+    QFETCH(QList<int>, batches);
     TWindow w;
     TMainForm& f = *w.Form;
-    w.Open(WriteFile(w.AppData, QStringLiteral("p.ged"), People(50)));
+    w.Open(WriteFile(w.AppData, QStringLiteral("p.ged"), People(people)));
     SelectTab(f, QStringLiteral("INDI"));
     ClickRow(f, RowOf(f, QStringLiteral("    NAME")));
+    int shown = 0;
+    for (int b = 0; b < batches.size(); ++b) {
+      QVERIFY(f.ViewBut->isEnabled());
+      QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+      QCOMPARE(f.ResultGrid->rowCount(), batches[b]);
+      const QString first = Row(f, 0)[1];
+      QCOMPARE(first, shown < people ? QStringLiteral("Person %1 /X/").arg(shown + 1) : QString());
+      shown += first.isEmpty() ? 0 : batches[b];
+    }
+    QCOMPARE(shown, people);
+    QVERIFY(!f.ViewBut->isEnabled());
+  }
+
+  void batchStartingInsideARecord() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    QByteArray g = "0 HEAD\n0 @I1@ INDI\n1 NAME One\n0 @I2@ INDI\n1 BIRT\n";
+    for (int i = 1; i <= 70; ++i) g += "2 NOTE n" + QByteArray::number(i) + "\n";
+    g += "0 @I3@ INDI\n1 BIRT\n2 NOTE last\n0 TRLR\n";
+    w.Open(WriteFile(w.AppData, QStringLiteral("r.ged"), g));
+    SelectTab(f, QStringLiteral("INDI"));
+    ClickRow(f, RowOf(f, QStringLiteral("        NOTE")));
     QTest::mouseClick(f.ViewBut, Qt::LeftButton);
-    QCOMPARE(f.ResultGrid->rowCount(), 50);
-    QVERIFY(f.ViewBut->isEnabled());
+    QCOMPARE(Row(f, 49), (QStringList{"   2", "n50"}));
+    // More goes on inside record 2: its BIRT above is still known.
     QTest::mouseClick(f.ViewBut, Qt::LeftButton);
-    QCOMPARE(f.ResultGrid->rowCount(), 1);
-    QCOMPARE(Row(f, 0), (QStringList{"", ""}));
+    QCOMPARE(f.ResultGrid->rowCount(), 21);
+    QCOMPARE(Row(f, 0), (QStringList{"   2", "n51"}));
+    QCOMPARE(Row(f, 20), (QStringList{"   3", "last"}));
     QVERIFY(!f.ViewBut->isEnabled());
   }
 
@@ -210,7 +243,8 @@ class ViewerTest : public QObject {
     QVERIFY(QFile::remove(path));
     QTest::mouseClick(f.ViewBut, Qt::LeftButton);
     QCOMPARE(w.Dialogs.Errors.size(), 1);
-    QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("p.ged")), qPrintable(w.Dialogs.Errors[0]));
+    QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("p.ged")),
+             qPrintable(w.Dialogs.Errors[0]));
     QCOMPARE(f.ViewMode, 1);
     QCOMPARE(f.ResultGrid->columnCount(), 2);
     QCOMPARE(f.ViewBut->text(), QStringLiteral("View"));
@@ -229,8 +263,9 @@ class ViewerTest : public QObject {
   void levelZeroEntryWithValues() {
     TWindow w;
     TMainForm& f = *w.Form;
-    w.Open(WriteFile(w.AppData, QStringLiteral("n.ged"),
-                     "0 HEAD\n0 @N1@ NOTE first\n0 @N2@ NOTE\n1 CONC x\n0 @N3@ NOTE third\n0 TRLR\n"));
+    w.Open(
+        WriteFile(w.AppData, QStringLiteral("n.ged"),
+                  "0 HEAD\n0 @N1@ NOTE first\n0 @N2@ NOTE\n1 CONC x\n0 @N3@ NOTE third\n0 TRLR\n"));
     SelectTab(f, QStringLiteral("NOTE"));
     QCOMPARE(Row(f, 0)[1], QStringLiteral("V"));
     ClickRow(f, 0);
