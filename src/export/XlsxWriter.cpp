@@ -4,6 +4,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -81,6 +82,21 @@ void Verify(const std::string& path, std::size_t sheets) {
   if (!ok) Fail("the file came out incomplete (is the disk or the temporary folder full?)");
 }
 
+// Excel reads "_xHHHH_" in a text as the character HHHH; a text that holds
+// such a sequence itself has its "_" written as "_x005F_".
+std::string OoxmlText(const std::string& s) {
+  auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && hex(s[i + 2]) && hex(s[i + 3]) && hex(s[i + 4]) &&
+        hex(s[i + 5]) && s[i + 6] == '_')
+      out += "_x005F_";
+    else
+      out += s[i];
+  }
+  return out;
+}
+
 void Check(lxw_error e, const std::string& /*path*/) {
   if (e != LXW_NO_ERROR) Fail(lxw_strerror(e));
 }
@@ -125,7 +141,7 @@ void WriteXlsx(const TWorkbook& model, const std::string& path) {
             if (f) Check(worksheet_write_blank(ws, r, c.Col, f), path);
             break;
           case TCellKind::Text:
-            Check(worksheet_write_string(ws, r, c.Col, sheet->Text(c).c_str(), f), path);
+            Check(worksheet_write_string(ws, r, c.Col, OoxmlText(sheet->Text(c)).c_str(), f), path);
             break;
           case TCellKind::Number:
             Check(worksheet_write_number(ws, r, c.Col, c.Number, f), path);

@@ -102,7 +102,9 @@ TEST(ResultsWorkbook, LayoutInEveryFormat) {
           const TReadCell* cell = s.At(r, c);
           ASSERT_NE(cell, nullptr) << r << "," << c;
           EXPECT_EQ(cell->Align, aligns[c]) << r << "," << c;
-          if (r > 0) EXPECT_FALSE(cell->Bold);
+          if (r > 0) {
+            EXPECT_FALSE(cell->Bold);
+          }
         }
         EXPECT_EQ(s.At(1, c)->Type, 'b');
       }
@@ -113,7 +115,9 @@ TEST(ResultsWorkbook, LayoutInEveryFormat) {
         EXPECT_EQ(s.At(r, 3)->Type, 'n');
         EXPECT_EQ(s.At(r, 3)->Format, "General");
         const TReadCell* total = s.At(r, 5);
-        if (total->Type == 'n') EXPECT_EQ(total->Format, "#,##0");
+        if (total->Type == 'n') {
+          EXPECT_EQ(total->Format, "#,##0");
+        }
       }
     }
     const TReadSheet& indi = got[2];
@@ -274,7 +278,7 @@ TEST(LinksWorkbook, ListsOfARunAndTooManyRowsForXls) {
   TempDir dir;
   // 65,535 targets fill an .xls sheet exactly; one more does not fit.
   Strings many;
-  for (int i = 0; i < 65536; ++i) many.push_back("I" + std::to_string(i));
+  for (int i = 0; i < 65536; ++i) many.push_back(tagmetry::test::Id(i));
   std::sort(many.begin(), many.end(), PathLess());
   const auto path = dir / "links.xls";
   WriteFile(path, "previous");

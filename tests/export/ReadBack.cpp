@@ -223,6 +223,12 @@ std::vector<std::string> TempDir::Files() const {
   return names;
 }
 
+std::string Id(long n) {
+  std::string s = "I";
+  s += std::to_string(n);
+  return s;
+}
+
 std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;

@@ -56,6 +56,9 @@ class TempDir {
   std::filesystem::path FPath;
 };
 
+// "I" followed by the number: identifiers for large link lists.
+std::string Id(long n);
+
 std::string ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::string& content);
 

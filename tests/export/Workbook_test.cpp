@@ -71,7 +71,7 @@ TWorkbook& HostileBook(TWorkbook& book) {
   const std::string texts[] = {
       "<tag attr=\"1\">&amp;</tag>", "]]>", "    four spaces", "a  b   c ", "tab\there",
       "line\nbreak",                 "ctl\x01\x02\x0B\x1B", "caf\xE9 \x93quoted\x94", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
-      "_x0041_", "'apostrophe", "=1+1", "0042", std::string(300, 'L'),
+      "_x0041_", "__x0041__x00e9_", "'apostrophe", "=1+1", "0042", std::string(300, 'L'),
   };
   std::uint32_t row = 0;
   for (const auto& t : texts) s.WriteText(row++, 0, t);
@@ -258,7 +258,7 @@ TEST(Workbook, ReplacesAnExistingFileAndKeepsItsMode) {
 TEST(Workbook, FailedWriteKeepsThePreviousFile) {
   TempDir dir;
   std::vector<std::string> targets;
-  for (int i = 0; i < 60000; ++i) targets.push_back("I" + std::to_string(i * 7919 % 1000003));
+  for (int i = 0; i < 60000; ++i) targets.push_back(tagmetry::test::Id(i * 7919 % 1000003));
   std::sort(targets.begin(), targets.end(), PathLess());
   TWorkbook book;
   BuildLinksWorkbook(book, targets, {});

@@ -24,6 +24,12 @@ def norm_align(a):
             "center": "center", "right": "right", "end": "right"}.get(a, a)
 
 
+def ooxml_unescape(text):
+    """What Excel shows for a text: "_xHHHH_" stands for the character HHHH."""
+    import re
+    return re.sub("_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), text)
+
+
 def read_xlsx(path):
     import openpyxl
     wb = openpyxl.load_workbook(path)
@@ -45,7 +51,7 @@ def read_xlsx(path):
             elif cell.data_type == "n":
                 t, v, fmt = "n", cell.value, cell.number_format
             else:
-                t, v, fmt = "s", str(cell.value), ""
+                t, v, fmt = "s", ooxml_unescape(str(cell.value)), ""
             out("cell", r - 1, c - 1, t, v, bool(cell.font.b), norm_align(cell.alignment.horizontal), fmt)
 
 
