@@ -9,6 +9,9 @@
 #include "MappedFile.h"
 #include "ReadGed.h"
 #include "RecordViewer.h"
+#ifdef TAGMETRY_HAVE_EXPORT
+#include "ExportWorkbooks.h"
+#endif
 
 namespace tagmetry {
 
@@ -163,6 +166,7 @@ Options:
                          on lines of their own; no analysis report
   --export FILE          also write the results workbook to FILE
   --links FILE           also write the links-and-targets workbook to FILE
+                         (all targets and links; the link check asks nothing)
   --format xls|xlsx|ods  workbook format (default: from each file's extension)
   --help                 show this text
 
@@ -171,7 +175,8 @@ standard error as "warning: TEXT"; a missing link target is always reported.
 A progress bar is drawn on standard error when it is a terminal.
 
 Exit status: 0 the file was analysed (warnings included), 1 it could not be
-read (missing, unreadable, UTF-16), 2 wrong usage.
+read (missing, unreadable, UTF-16) or a workbook could not be written (the
+message says why; nothing partial is left), 2 wrong usage.
 )";
 }
 
@@ -236,7 +241,25 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
     error = "no GEDCOM file given";
     return false;
   }
+  for (const std::string* out : {&o.ExportFile, &o.LinksFile}) {
+    if (!out->empty() && o.Format.empty() && WorkbookFormat(*out, "").empty()) {
+      error = "cannot tell the format of \"" + *out + "\" from its extension: use --format";
+      return false;
+    }
+  }
   return true;
+}
+
+std::string WorkbookFormat(const std::string& fileName, const std::string& format) {
+  if (!format.empty()) return format;
+  const auto dot = fileName.rfind('.');
+  const auto slash = fileName.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  const std::string ext = UpperAscii(fileName.substr(dot + 1));
+  if (ext == "XLS") return "xls";
+  if (ext == "XLSX") return "xlsx";
+  if (ext == "ODS") return "ods";
+  return "";
 }
 
 std::string TextReport(const std::vector<TStats*>& sorted) {
@@ -350,6 +373,26 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
     return kExitUnreadable;
   }
   const auto& sorted = analysis.SortedStats();
+  if (!options.ExportFile.empty() || !options.LinksFile.empty()) {
+#ifdef TAGMETRY_HAVE_EXPORT
+    auto formatOf = [&](const std::string& file) {
+      const std::string f = WorkbookFormat(file, options.Format);
+      return f == "xls" ? TSaveFormat::Xls : f == "xlsx" ? TSaveFormat::Xlsx : TSaveFormat::Ods;
+    };
+    try {
+      if (!options.ExportFile.empty())
+        WriteResultsWorkbook(options.ExportFile, formatOf(options.ExportFile), sorted);
+      if (!options.LinksFile.empty())
+        WriteLinksWorkbook(options.LinksFile, formatOf(options.LinksFile), targets, links);
+    } catch (const std::exception& e) {
+      err << "tagmetry-report: " << e.what() << '\n';
+      return kExitUnreadable;
+    }
+#else
+    err << "tagmetry-report: this build has no spreadsheet export\n";
+    return kExitUsage;
+#endif
+  }
   if (options.Json)
     out << JsonReport(sorted, answers.Messages, targets, links);
   else

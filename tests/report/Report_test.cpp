@@ -102,6 +102,27 @@ TEST(Report, ValuesOfOnePath) {
   EXPECT_EQ(Report({"--values", "INDI.NAME,V", f.Path() + "x"}).Code, tagmetry::kExitUnreadable);
 }
 
+TEST(Report, WorkbookFormats) {
+  EXPECT_EQ(tagmetry::WorkbookFormat("a.XLSX", ""), "xlsx");
+  EXPECT_EQ(tagmetry::WorkbookFormat("dir.ods/a", ""), "");
+  EXPECT_EQ(tagmetry::WorkbookFormat("a.txt", "ods"), "ods");
+  EXPECT_EQ(Report({"--export", "out.txt", "a.ged"}).Code, tagmetry::kExitUsage);
+}
+
+#ifdef TAGMETRY_HAVE_EXPORT
+TEST(Report, ExportsWorkbooks) {
+  TempFile f("0 @I1@ INDI\n1 FAMS @F9@\n0 TRLR\n");
+  const std::string dir = std::filesystem::path(f.Path()).parent_path().string();
+  auto r = Report({"--export", dir + "/r.ods", "--links", dir + "/l.xlsx", f.Path()});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_GT(std::filesystem::file_size(dir + "/r.ods"), 0u);
+  EXPECT_GT(std::filesystem::file_size(dir + "/l.xlsx"), 0u);
+  auto bad = Report({"--export", dir + "/missing-folder/r.xls", f.Path()});
+  EXPECT_EQ(bad.Code, tagmetry::kExitUnreadable);
+  EXPECT_FALSE(bad.Err.empty());
+}
+#endif
+
 TEST(Report, EverySharedSampleGivesExitZeroOrOne) {
   const auto dir = tagmetry::test::SharedGedcomDir();
   if (dir.empty()) GTEST_SKIP() << "shared samples not found";
