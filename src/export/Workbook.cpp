@@ -167,13 +167,21 @@ void TSheet::WriteText(std::uint32_t row, std::uint16_t col, std::string_view by
   FTexts.push_back(std::move(text));
 }
 
+namespace {
+void CheckFinite(double value) {
+  if (!std::isfinite(value)) throw EExportError("A spreadsheet cell cannot hold an infinite or undefined number.");
+}
+}  // namespace
+
 void TSheet::WriteNumber(std::uint32_t row, std::uint16_t col, double value) {
+  CheckFinite(value);
   TCell& c = Cell(row, col);
   c.Kind = TCellKind::Number;
   c.Number = value;
 }
 
 void TSheet::WriteNumber(std::uint32_t row, std::uint16_t col, double value, std::string_view format) {
+  CheckFinite(value);
   TCell& c = Cell(row, col);
   c.Kind = TCellKind::Number;
   c.Number = value;
