@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
   python3 python3-openpyxl python3-xlrd python3-odf
+  libreoffice-calc-nogui
 )
 
 missing=()
