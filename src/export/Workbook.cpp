@@ -105,16 +105,29 @@ std::uint16_t MaxColumns(TSaveFormat format) {
 }
 }  // namespace
 
-void CheckSheetName(std::string_view name, TSaveFormat format) {
-  const std::string what = std::string(".") + FormatExtension(format) + " files";
+namespace {
+// Rules all three formats share; checked as soon as a sheet is added.
+void CheckCommonSheetName(std::string_view name) {
+  if (name.find_first_not_of(' ') == std::string_view::npos)
+    throw EExportError("A sheet name must not be empty.");
+  for (char32_t c : detail::DecodeUtf8(name))
+    if (c < 0x20 || c == 0x7F || !XmlAllowed(c))
+      throw EExportError("Sheet name " + Quoted(SpreadsheetText(name)) +
+                         " contains a control character, which sheet names must not hold.");
   for (char c : std::string_view(":\\/?*[]"))
     if (name.find(c) != std::string_view::npos)
       throw EExportError("Sheet name " + Quoted(name) + " contains \"" + std::string(1, c) +
-                         "\", which " + what + " do not allow in sheet names.");
+                         "\", which spreadsheet files do not allow in sheet names.");
   if (name.front() == '\'' || name.back() == '\'')
-    throw EExportError("Sheet name " + Quoted(name) + " begins or ends with an apostrophe, which " +
-                       what + " do not allow.");
+    throw EExportError("Sheet name " + Quoted(name) +
+                       " begins or ends with an apostrophe, which spreadsheet files do not allow.");
+}
+}  // namespace
+
+void CheckSheetName(std::string_view name, TSaveFormat format) {
+  CheckCommonSheetName(name);
   if (format != TSaveFormat::Ods) {
+    const std::string what = std::string(".") + FormatExtension(format) + " files";
     std::size_t units = 0;
     for (char32_t c : detail::DecodeUtf8(name)) units += c >= 0x10000 ? 2 : 1;
     if (units > 31)
@@ -224,12 +237,7 @@ std::uint16_t TWorkbook::StyleIndex(const TCellStyle& style) {
 
 TSheet& TWorkbook::AddSheet(std::string_view bytes) {
   const std::string name = ToDisplayText(bytes);
-  if (name.find_first_not_of(' ') == std::string::npos)
-    throw EExportError("A sheet name must not be empty.");
-  for (char32_t c : detail::DecodeUtf8(name))
-    if (c < 0x20 || c == 0x7F || !XmlAllowed(c))
-      throw EExportError("Sheet name " + Quoted(SpreadsheetText(name)) +
-                         " contains a control character, which sheet names must not hold.");
+  CheckCommonSheetName(name);
   for (const auto& s : FSheets)
     if (EqualNoCase(s->Name(), name))
       throw EExportError("A sheet named " + Quoted(s->Name()) + " already exists; sheet name " +

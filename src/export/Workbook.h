@@ -95,9 +95,11 @@ class TWorkbook {
   TWorkbook(const TWorkbook&) = delete;
   TWorkbook& operator=(const TWorkbook&) = delete;
 
-  // Appends a sheet. A blank name, one with control characters, or one equal
-  // to an existing name without regard to case is refused with EExportError;
-  // names are never altered. Rules of one format are checked when saving.
+  // Appends a sheet. A name no format accepts (blank, control characters,
+  // any of : \ / ? * [ ], an apostrophe at either end) or one equal to an
+  // existing name without regard to case is refused with EExportError; names
+  // are never altered. Rules of one format (31 characters for Excel) are
+  // checked when saving.
   TSheet& AddSheet(std::string_view name);
   const std::vector<std::unique_ptr<TSheet>>& Sheets() const { return FSheets; }
 

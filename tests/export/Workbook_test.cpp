@@ -70,7 +70,7 @@ TWorkbook& HostileBook(TWorkbook& book) {
   TSheet& s = book.AddSheet("Caf\xE9 <&> \"x\"");
   const std::string texts[] = {
       "<tag attr=\"1\">&amp;</tag>", "]]>", "    four spaces", "a  b   c ", "tab\there",
-      "line\nbreak",                 "ctl\x01\x02\x0B\x1B", "caf\xE9 \x93quoted\x94", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+      "line\nbreak", "cr\rhere", "crlf\r\nend", "ctl\x01\x02\x0B\x1B", "caf\xE9 \x93quoted\x94", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
       "_x0041_", "__x0041__x00e9_", "'apostrophe", "=1+1", "0042", std::string(300, 'L'),
   };
   std::uint32_t row = 0;
@@ -159,18 +159,16 @@ TEST(Workbook, RefusedSheetNames) {
   for (const auto& c : cases) {
     for (TSaveFormat f : AllFormats) {
       SCOPED_TRACE(c.Name + " " + FormatExtension(f));
-      TempDir dir;
-      WriteFile(dir / "old", "previous");
+      // Refused when the sheet is added, and again when a format is chosen.
+      TWorkbook book;
       try {
-        TWorkbook book;
         book.AddSheet(c.Name);
-        book.SaveToFile(dir / "old", f);
         ADD_FAILURE() << "accepted";
       } catch (const EExportError& e) {
         EXPECT_NE(std::string(e.what()).find(c.Problem), std::string::npos) << e.what();
       }
-      EXPECT_TRUE(ReadFile(dir / "old") == "previous");
-      EXPECT_EQ(dir.Files(), std::vector<std::string>{"old"});
+      EXPECT_TRUE(book.Sheets().empty());
+      EXPECT_THROW(CheckSheetName(c.Name, f), EExportError);
     }
   }
 }
