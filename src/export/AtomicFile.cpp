@@ -23,6 +23,11 @@ TAtomicFile::TAtomicFile(const std::string& target) : FTarget(target) {
   if (p.filename().empty()) ThrowWriteError(target, "no file name given");
   std::error_code ec;
   if (fs::is_directory(p, ec)) ThrowWriteError(target, "it is a folder");
+  // Renaming would replace a read-only file without a word; refuse it as
+  // writing into it would fail.
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR))
+    ThrowWriteError(target, "the file is read-only");
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
   std::string temp = ".";
   temp += p.filename().string();

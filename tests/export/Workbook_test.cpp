@@ -229,6 +229,17 @@ TEST(Workbook, UnwritablePlacesAreErrors) {
             << e.what();
       }
     }
+  // A read-only file stays as it is.
+  std::filesystem::permissions(dir / "file", std::filesystem::perms(0444));
+  TWorkbook book;
+  book.AddSheet("S");
+  try {
+    book.SaveToFile(dir / "file", TSaveFormat::Ods);
+    ADD_FAILURE() << "read-only file replaced";
+  } catch (const EExportError& e) {
+    EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadFile(dir / "file"), "x");
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"file", "folder"}));
   EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
 }
