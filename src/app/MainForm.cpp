@@ -133,14 +133,15 @@ class TMainForm::TWindowProgress : public TRunProgress {
       QApplication::restoreOverrideCursor();
   }
   void ShowProgress(bool visible) override {
+    // Each stage's bar starts empty, never showing the last stage's end.
+    if (visible) F.ProgressBar->setValue(0);
     F.ProgressBar->setVisible(visible);
     if (visible) F.ProgressBar->repaint();
   }
   void Position(int percent) override {
-    // Told every 32 lines; painted only when the bar would look different.
-    if (percent == F.ProgressBar->value()) return;
+    // Told every 32 lines. setValue ignores an unchanged value and repaints at
+    // once (not through the event loop) when the bar looks different.
     F.ProgressBar->setValue(percent);
-    F.ProgressBar->repaint();
   }
   void ScanFinished(bool hasEntries) override { F.FileSaveAs->setEnabled(hasEntries); }
 

@@ -1,5 +1,7 @@
 #include "AppTestSupport.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -10,6 +12,8 @@ namespace tagmetry::test {
 
 TButton TRecordingDialogs::Ask(const TQuestion& q) {
   StatusAtAsk.append(Form ? Form->Statusbox->text() : QString());
+  const QCursor* c = QApplication::overrideCursor();
+  CursorAtAsk.append(c ? c->shape() : Qt::ArrowCursor);
   return TScriptedDialogs::Ask(q);
 }
 

@@ -17,6 +17,7 @@ class TRecordingDialogs : public TScriptedDialogs {
  public:
   TMainForm* Form = nullptr;
   QStringList StatusAtAsk;
+  QList<Qt::CursorShape> CursorAtAsk;  // Qt::ArrowCursor when no override is set
   TButton Ask(const TQuestion& q) override;
 };
 

@@ -197,6 +197,28 @@ class MainFormTest : public QObject {
     QVERIFY(!(f.ResultGrid->item(0, 0)->flags() & Qt::ItemIsEditable));
   }
 
+  void progressBarPaintedOnlyWhenItChanges() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    QByteArray g = "0 HEAD\n";
+    for (int i = 0; i < 3000; ++i) g += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME x\n";
+    g += "0 TRLR\n";
+    const QString path = WriteFile(w.AppData, QStringLiteral("many.ged"), g);
+    TPaintLog log(f);
+    w.Open(path);
+    QVERIFY(f.ProgressBar->isHidden());
+    // Scan and occurrences each run the bar from 0 upwards, painted as it moves
+    // (about 6000 lines: far fewer paints than progress reports).
+    QVERIFY2(log.Positions.size() >= 4, qPrintable(QString::number(log.Positions.size())));
+    QVERIFY(log.Positions.size() <= 2 * 101 + 4);
+    int restarts = 0;
+    for (int i = 1; i < log.Positions.size(); ++i) {
+      if (log.Positions[i] < log.Positions[i - 1]) ++restarts;
+      QVERIFY(log.Positions[i] != log.Positions[i - 1]);
+    }
+    QVERIFY(restarts <= 1);
+  }
+
   void questionsOfTheRun() {
     TWindow w;
     TMainForm& f = *w.Form;
@@ -223,6 +245,9 @@ class MainFormTest : public QObject {
     QCOMPARE(asked[3].Buttons, (std::vector<TButton>{TButton::Yes, TButton::No}));
     QCOMPARE(w.Dialogs.StatusAtAsk,
              (QStringList{"Reading file", "Reading file", "Checking Links", "Checking Links"}));
+    // The run's hourglass is on while it asks.
+    QCOMPARE(w.Dialogs.CursorAtAsk, QList<Qt::CursorShape>(4, Qt::WaitCursor));
+    QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
     QCOMPARE(TabTexts(f), (QStringList{"Summary", "HEAD", "INDI", "TRLR"}));
   }
