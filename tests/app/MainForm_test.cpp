@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include "Aboutform.h"
@@ -269,6 +270,71 @@ class MainFormTest : public QObject {
     box.reset(MakeQuestionBox(q, nullptr));
     QCOMPARE(box->icon(), QMessageBox::Information);
     QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+  }
+
+  // The real dialogs, answered by a timer as a user would.
+  void realDialogs() {
+    QWidget owner;
+    owner.show();
+    TQtDialogs dialogs(&owner);
+    QString seenText;
+    QMessageBox::StandardButtons seenButtons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      seenText = box->text();
+      seenButtons = box->standardButtons();
+      box->button(QMessageBox::Abort)->click();
+    });
+    TQuestion q;
+    q.Message = "Target of link F8 not found";
+    q.Buttons = {TButton::OK, TButton::Abort};
+    QCOMPARE(dialogs.Ask(q), TButton::Abort);
+    QCOMPARE(seenText, QStringLiteral("Target of link F8 not found"));
+    QCOMPARE(seenButtons, QMessageBox::Ok | QMessageBox::Abort);
+
+    QTemporaryDir dir;
+    const QString file = WriteFile(dir, QStringLiteral("x.GED"), "0 HEAD\n");
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      QCOMPARE(d->windowTitle(), QStringLiteral("Choose File to Process"));
+      d->selectFile(file);
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    QCOMPARE(dialogs.ChooseOpenFile(QStringLiteral("Choose File to Process"),
+                                    QStringLiteral("GEDCOM files (*.ged)"), dir.path()),
+             file);
+    QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });
+    QVERIFY(
+        dialogs
+            .ChooseOpenFile(QStringLiteral("t"), QStringLiteral("GEDCOM files (*.ged)"), dir.path())
+            .isEmpty());
+
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      QCOMPARE(d->acceptMode(), QFileDialog::AcceptSave);
+      d->selectNameFilter(QStringLiteral("OpenOffice files (*.ods)"));
+      d->selectFile(dir.filePath(QStringLiteral("out.xls")));
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    const TSaveChoice choice = dialogs.ChooseSaveFile(
+        QStringLiteral("Save results to Spreadsheet"),
+        QStringLiteral("Excel (*.xls);;Excel 2007 (*.xlsx);;OpenOffice files (*.ods)"), dir.path(),
+        QStringLiteral("out.xls"));
+    QCOMPARE(choice.Path, dir.filePath(QStringLiteral("out.xls")));
+    QCOMPARE(choice.FilterIndex, 3);
+
+    QString errorText;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      errorText = box->text();
+      box->accept();
+    });
+    dialogs.ShowError(QStringLiteral("Cannot open /x/y.ged"));
+    QCOMPARE(errorText, QStringLiteral("Cannot open /x/y.ged"));
   }
 
   void openDialogListsGedInAnyCase() {
