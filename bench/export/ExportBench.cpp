@@ -58,13 +58,21 @@ int main(int argc, char** argv) {
   std::string name = "bench_links.";
   name += ext;
   const auto file = dir / name;
+  // The same steps as WriteLinksWorkbook, timed apart.
   const auto t0 = std::chrono::steady_clock::now();
-  WriteLinksWorkbook(file.string(), format, targets, links);
+  double build = 0;
+  {
+    TWorkbook book;
+    BuildLinksWorkbook(book, targets, links);
+    build = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    book.SaveToFile(file.string(), format);
+  }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("%s: %ld rows written in %.3f s, file %.1f MB, peak memory %.1f MB\n", ext.c_str(), rows, secs,
-              std::filesystem::file_size(file) / 1e6, ru.ru_maxrss / 1024.0);
+  std::printf("%s: %ld rows written in %.3f s (workbook %.3f s, file %.3f s), file %.1f MB, peak memory %.1f MB\n",
+              ext.c_str(), rows, secs, build, secs - build, std::filesystem::file_size(file) / 1e6,
+              ru.ru_maxrss / 1024.0);
   std::filesystem::remove(file);
   return 0;
 }

@@ -83,6 +83,8 @@ void WriteResultsWorkbook(const std::string& fileName, TSaveFormat format,
 void BuildLinksWorkbook(TWorkbook& book, const std::vector<std::string>& targets,
                         const std::vector<std::string>& links) {
   TSheet& sheet = book.AddSheet("Links");
+  const std::size_t ids = targets.size() + links.size();
+  if (ids < MaxRows(TSaveFormat::Xlsx)) sheet.Reserve(static_cast<std::uint32_t>(ids + 1), ids + 3);
   const char* headings[] = {"Targets", "Links", "No Target"};
   for (std::uint16_t c = 0; c < 3; ++c) {
     sheet.WriteText(0, c, headings[c]);

@@ -73,6 +73,13 @@ double ColumnPixels(double characters) {
 }  // namespace detail
 
 std::string SpreadsheetText(std::string_view bytes) {
+  // Plain ASCII text, as nearly all tags and identifiers are, stands as it is.
+  if (bytes.size() <= MaxCellUnits &&
+      std::all_of(bytes.begin(), bytes.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
+      }))
+    return std::string(bytes);
   const std::string utf8 = ToDisplayText(bytes);
   std::string out;
   out.reserve(utf8.size());
@@ -143,6 +150,7 @@ void CheckSheetName(std::string_view name, TSaveFormat format) {
 TCell& TSheet::Cell(std::uint32_t row, std::uint16_t col) {
   if (row >= FRows.size()) FRows.resize(static_cast<std::size_t>(row) + 1);
   auto& cells = FRows[row];
+  if (cells.capacity() == 0) cells.reserve(2);
   auto it = std::lower_bound(cells.begin(), cells.end(), col,
                              [](const TCell& c, std::uint16_t k) { return c.Col < k; });
   if (it != cells.end() && it->Col == col) return *it;

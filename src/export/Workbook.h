@@ -64,6 +64,11 @@ class TSheet {
   void SetBold(std::uint32_t row, std::uint16_t col, bool bold = true);
   // Creates a blank cell when there is none.
   void SetAlignment(std::uint32_t row, std::uint16_t col, THorzAlign align);
+  // Room for this many rows and text cells, when known beforehand.
+  void Reserve(std::uint32_t rows, std::size_t texts) {
+    FRows.reserve(rows);
+    FTexts.reserve(texts);
+  }
   // Index of the last row holding a cell; -1 for an empty sheet.
   std::int64_t LastUsedRow() const { return static_cast<std::int64_t>(FRows.size()) - 1; }
 

@@ -141,7 +141,13 @@ void WriteXlsx(const TWorkbook& model, const std::string& path) {
             if (f) Check(worksheet_write_blank(ws, r, c.Col, f), path);
             break;
           case TCellKind::Text:
-            Check(worksheet_write_string(ws, r, c.Col, OoxmlText(sheet->Text(c)).c_str(), f), path);
+          {
+            const std::string& text = sheet->Text(c);
+            Check(worksheet_write_string(ws, r, c.Col,
+                                         text.find("_x") == std::string::npos ? text.c_str() : OoxmlText(text).c_str(),
+                                         f),
+                  path);
+          }
             break;
           case TCellKind::Number:
             Check(worksheet_write_number(ws, r, c.Col, c.Number, f), path);
