@@ -36,6 +36,17 @@ TSaveFormat SaveFormats(int filterIndex) {
   throw EExportError("Unknown file type " + std::to_string(filterIndex) + " chosen in the save dialog.");
 }
 
+std::optional<TSaveFormat> FormatFromName(std::string_view name) {
+  if (!name.empty() && name.front() == '.') name.remove_prefix(1);
+  for (TSaveFormat f : {TSaveFormat::Xls, TSaveFormat::Xlsx, TSaveFormat::Ods})
+    if (EqualNoCase(name, FormatExtension(f))) return f;
+  return std::nullopt;
+}
+
+std::optional<TSaveFormat> FormatOfFileName(const std::string& fileName) {
+  return FormatFromName(std::filesystem::path(fileName).extension().string());
+}
+
 std::string ProposedFileName(const std::string& gedPath) {
   std::filesystem::path p(gedPath);
   p = p.filename();

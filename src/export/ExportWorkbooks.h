@@ -3,6 +3,7 @@
 // window; these functions need no GUI.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,11 @@ inline constexpr const char* SaveLinksTitle = "Save Links and Targets to Spreads
 
 // Filter index 1, 2, 3 -> format; EExportError for any other index.
 TSaveFormat SaveFormats(int filterIndex);
+
+// "xls", "xlsx" or "ods" (a leading "." and letter case ignored) -> format.
+std::optional<TSaveFormat> FormatFromName(std::string_view name);
+// The format a file name's extension names, if any.
+std::optional<TSaveFormat> FormatOfFileName(const std::string& fileName);
 
 // The GEDCOM file's name without its folder, its extension replaced by
 // ".xls" (appended when it has none).

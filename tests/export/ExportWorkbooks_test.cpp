@@ -49,6 +49,15 @@ TEST(SaveDialog, FormatsFilterAndProposedName) {
       {"my.tree.ged", "my.tree.xls"},
   };
   for (const auto& [in, out] : names) EXPECT_EQ(ProposedFileName(in), out) << in;
+
+  EXPECT_EQ(FormatFromName("xls"), TSaveFormat::Xls);
+  EXPECT_EQ(FormatFromName(".XLSX"), TSaveFormat::Xlsx);
+  EXPECT_EQ(FormatFromName("Ods"), TSaveFormat::Ods);
+  EXPECT_EQ(FormatFromName("csv"), std::nullopt);
+  EXPECT_EQ(FormatFromName(""), std::nullopt);
+  EXPECT_EQ(FormatOfFileName("out/tree.ods"), TSaveFormat::Ods);
+  EXPECT_EQ(FormatOfFileName("tree.xls.bak"), std::nullopt);
+  EXPECT_EQ(FormatOfFileName("tree"), std::nullopt);
 }
 
 // HEAD, INDI, FAM, SOUR, SOURCE and TRLR records: values up to and past the
