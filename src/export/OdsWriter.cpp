@@ -167,9 +167,9 @@ void WriteContent(const TWorkbook& book, GsfOutput* out, const std::string& path
 
   auto table = [&](const std::string& name, const TSheet* sheet) {
     x << "<table:table table:name=\"" << Esc(name) << "\">";
-    const std::uint16_t cols = sheet ? sheet->ColumnCount() : 0;
+    const std::uint32_t cols = sheet ? sheet->ColumnCount() : 0;
     const auto& w = sheet ? sheet->ColumnWidths() : std::vector<double>{};
-    for (std::uint16_t c = 0; c < cols; ++c) {
+    for (std::uint32_t c = 0; c < cols; ++c) {
       x << "<table:table-column";
       if (c < w.size() && w[c] > 0) x << " table:style-name=\"co" << std::to_string(widthStyle(w[c])) << "\"";
       x << "/>";

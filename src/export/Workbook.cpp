@@ -107,9 +107,7 @@ std::uint32_t MaxRows(TSaveFormat format) {
 }
 
 namespace {
-std::uint16_t MaxColumns(TSaveFormat format) {
-  return format == TSaveFormat::Xls ? 256 : format == TSaveFormat::Xlsx ? 16384 : 16384;
-}
+std::uint32_t MaxColumns(TSaveFormat format) { return format == TSaveFormat::Xls ? 256 : 16384; }
 }  // namespace
 
 namespace {
@@ -167,10 +165,10 @@ const TCell* TSheet::Find(std::uint32_t row, std::uint16_t col) const {
   return it != cells.end() && it->Col == col ? &*it : nullptr;
 }
 
-std::uint16_t TSheet::ColumnCount() const {
-  std::uint16_t n = static_cast<std::uint16_t>(FWidths.size());
+std::uint32_t TSheet::ColumnCount() const {
+  auto n = static_cast<std::uint32_t>(FWidths.size());
   for (const auto& r : FRows)
-    if (!r.empty()) n = std::max<std::uint16_t>(n, static_cast<std::uint16_t>(r.back().Col + 1));
+    if (!r.empty()) n = std::max<std::uint32_t>(n, r.back().Col + 1u);
   return n;
 }
 

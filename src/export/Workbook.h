@@ -80,7 +80,7 @@ class TSheet {
   const std::vector<double>& ColumnWidths() const { return FWidths; }
   // The cell at (row, col), or nullptr.
   const TCell* Find(std::uint32_t row, std::uint16_t col) const;
-  std::uint16_t ColumnCount() const;  // last used column + 1
+  std::uint32_t ColumnCount() const;  // last used column + 1
 
  private:
   TCell& Cell(std::uint32_t row, std::uint16_t col);

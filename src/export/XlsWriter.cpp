@@ -262,7 +262,8 @@ void WriteSheet(TBytes& out, const TSheet* sheet, bool first,
     }
   }
   const std::uint32_t rows = sheet ? sheet->RowCount() : 0;
-  const std::uint16_t cols = sheet ? sheet->ColumnCount() : 0;
+  // At most 256 columns here: checked before writing.
+  const auto cols = static_cast<std::uint16_t>(sheet ? sheet->ColumnCount() : 0);
   {
     TRecord r(out, RecDimensions);
     r.D.U32(0);
