@@ -95,7 +95,7 @@ TEST(Settings, IniPathTakesTheProgramName) {
 }
 
 TEST(Settings, FolderOfKeepsTheTrailingSlash) {
-  EXPECT_EQ(FolderOf("/home/u/trees/a.ged"), "/home/u/trees/");
+  EXPECT_EQ(FolderOf("/srv/u/trees/a.ged"), "/srv/u/trees/");
   EXPECT_EQ(FolderOf("/a.ged"), "/");
   EXPECT_EQ(FolderOf("a.ged"), "");
   const std::string home = DefaultStartFolder();
