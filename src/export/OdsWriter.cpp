@@ -138,7 +138,7 @@ void WriteContent(const TWorkbook& book, GsfOutput* out, const std::string& path
       if (w > 0) widthStyle(w);
   for (std::size_t i = 0; i < widths.size(); ++i) {
     char in[32];
-    std::snprintf(in, sizeof in, "%.4fin", ColumnPixels(widths[i]) / 96.0);
+    std::snprintf(in, sizeof in, "%.4fin", OdsColumnInches(widths[i]));
     x << "<style:style style:name=\"co" << std::to_string(i)
       << "\" style:family=\"table-column\"><style:table-column-properties fo:break-before=\"auto\" "
          "style:column-width=\""

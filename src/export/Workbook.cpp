@@ -66,9 +66,7 @@ std::u32string DecodeUtf8(std::string_view s) {
   return out;
 }
 
-double ColumnPixels(double characters) {
-  return std::round(characters * 7.0) + 5.0;
-}
+double OdsColumnInches(double characters) { return (characters + 0.7109375) * 0.08815; }
 
 }  // namespace detail
 

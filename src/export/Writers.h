@@ -26,8 +26,9 @@ void WriteOds(const TWorkbook& book, const std::string& path, int fd);
 
 // Code points of a valid UTF-8 text.
 std::u32string DecodeUtf8(std::string_view s);
-// Width of a column of `characters` digits of the default font, in pixels at
-// 96 dpi, as spreadsheet programs count it (7-pixel digits, 5 pixels padding).
-double ColumnPixels(double characters);
+// Width of a column of `characters` digits in inches, as OpenOffice and
+// LibreOffice measure characters (their default 10-point font, with the same
+// padding Excel adds), so a column looks alike from .xls, .xlsx and .ods there.
+double OdsColumnInches(double characters);
 
 }  // namespace tagmetry::detail

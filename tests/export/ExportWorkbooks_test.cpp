@@ -325,22 +325,34 @@ TEST(ResultsWorkbook, SampleFile) {
   }
 }
 
-// Opens each format in LibreOffice Calc and converts the first sheet to CSV.
+// Opens each format in LibreOffice Calc: the links sheet converted to CSV,
+// and the results workbook converted to .xlsx, whose cells, bold headings,
+// alignments, number formats and widths must be those written.
 TEST(LibreOffice, OpensEveryFormat) {
   if (std::system("command -v libreoffice > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "libreoffice is not installed; the round trip through Calc is not checked";
-  Strings targets{"F1", "I1", "I2"}, links{"I1", "I2", "I9"};
   TempDir dir;
+  auto convert = [&](const std::string& name, const char* to) {
+    const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
+                            "' timeout 300 libreoffice --headless --convert-to " + to + " --outdir out '" + name +
+                            "' > /dev/null 2>&1";
+    return std::system(cmd.c_str());
+  };
+  Analysed run(ResultsFixture());
+  TWorkbook model;
+  BuildResultsWorkbook(model, run.Analysis.SortedStats());
   for (TSaveFormat f : AllFormats) {
     SCOPED_TRACE(FormatExtension(f));
-    const std::string name = std::string("links.") + FormatExtension(f);
-    WriteLinksWorkbook(dir / name, f, targets, links);
-    const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
-                            "' libreoffice --headless --convert-to csv --outdir out '" + name + "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string csv = ReadFile(dir / "out" / "links.csv");
-    EXPECT_EQ(csv, "Targets,Links,No Target\nF1,,\nI1,I1,\nI2,I2,\n,,I9\n");
-    std::filesystem::remove(dir / "out" / "links.csv");
+    const std::string ext = FormatExtension(f);
+    WriteLinksWorkbook(dir / ("links." + ext), f, {"F1", "I1", "I2"}, {"I1", "I2", "I9"});
+    ASSERT_EQ(convert("links." + ext, "csv"), 0);
+    EXPECT_EQ(ReadFile(dir / "out" / "links.csv"), "Targets,Links,No Target\nF1,,\nI1,I1,\nI2,I2,\n,,I9\n");
+
+    model.SaveToFile(dir / ("results." + ext), f);
+    const std::string copy = "results-" + ext + ".xlsx";
+    std::filesystem::rename(dir / ("results." + ext), dir / ("results-" + ext + "." + ext));
+    ASSERT_EQ(convert("results-" + ext + "." + ext, "xlsx"), 0);
+    EXPECT_EQ(Differences(Expected(model), ReadBack(dir / "out" / copy, TSaveFormat::Xlsx)), "");
   }
 }
 

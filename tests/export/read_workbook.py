@@ -118,10 +118,11 @@ def read_ods(path):
                 styles[name] = info
 
     def chars(width):
-        units = {"in": 96.0, "cm": 96.0 / 2.54, "mm": 96.0 / 25.4, "pt": 96.0 / 72.0}
+        # LibreOffice's measure: 0.08815 in a character, padding as in Excel.
+        units = {"in": 1.0, "cm": 1 / 2.54, "mm": 1 / 25.4, "pt": 1 / 72.0}
         for u, f in units.items():
             if width.endswith(u):
-                return (float(width[:-len(u)]) * f - 5) / 7
+                return float(width[:-len(u)]) * f / 0.08815 - PAD
         raise ValueError(width)
 
     for table in doc.spreadsheet.getElementsByType(Table):
