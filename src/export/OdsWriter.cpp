@@ -43,10 +43,10 @@ std::string Esc(std::string_view s) {
   return out;
 }
 
-// Paragraph text: runs of spaces, leading spaces, tabs and line breaks need
-// their own elements or a reader collapses them.
+// Cell text as paragraphs, one per line. Runs of spaces, leading spaces and
+// tabs need their own elements or a reader collapses them.
 std::string ParagraphText(std::string_view s) {
-  std::string out;
+  std::string out = "<text:p>";
   out.reserve(s.size() + 16);
   std::size_t i = 0;
   while (i < s.size()) {
@@ -55,7 +55,9 @@ std::string ParagraphText(std::string_view s) {
       std::size_t j = i;
       while (j < s.size() && s[j] == ' ') ++j;
       std::size_t n = j - i;
-      if (i > 0) {  // one space after other text stands as it is
+      // One space between two other characters of a line stands as it is.
+      auto plain = [&](std::size_t k) { return k < s.size() && s[k] != ' ' && s[k] != '\t' && s[k] != '\n'; };
+      if (i > 0 && plain(i - 1) && plain(j)) {
         out += ' ';
         --n;
       }
@@ -65,7 +67,7 @@ std::string ParagraphText(std::string_view s) {
       continue;
     }
     if (c == '\t') out += "<text:tab/>";
-    else if (c == '\n') out += "<text:line-break/>";
+    else if (c == '\n') out += "</text:p><text:p>";
     else if (c == '\r') out += "&#13;";
     else if (c == '&') out += "&amp;";
     else if (c == '<') out += "&lt;";
@@ -73,6 +75,7 @@ std::string ParagraphText(std::string_view s) {
     else out += c;
     ++i;
   }
+  out += "</text:p>";
   return out;
 }
 
@@ -208,8 +211,7 @@ void WriteContent(const TWorkbook& book, GsfOutput* out, const std::string& path
             x << "/>";
             break;
           case TCellKind::Text:
-            x << " office:value-type=\"string\"><text:p>" << ParagraphText(sheet->Text(c))
-              << "</text:p></table:table-cell>";
+            x << " office:value-type=\"string\">" << ParagraphText(sheet->Text(c)) << "</table:table-cell>";
             break;
           case TCellKind::Number:
             x << " office:value-type=\"float\" office:value=\"" << NumberText(c.Number) << "\"><text:p>"

@@ -75,14 +75,21 @@ std::string SpreadsheetText(std::string_view bytes) {
   if (bytes.size() <= MaxCellUnits &&
       std::all_of(bytes.begin(), bytes.end(), [](char ch) {
         const auto c = static_cast<unsigned char>(ch);
-        return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
+        return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n';
       }))
     return std::string(bytes);
   const std::string utf8 = ToDisplayText(bytes);
   std::string out;
   out.reserve(utf8.size());
   std::size_t units = 0;
-  for (char32_t c : detail::DecodeUtf8(utf8)) {
+  const std::u32string chars = detail::DecodeUtf8(utf8);
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    char32_t c = chars[i];
+    // A line break in a cell is LF; CR LF and CR alone become one.
+    if (c == '\r') {
+      if (i + 1 < chars.size() && chars[i + 1] == '\n') continue;
+      c = '\n';
+    }
     if (!XmlAllowed(c)) c = 0xFFFD;
     units += c >= 0x10000 ? 2 : 1;
     if (units > MaxCellUnits) break;

@@ -329,14 +329,11 @@ TEST(ResultsWorkbook, SampleFile) {
 // and the results workbook converted to .xlsx, whose cells, bold headings,
 // alignments, number formats and widths must be those written.
 TEST(LibreOffice, OpensEveryFormat) {
-  if (std::system("command -v libreoffice > /dev/null 2>&1") != 0)
+  if (!tagmetry::test::HaveLibreOffice())
     GTEST_SKIP() << "libreoffice is not installed; the round trip through Calc is not checked";
   TempDir dir;
   auto convert = [&](const std::string& name, const char* to) {
-    const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
-                            "' timeout 300 libreoffice --headless --convert-to " + to + " --outdir out '" + name +
-                            "' > /dev/null 2>&1";
-    return std::system(cmd.c_str());
+    return tagmetry::test::ConvertWithLibreOffice(dir.Path(), name, to);
   };
   Analysed run(ResultsFixture());
   TWorkbook model;
@@ -345,13 +342,13 @@ TEST(LibreOffice, OpensEveryFormat) {
     SCOPED_TRACE(FormatExtension(f));
     const std::string ext = FormatExtension(f);
     WriteLinksWorkbook(dir / ("links." + ext), f, {"F1", "I1", "I2"}, {"I1", "I2", "I9"});
-    ASSERT_EQ(convert("links." + ext, "csv"), 0);
+    ASSERT_TRUE(convert("links." + ext, "csv"));
     EXPECT_EQ(ReadFile(dir / "out" / "links.csv"), "Targets,Links,No Target\nF1,,\nI1,I1,\nI2,I2,\n,,I9\n");
 
     model.SaveToFile(dir / ("results." + ext), f);
     const std::string copy = "results-" + ext + ".xlsx";
     std::filesystem::rename(dir / ("results." + ext), dir / ("results-" + ext + "." + ext));
-    ASSERT_EQ(convert("results-" + ext + "." + ext, "xlsx"), 0);
+    ASSERT_TRUE(convert("results-" + ext + "." + ext, "xlsx"));
     EXPECT_EQ(Differences(Expected(model), ReadBack(dir / "out" / copy, TSaveFormat::Xlsx)), "");
   }
 }

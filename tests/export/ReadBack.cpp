@@ -223,6 +223,16 @@ std::vector<std::string> TempDir::Files() const {
   return names;
 }
 
+bool HaveLibreOffice() { return std::system("command -v libreoffice > /dev/null 2>&1") == 0; }
+
+bool ConvertWithLibreOffice(const std::filesystem::path& dir, const std::string& name, const std::string& to) {
+  // Its own profile in the folder: no state shared with other runs.
+  const std::string cmd = "cd '" + dir.string() + "' && HOME='" + dir.string() +
+                          "' timeout 300 libreoffice --headless --convert-to " + to + " --outdir out '" + name +
+                          "' > /dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
 std::string Id(long n) {
   std::string s = "I";
   s += std::to_string(n);

@@ -56,6 +56,12 @@ class TempDir {
   std::filesystem::path FPath;
 };
 
+// True when LibreOffice can be run.
+bool HaveLibreOffice();
+// Converts dir/name with LibreOffice into dir/out (e.g. to "csv" or "xlsx");
+// true on success.
+bool ConvertWithLibreOffice(const std::filesystem::path& dir, const std::string& name, const std::string& to);
+
 // "I" followed by the number: identifiers for large link lists.
 std::string Id(long n);
 

@@ -35,7 +35,8 @@ TEST(SpreadsheetText, BytesBecomeTextEveryFormatCarries) {
       {"caf\xE9", "caf\xC3\xA9"},                      // else Windows-1252
       {"\x80", "\xE2\x82\xAC"},                        // euro sign
       {"a\x01" "b\x1F" "c", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c"},  // controls XML forbids
-      {"a\tb\nc\rd", "a\tb\nc\rd"},                    // allowed controls
+      {"a\tb\nc", "a\tb\nc"},                            // allowed controls
+      {"a\rb\r\nc\n\rd", "a\nb\nc\n\nd"},                 // line breaks as LF
       {"x\xEF\xBF\xBEy", "x\xEF\xBF\xBDy"},            // U+FFFE is not an XML character
       {"<&>\"'", "<&>\"'"},                            // escaping is the writers' job
       {std::string("a\0b", 3), "a\xEF\xBF\xBD" "b"},
@@ -69,7 +70,7 @@ TEST(Workbook, CellsStylesAndRows) {
 TWorkbook& HostileBook(TWorkbook& book) {
   TSheet& s = book.AddSheet("Caf\xE9 <&> \"x\"");
   const std::string texts[] = {
-      "<tag attr=\"1\">&amp;</tag>", "]]>", "    four spaces", "a  b   c ", "tab\there",
+      "<tag attr=\"1\">&amp;</tag>", "]]>", "    four spaces", "a  b   c ", "tab\there", "x \ty\n z ",
       "line\nbreak", "cr\rhere", "crlf\r\nend", "ctl\x01\x02\x0B\x1B", "caf\xE9 \x93quoted\x94", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
       "_x0041_", "__x0041__x00e9_", "'apostrophe", "=1+1", "0042", std::string(300, 'L'),
   };
@@ -122,6 +123,43 @@ TEST(Workbook, LayoutReadsBackInEveryFormat) {
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->Format, "#,##0");
     EXPECT_EQ(n->Number, 12345);
+  }
+}
+
+// LibreOffice Calc opens the hostile texts and the workbook without sheets in
+// every format; converted to .xlsx they read back as written.
+TEST(LibreOffice, HostileTextsAndEmptyWorkbook) {
+  if (!tagmetry::test::HaveLibreOffice())
+    GTEST_SKIP() << "libreoffice is not installed; the round trip through Calc is not checked";
+  TempDir dir;
+  TWorkbook book, empty;
+  HostileBook(book);
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const std::string ext = FormatExtension(f);
+    book.SaveToFile(dir / ("hostile-" + ext + "." + ext), f);
+    ASSERT_TRUE(tagmetry::test::ConvertWithLibreOffice(dir.Path(), "hostile-" + ext + "." + ext, "xlsx"));
+    // LibreOffice's own .xlsx export leaves "_xHHHH_" in a text unescaped,
+    // and its .ods import drops <text:tab/> (its own files included), so
+    // those texts cannot come back through it.
+    auto want = Expected(book);
+    auto got = ReadBack(dir / "out" / ("hostile-" + ext + ".xlsx"), TSaveFormat::Xlsx);
+    ASSERT_EQ(got.size(), 1u);
+    for (auto it = want[0].Cells.begin(); it != want[0].Cells.end();) {
+      const std::string& text = it->second.Text;
+      if (text.find("_x") == std::string::npos && (f != TSaveFormat::Ods || text.find('\t') == std::string::npos)) {
+        ++it;
+        continue;
+      }
+      got[0].Cells.erase(it->first);
+      it = want[0].Cells.erase(it);
+    }
+    EXPECT_EQ(Differences(want, got), "");
+    empty.SaveToFile(dir / ("empty-" + ext + "." + ext), f);
+    ASSERT_TRUE(tagmetry::test::ConvertWithLibreOffice(dir.Path(), "empty-" + ext + "." + ext, "xlsx"));
+    const auto sheets = ReadBack(dir / "out" / ("empty-" + ext + ".xlsx"), TSaveFormat::Xlsx);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_TRUE(sheets[0].Cells.empty());
   }
 }
 
