@@ -42,7 +42,7 @@ TEST(SaveDialog, FormatsFilterAndProposedName) {
   EXPECT_STREQ(SaveResultsTitle, "Save results to Spreadsheet");
   EXPECT_STREQ(SaveLinksTitle, "Save Links and Targets to Spreadsheet");
   const std::pair<std::string, std::string> names[] = {
-      {"/home/me/trees/Family.ged", "Family.xls"},
+      {"/srv/me/trees/Family.ged", "Family.xls"},
       {"Family.GED", "Family.xls"},
       {"Family", "Family.xls"},
       {"dir.v2/Family", "Family.xls"},
