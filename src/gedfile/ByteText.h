@@ -37,6 +37,9 @@ int PathCompareNoCase(std::string_view a, std::string_view b);
 // with different keys compare as their keys do.
 std::uint64_t PathSortKey(std::string_view s);
 
+// Appends one code point (up to U+10FFFF) as UTF-8.
+void AppendUtf8(std::string& out, std::uint32_t codePoint);
+
 bool IsValidUtf8(std::string_view s);
 // Text for display: valid UTF-8 as it stands, anything else read as Windows-1252.
 std::string ToDisplayText(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "ReadBack.h"
 
+#include "ByteText.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,24 +18,6 @@ namespace {
 
 // One JSON value of the reader's output lines: string, number, bool or null.
 using TJson = std::variant<std::nullptr_t, bool, double, std::string>;
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::vector<TJson> ParseArray(const std::string& line) {
   std::vector<TJson> items;
