@@ -1,0 +1,97 @@
+// Filling the grid and the record tabs from the analysis.
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include "GridColumns.h"
+#include "GridContents.h"
+#include "MainForm.h"
+#include "WindowText.h"
+
+namespace tagmetry {
+
+void TMainForm::SetColumns(const std::vector<std::pair<QString, int>>& columns,
+                           const std::vector<Qt::Alignment>& cellAlign,
+                           const std::vector<Qt::Alignment>& titleAlign) {
+  ResultGrid->setColumnCount(static_cast<int>(columns.size()));
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+    auto* title = new QTableWidgetItem(columns[c].first);
+    title->setTextAlignment(titleAlign[c]);
+    ResultGrid->setHorizontalHeaderItem(c, title);
+    ResultGrid->setColumnWidth(c, columns[c].second);
+  }
+  FCellAlign = cellAlign;
+}
+
+void TMainForm::SetCell(int row, int column, const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  item->setTextAlignment(FCellAlign[column]);
+  ResultGrid->setItem(row, column, item);
+}
+
+void TMainForm::ClearGrid() {
+  ResultGrid->setRowCount(1);
+  for (int c = 0; c < ResultGrid->columnCount(); ++c) SetCell(0, c, QString());
+}
+
+void TMainForm::MakeTabs() {
+  {
+    const QSignalBlocker block(RecTabs);
+    for (int i = RecTabs->count() - 1; i >= 1; --i) RecTabs->removeTab(i);
+    FTabNames = MakeTabNames(FAnalysis->SortedStats());
+    for (const std::string& name : FTabNames) RecTabs->addTab(Display(name));
+    RecTabs->setCurrentIndex(0);
+  }
+  RecTabsChange();
+}
+
+void TMainForm::RecTabsChange() { ShowCurrentTab(); }
+
+void TMainForm::ShowCurrentTab() {
+  ResultGrid->setRowCount(0);
+  FRowEntries.clear();
+  if (RecTabs->currentIndex() <= 0)
+    ShowSummary();
+  else
+    ShowTab(TabName(RecTabs->currentIndex()));
+}
+
+std::string TMainForm::TabName(int index) const {
+  if (index >= 1 && index <= static_cast<int>(FTabNames.size()))
+    return FTabNames[static_cast<std::size_t>(index - 1)];
+  return RecTabs->tabText(index).toStdString();
+}
+
+void TMainForm::ShowSummary() {
+  const auto rows = SummaryRows(FAnalysis->SortedStats(), FTabNames);
+  ResultGrid->setUpdatesEnabled(false);
+  ResultGrid->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    SetCell(r, 0, RecTabs->tabText(r + 1));
+    for (int c : {3, 4, 5})
+      if (!rows[r].Cells[c].empty()) SetCell(r, c, Display(rows[r].Cells[c]));
+  }
+  ResultGrid->setUpdatesEnabled(true);
+}
+
+void TMainForm::ShowTab(const std::string& name) {
+  FRowEntries.clear();
+  const auto rows = TabRows(FAnalysis->SortedStats(), name);
+  if (rows.empty()) return;
+  ResultGrid->setUpdatesEnabled(false);
+  ResultGrid->setRowCount(static_cast<int>(rows.size()));
+  FRowEntries.reserve(rows.size());
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    for (int c = 0; c < 6; ++c) SetCell(r, c, Display(rows[r].Cells[c]));
+    FRowEntries.push_back(rows[r].Entry);
+  }
+  ResultGrid->setUpdatesEnabled(true);
+}
+
+void TMainForm::SetStatsColumns() {
+  // As rebuilt after a view: titles left, "Size" cells left.
+  SetColumns(StatsColumns(), {kLeft, kCentre, kCentre, kRight, kLeft, kRight},
+             {kLeft, kLeft, kLeft, kLeft, kLeft, kLeft});
+}
+
+}  // namespace tagmetry

@@ -1,0 +1,47 @@
+// The run's stage texts, busy cursor and progress bar shown in the main window.
+#pragma once
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "MainForm.h"
+
+namespace tagmetry {
+
+// Stage texts and the progress bar of a run, painted at once: the run keeps
+// the event loop waiting until it ends.
+class TMainForm::TWindowProgress : public TRunProgress {
+ public:
+  explicit TWindowProgress(TMainForm& form) : F(form) {}
+  void Stage(std::string_view text) override {
+    F.Statusbox->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    F.Statusbox->adjustSize();
+    if (text != "Done") F.repaint();
+  }
+  void Busy(bool busy) override {
+    if (busy == F.FBusy) return;
+    F.FBusy = busy;
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  }
+  void ShowProgress(bool visible) override {
+    // Each stage's bar starts empty, never showing the last stage's end.
+    if (visible) F.ProgressBar->setValue(0);
+    F.ProgressBar->setVisible(visible);
+    if (visible) F.ProgressBar->repaint();
+  }
+  void Position(int percent) override {
+    // Told every 32 lines. setValue ignores an unchanged value and repaints at
+    // once (not through the event loop) when the bar looks different.
+    F.ProgressBar->setValue(percent);
+  }
+  void ScanFinished(bool hasEntries) override { F.FileSaveAs->setEnabled(hasEntries); }
+
+ private:
+  TMainForm& F;
+};
+
+}  // namespace tagmetry
