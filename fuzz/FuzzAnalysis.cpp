@@ -1,48 +1,19 @@
 // Fuzz target: any bytes as a GEDCOM file through the reader, the whole
-// analysis and the report texts. Answers to the run's questions come from the
-// input's first byte, so every path of the dialogs is taken.
-#include <unistd.h>
-
+// analysis and the report texts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Analysis.h"
+#include "FuzzSupport.h"
 #include "GridContents.h"
 #include "Report.h"
 
-namespace {
-
-class TAnswers : public tagmetry::TQuestions {
- public:
-  explicit TAnswers(unsigned seed) : FSeed(seed) {}
-  tagmetry::TButton Ask(const tagmetry::TQuestion& q) override {
-    if (q.Buttons.empty()) return tagmetry::TButton::None;
-    FSeed = FSeed * 1103515245u + 12345u;
-    return q.Buttons[(FSeed >> 16) % q.Buttons.size()];
-  }
-
- private:
-  unsigned FSeed;
-};
-
-std::string TempPath() {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/tagmetry-fuzz-" + std::to_string(::getpid()) + ".ged";
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = TempPath();
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  } else {
-    return 0;
-  }
-  TAnswers answers(size ? data[0] : 0);
+  std::string path;
+  if (!tagmetry::fuzz::WriteInput(data, size, path)) return 0;
+  tagmetry::fuzz::TAnswers answers(size ? data[0] : 0);
   tagmetry::TRunProgress progress;
   tagmetry::TAnalysis analysis(answers, progress);
   analysis.RunAnalysis(path);

@@ -1,6 +1,5 @@
 #include "Settings.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "AtomicFile.h"
 
 extern char** environ;
 
@@ -43,22 +44,6 @@ std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
   if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
   return "/";
-}
-
-// Writes all of `text` to fd; false with errno set on failure.
-bool WriteAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -110,8 +95,11 @@ std::string DefaultStartFolder() {
 TIniFile::TIniFile(std::string path) : FPath(std::move(path)) {
   std::error_code ec;
   if (!std::filesystem::exists(FPath, ec)) return;
-  if (std::filesystem::is_directory(FPath, ec))
-    throw ESettingsError("Cannot read settings file " + FPath + ": " + Reason(EISDIR));
+  // Opening a FIFO would block; anything but a plain file is refused first.
+  struct stat st {};
+  if (::stat(FPath.c_str(), &st) == 0)
+    if (const std::string kind = NotARegularFile(st.st_mode); !kind.empty())
+      throw ESettingsError("Cannot read settings file " + FPath + ": " + kind);
   std::ifstream in(FPath, std::ios::binary);
   if (!in) throw ESettingsError("Cannot read settings file " + FPath + ": " + Reason(errno));
   std::string section;
@@ -203,35 +191,20 @@ std::string TIniFile::Text() const {
 
 void TIniFile::Save() const {
   const std::string folder = FolderOf(FPath);
-  auto fail = [&](int err) {
-    throw ESettingsError("Cannot write settings file " + FPath + ": " + Reason(err));
+  auto fail = [&](const std::string& reason) {
+    throw ESettingsError("Cannot write settings file " + FPath + ": " + reason);
   };
   if (!folder.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) fail(ec.value());
+    if (ec) fail(Reason(ec.value()));
   }
-  std::string temp = FPath + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) fail(errno);
-  const std::string text = Text();
-  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    fail(err);
-  }
-  // mkstemp makes the file private; a settings file is as readable as any other.
-  ::fchmod(fd, 0644);
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    fail(err);
-  }
-  if (::rename(temp.c_str(), FPath.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    fail(err);
+  try {
+    TAtomicFile file(FPath);
+    file.Write(Text());
+    file.Commit();
+  } catch (const EFileWriteError& e) {
+    fail(e.what());
   }
 }
 

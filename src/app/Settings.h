@@ -45,7 +45,8 @@ std::string DefaultStartFolder();
 // An INI file held in memory. Sections and keys are matched without regard to
 // ASCII case. Reading takes the whole file; every write rewrites the whole file
 // through a temporary file in the same folder, renamed over the old one, so a
-// failed write leaves the old file as it was.
+// failed write leaves the old file as it was. A settings file that is a link
+// is written through and stays a link; a read-only one is not replaced.
 class TIniFile {
  public:
   // Reads the file; a missing file is empty. Throws ESettingsError when it

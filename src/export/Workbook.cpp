@@ -20,6 +20,11 @@ constexpr std::size_t MaxCellUnits = 32767;
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
+// "Cannot write "<file>": <reason>".
+[[noreturn]] void ThrowWriteError(const std::string& file, const std::string& reason) {
+  throw EExportError("Cannot write \"" + file + "\": " + reason);
+}
+
 std::string WithCommas(std::uint64_t n) {
   std::string s = std::to_string(n);
   for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
@@ -255,25 +260,27 @@ void TWorkbook::SaveToFile(const std::string& fileName, TSaveFormat format) cons
       throw EExportError("Sheet " + Quoted(s->Name()) + " has more columns than an ." + ext +
                          " file holds.");
   }
-  TAtomicFile file(fileName);
   try {
-  switch (format) {
-    case TSaveFormat::Xlsx:
-      detail::WriteXlsx(*this, file.TempPath());
-      break;
-    case TSaveFormat::Xls:
-      detail::WriteXls(*this, file.TempPath(), file.ReleaseFd());
-      break;
-    case TSaveFormat::Ods:
-      detail::WriteOds(*this, file.TempPath(), file.ReleaseFd());
-      break;
-  }
+    TAtomicFile file(fileName);
+    switch (format) {
+      case TSaveFormat::Xlsx:
+        detail::WriteXlsx(*this, file.TempPath());
+        break;
+      case TSaveFormat::Xls:
+        detail::WriteXls(*this, file.TempPath(), file.ReleaseFd());
+        break;
+      case TSaveFormat::Ods:
+        detail::WriteOds(*this, file.TempPath(), file.ReleaseFd());
+        break;
+    }
+    file.Commit();
   } catch (const detail::EWriteFailure& e) {
+    ThrowWriteError(fileName, e.what());
+  } catch (const EFileWriteError& e) {
     ThrowWriteError(fileName, e.what());
   } catch (const std::bad_alloc&) {
     ThrowWriteError(fileName, "not enough memory");
   }
-  file.Commit();
 }
 
 }  // namespace tagmetry

@@ -72,6 +72,9 @@ class TRecord {
     FOut.U16(static_cast<unsigned>(D.Size()));
     FOut.B.insert(FOut.B.end(), D.B.begin(), D.B.end());
   }
+  // A copy would append the record a second time.
+  TRecord(const TRecord&) = delete;
+  TRecord& operator=(const TRecord&) = delete;
   TBytes D;
 
  private:
@@ -172,6 +175,8 @@ void Xf(TBytes& out, unsigned font, unsigned format, bool style, unsigned align)
 class TSstWriter {
  public:
   explicit TSstWriter(TBytes& out) : FOut(out) {}
+  TSstWriter(const TSstWriter&) = delete;
+  TSstWriter& operator=(const TSstWriter&) = delete;
 
   void Write(const std::vector<std::u16string>& strings, std::uint32_t total) {
     const std::size_t n = strings.size();

@@ -28,6 +28,8 @@ class TXlsxBook {
   ~TXlsxBook() {
     if (FBook) workbook_close(FBook);  // frees; the caller removes the file
   }
+  TXlsxBook(const TXlsxBook&) = delete;
+  TXlsxBook& operator=(const TXlsxBook&) = delete;
   lxw_workbook* Get() const { return FBook; }
   lxw_error Close() {
     lxw_workbook* b = FBook;
@@ -54,8 +56,9 @@ void Verify(const std::string& path, std::size_t sheets) {
   if (err) g_error_free(err);
   if (!zip) Fail("the written file is not a complete zip file");
   auto endsWith = [&](const char* dir, const char* sub, const std::string& name, const char* tail) {
-    GsfInput* m = gsf_infile_child_by_vname(zip, dir, sub, name.c_str(), nullptr);
-    if (!sub) m = gsf_infile_child_by_vname(zip, dir, name.c_str(), nullptr);
+    // Each child holds a reference to the zip and so to its file descriptor.
+    GsfInput* m = sub ? gsf_infile_child_by_vname(zip, dir, sub, name.c_str(), nullptr)
+                      : gsf_infile_child_by_vname(zip, dir, name.c_str(), nullptr);
     if (!m) return false;
     std::string last;
     std::vector<guint8> buf(1 << 16);

@@ -164,3 +164,29 @@ TEST(Settings, FailedWriteLeavesTheOldFile) {
   // Only the settings file itself and the two folders remain: no temporary files.
   EXPECT_EQ(std::distance(fs::directory_iterator(d.Path), fs::directory_iterator()), 2);
 }
+
+// A settings file kept elsewhere behind a link stays a link; a FIFO in its
+// place is refused at once, for reading as for writing.
+TEST(Settings, LinkIsWrittenThroughAndFifoRefused) {
+  TempDir d;
+  fs::create_directory(d.Path / "dotfiles");
+  WriteAll(d.Path / "dotfiles" / "t.INI", "[StartFolder]\ninput=/old/\n");
+  fs::create_symlink("dotfiles/t.INI", d.Path / "t.INI");
+  TIniFile f((d.Path / "t.INI").string());
+  f.WriteString("StartFolder", "input", "/new/");
+  EXPECT_TRUE(fs::is_symlink(d.Path / "t.INI"));
+  EXPECT_EQ(ReadAll(d.Path / "dotfiles" / "t.INI"), "[StartFolder]\ninput=/new/\n");
+
+  const fs::path fifo = d.Path / "fifo.INI";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THROW(TIniFile{fifo.string()}, ESettingsError);
+  TIniFile later((d.Path / "later.INI").string());
+  fs::rename(fifo, d.Path / "later.INI");
+  try {
+    later.WriteString("StartFolder", "input", "/x/");
+    FAIL() << "FIFO replaced";
+  } catch (const ESettingsError& e) {
+    EXPECT_NE(std::string(e.what()).find("named pipe"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(fs::is_fifo(d.Path / "later.INI"));
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <sys/resource.h>
@@ -280,6 +281,51 @@ TEST(Workbook, UnwritablePlacesAreErrors) {
   EXPECT_EQ(ReadFile(dir / "file"), "x");
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"file", "folder"}));
   EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+}
+
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                std::filesystem::directory_iterator()));
+}
+
+// A long session saves many times: every save gives back all it opened.
+TEST(Workbook, RepeatedSavesKeepNoDescriptorOpen) {
+  TempDir dir;
+  TWorkbook book;
+  book.AddSheet("S").WriteText(0, 0, "x");
+  book.AddSheet("T").WriteNumber(1, 1, 2);
+  const std::size_t before = OpenDescriptors();
+  for (int i = 0; i < 300; ++i)
+    for (TSaveFormat f : AllFormats)
+      if (f == TSaveFormat::Xlsx || i % 50 == 0) book.SaveToFile(dir / Name(f), f);
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// The file behind a link is replaced and the link stays; a FIFO is refused
+// at once instead of being replaced by a regular file.
+TEST(Workbook, SavesThroughALinkAndRefusesAFifo) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "real");
+  ASSERT_EQ(::mkfifo((dir / "fifo.xls").c_str(), 0600), 0);
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const auto link = dir / Name(f);
+    WriteFile(dir / "real" / Name(f), "old");
+    std::filesystem::create_symlink("real/" + Name(f), link);
+    TWorkbook book;
+    book.AddSheet("S").WriteText(0, 0, "through");
+    book.SaveToFile(link, f);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBack(dir / "real" / Name(f), f).at(0).At(0, 0)->Text, "through");
+    try {
+      book.SaveToFile(dir / "fifo.xls", f);
+      ADD_FAILURE() << "FIFO replaced";
+    } catch (const EExportError& e) {
+      EXPECT_NE(std::string(e.what()).find("named pipe"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.xls"));
+  }
+  EXPECT_EQ(dir.Files().size(), 5u);  // the links, the FIFO and the folder
 }
 
 TEST(Workbook, ReplacesAnExistingFileAndKeepsItsMode) {
