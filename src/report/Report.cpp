@@ -1,6 +1,8 @@
 #include "Report.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 
@@ -11,6 +13,7 @@
 #include "RecordViewer.h"
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "ExportWorkbooks.h"
+#include "FileKind.h"
 #endif
 
 namespace tagmetry {
@@ -139,6 +142,21 @@ void JsonRows(std::string& out, const std::vector<TGridRow>& rows) {
   out += ']';
 }
 
+// Output that could not be written is a failure, not a report: a script
+// piping into a full disk must not see exit 0.
+// The caller sets errno to 0 before its first write, so that the reason of a
+// write that failed before this flush is still there.
+int Finish(std::ostream& out, std::ostream& err, int code) {
+  if (out.flush()) return code;
+  const int e = errno;
+  err << "tagmetry-report: cannot write to standard output" << (e ? std::string(": ") + std::strerror(e) : "")
+      << '\n';
+  return kExitUnreadable;
+}
+
+// Thrown from inside a listing when standard output has failed.
+struct TOutputFailed {};
+
 }  // namespace
 
 std::string ReportUsage() {
@@ -175,8 +193,10 @@ standard error as "warning: TEXT"; a missing link target is always reported.
 A progress bar is drawn on standard error when it is a terminal.
 
 Exit status: 0 the file was analysed (warnings included), 1 it could not be
-read (missing, unreadable, UTF-16) or a workbook could not be written (the
-message says why; nothing partial is left), 2 wrong usage.
+read (missing, unreadable, UTF-16), a workbook could not be written (the
+message says why; nothing partial is left) or standard output could not be
+written, 2 wrong usage (also a workbook named onto the GEDCOM file, or both
+workbooks onto one file).
 )";
 }
 
@@ -212,16 +232,22 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
       o.IgnoreDuplicates = v == "ignore";
     } else if (a == "--values") {
       if (!value(o.ValuesPath)) return false;
+      if (o.ValuesPath.empty()) {
+        error = "--values needs a tag path such as INDI.BIRT.DATE,V, not an empty text";
+        return false;
+      }
     } else if (a == "--export") {
       if (!value(o.ExportFile)) return false;
     } else if (a == "--links") {
       if (!value(o.LinksFile)) return false;
     } else if (a == "--format") {
       if (!value(o.Format)) return false;
-      if (o.Format != "xls" && o.Format != "xlsx" && o.Format != "ods") {
+#ifdef TAGMETRY_HAVE_EXPORT
+      if (!FormatFromName(o.Format)) {
         error = "--format takes xls, xlsx or ods, not \"" + o.Format + "\"";
         return false;
       }
+#endif
     } else if (a.size() > 1 && a[0] == '-' && a != "--") {
       error = "unknown option " + a;
       return false;
@@ -241,25 +267,29 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
     error = "no GEDCOM file given";
     return false;
   }
+#ifdef TAGMETRY_HAVE_EXPORT
   for (const std::string* out : {&o.ExportFile, &o.LinksFile}) {
-    if (!out->empty() && o.Format.empty() && WorkbookFormat(*out, "").empty()) {
+    if (!out->empty() && o.Format.empty() && !FormatOfFileName(*out)) {
       error = "cannot tell the format of \"" + *out + "\" from its extension: use --format";
       return false;
     }
+    // A workbook written over the input would destroy it.
+    if (!out->empty() && !o.File.empty() && SameFile(*out, o.File)) {
+      error = "\"" + *out + "\" is the GEDCOM file being read; choose another file for the workbook";
+      return false;
+    }
   }
+  if (!o.ExportFile.empty() && !o.LinksFile.empty() && SameFile(o.ExportFile, o.LinksFile)) {
+    error = "--export and --links name the same file \"" + o.LinksFile + "\"; give each workbook its own file";
+    return false;
+  }
+#else
+  if (!o.ExportFile.empty() || !o.LinksFile.empty() || !o.Format.empty()) {
+    error = "this build has no spreadsheet export";
+    return false;
+  }
+#endif
   return true;
-}
-
-std::string WorkbookFormat(const std::string& fileName, const std::string& format) {
-  if (!format.empty()) return format;
-  const auto dot = fileName.rfind('.');
-  const auto slash = fileName.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  const std::string ext = UpperAscii(fileName.substr(dot + 1));
-  if (ext == "XLS") return "xls";
-  if (ext == "XLSX") return "xlsx";
-  if (ext == "ODS") return "ods";
-  return "";
 }
 
 std::string TextReport(const std::vector<TStats*>& sorted) {
@@ -335,8 +365,11 @@ int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& er
       line += '\t';
       for (char c : ToDisplayText(value)) line += c == '\r' ? '\n' : c;
       line += '\n';
-      out << line;
+      errno = 0;
+      if (!(out << line)) throw TOutputFailed{};
     });
+  } catch (const TOutputFailed&) {
+    return Finish(out, err, kExitUnreadable);
   } catch (const EFileError& e) {
     err << "tagmetry-report: " << options.File << ": " << e.what() << '\n';
     return kExitUnreadable;
@@ -344,14 +377,15 @@ int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& er
     err << "tagmetry-report: " << e.what() << '\n';
     return kExitUnreadable;
   }
-  return kExitOk;
+  return Finish(out, err, kExitOk);
 }
 
 int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
               bool progressTerminal) {
   if (options.Help) {
+    errno = 0;
     out << ReportUsage();
-    return kExitOk;
+    return Finish(out, err, kExitOk);
   }
   if (!options.ValuesPath.empty()) return RunValues(options, out, err);
   TAutoAnswers answers(options, err);
@@ -376,8 +410,9 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
   if (!options.ExportFile.empty() || !options.LinksFile.empty()) {
 #ifdef TAGMETRY_HAVE_EXPORT
     auto formatOf = [&](const std::string& file) {
-      const std::string f = WorkbookFormat(file, options.Format);
-      return f == "xls" ? TSaveFormat::Xls : f == "xlsx" ? TSaveFormat::Xlsx : TSaveFormat::Ods;
+      // Both checked by ParseReportArgs.
+      const auto f = options.Format.empty() ? FormatOfFileName(file) : FormatFromName(options.Format);
+      return f.value_or(TSaveFormat::Xls);
     };
     try {
       if (!options.ExportFile.empty())
@@ -393,11 +428,11 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
     return kExitUsage;
 #endif
   }
-  if (options.Json)
-    out << JsonReport(sorted, answers.Messages, targets, links);
-  else
-    out << TextReport(sorted);
-  return kExitOk;
+  const std::string report = options.Json ? JsonReport(sorted, answers.Messages, targets, links)
+                                           : TextReport(sorted);
+  errno = 0;
+  out << report;
+  return Finish(out, err, kExitOk);
 }
 
 }  // namespace tagmetry

@@ -31,9 +31,6 @@ constexpr int kExitUsage = 2;
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
                      std::string& error);
 std::string ReportUsage();
-// "xls", "xlsx" or "ods": `format` when given, else from the file's extension
-// (any letter case); empty when neither tells.
-std::string WorkbookFormat(const std::string& fileName, const std::string& format);
 
 // The window's grid as text: "== Summary" and its rows, then "== NAME" and the
 // rows of each record type; cells separated by tabs.

@@ -15,9 +15,8 @@ int main(int argc, char** argv) {
     return tagmetry::kExitUsage;
   }
   try {
-    const int rc = tagmetry::RunReport(options, std::cout, std::cerr, ::isatty(2) == 1);
-    std::cout.flush();
-    return rc;
+    // RunReport flushes and checks standard output itself.
+    return tagmetry::RunReport(options, std::cout, std::cerr, ::isatty(2) == 1);
   } catch (const std::bad_alloc&) {
     std::cerr << "tagmetry-report: out of memory\n";
   } catch (const std::exception& e) {

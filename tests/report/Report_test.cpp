@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -26,6 +31,11 @@ Result Report(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   int code = RunReport(o, out, err, false);
   return {code, out.str(), err.str()};
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(Report, UsageErrors) {
@@ -102,14 +112,71 @@ TEST(Report, ValuesOfOnePath) {
   EXPECT_EQ(Report({"--values", "INDI.NAME,V", f.Path() + "x"}).Code, tagmetry::kExitUnreadable);
 }
 
-TEST(Report, WorkbookFormats) {
-  EXPECT_EQ(tagmetry::WorkbookFormat("a.XLSX", ""), "xlsx");
-  EXPECT_EQ(tagmetry::WorkbookFormat("dir.ods/a", ""), "");
-  EXPECT_EQ(tagmetry::WorkbookFormat("a.txt", "ods"), "ods");
-  EXPECT_EQ(Report({"--export", "out.txt", "a.ged"}).Code, tagmetry::kExitUsage);
+TEST(Report, EmptyValuesPathIsAUsageError) {
+  auto r = Report({"--values", "", "a.ged"});
+  EXPECT_EQ(r.Code, tagmetry::kExitUsage);
+  EXPECT_NE(r.Err.find("--values"), std::string::npos) << r.Err;
+}
+
+// The real program with standard output on a full device: the failure is
+// reported and the exit status says so, in every output mode.
+TEST(Report, FullStandardOutputExitsOne) {
+  // Enough values that the listing fails while it runs, not only at its end.
+  std::string ged = "0 HEAD\n";
+  for (int i = 0; i < 3000; ++i) ged += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Ann\n";
+  TempFile f(ged + "0 TRLR\n");
+  const std::string err = f.Path() + ".err";
+  for (const std::string mode : {"", "--json", "--values INDI.NAME,V", "--help"}) {
+    SCOPED_TRACE(mode);
+    const std::string cmd = std::string(TAGMETRY_REPORT_EXE) + " " + mode + " " + f.Path() + " >/dev/full 2>" + err;
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), tagmetry::kExitUnreadable);
+    const std::string text = ReadText(err);
+    EXPECT_NE(text.find("cannot write to standard output: No space left on device"), std::string::npos) << text;
+  }
+  std::filesystem::remove(err);
 }
 
 #ifdef TAGMETRY_HAVE_EXPORT
+TEST(Report, WorkbookFormatsAndPlaces) {
+  TempFile f("0 HEAD\n0 TRLR\n");
+  const auto dir = std::filesystem::path(f.Path()).parent_path();
+  std::filesystem::create_symlink(f.Path(), dir / "link.xls");
+  const std::string in = f.Path(), d = dir.string();
+  struct Case {
+    std::vector<std::string> Args;
+    int Code;
+    std::string Says;  // part of the error
+  } cases[] = {
+      {{"--export", "out.txt", in}, tagmetry::kExitUsage, "cannot tell the format"},
+      {{"--export", "out.txt", "--format", "ODS", in}, tagmetry::kExitOk, ""},
+      {{"--links", d + "/a.Xlsx", in}, tagmetry::kExitOk, ""},
+      {{"--export", in, "--format", "xls", in}, tagmetry::kExitUsage, "is the GEDCOM file"},
+      {{"--export", d + "/./link.xls", in}, tagmetry::kExitUsage, "is the GEDCOM file"},
+      {{"--links", d + "/sub/../" + std::filesystem::path(in).filename().string(), "--format", "ods", in},
+       tagmetry::kExitUsage, "is the GEDCOM file"},
+      {{"--export", d + "/same.ods", "--links", d + "/same.ods", in}, tagmetry::kExitUsage, "same file"},
+      {{"--export", d + "/same.ods", "--links", d + "/./same.ods", in}, tagmetry::kExitUsage, "same file"},
+      {{"--export", d + "/one.ods", "--links", d + "/two.ods", in}, tagmetry::kExitOk, ""},
+  };
+  std::filesystem::create_directory(dir / "sub");
+  const std::string before = ReadText(in);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Args));
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    auto r = Report(c.Args);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(r.Code, c.Code) << r.Err;
+    if (!c.Says.empty()) {
+      EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+    }
+  }
+  EXPECT_EQ(ReadText(in), before);
+  EXPECT_FALSE(std::filesystem::exists(dir / "same.ods"));
+}
+
 TEST(Report, ExportsWorkbooks) {
   TempFile f("0 @I1@ INDI\n1 FAMS @F9@\n0 TRLR\n");
   const std::string dir = std::filesystem::path(f.Path()).parent_path().string();
