@@ -1,13 +1,29 @@
 #include "GsfOutput.h"
 #include "Writers.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include <unistd.h>
 
 
 namespace tagmetry::detail {
+
+namespace {
+
+// libgsf does not always keep the system's reason: its own error text when it
+// has one that says more than that a write failed, else the errno of the
+// failed call.
+std::string FailureReason(GsfOutput* out, int err, const char* fallback) {
+  const GError* e = gsf_output_error(out);
+  if (err != 0) return std::strerror(err);
+  if (e && e->message && *e->message) return e->message;
+  return fallback;
+}
+
+}  // namespace
 
 void InitGsf() {
   static std::once_flag once;
@@ -17,12 +33,10 @@ void InitGsf() {
 void TGsfRef::Close(const std::string& /*path*/) {
   if (!FOut) return;
   // A container closes its sink itself when it is closed.
+  errno = 0;
   const bool ok = gsf_output_is_closed(FOut) ? gsf_output_error(FOut) == nullptr : gsf_output_close(FOut);
   std::string reason;
-  if (!ok) {
-    const GError* err = gsf_output_error(FOut);
-    reason = err && err->message ? err->message : "the file could not be completed";
-  }
+  if (!ok) reason = FailureReason(FOut, errno, "the file could not be completed");
   Reset();
   if (!ok) Fail(reason);
 }
@@ -46,10 +60,9 @@ GsfOutput* OpenFileOutput(const std::string& path, int fd) {
 }
 
 void Put(GsfOutput* out, const void* data, std::size_t size, const std::string& /*path*/) {
-  if (size && !gsf_output_write(out, size, static_cast<const guint8*>(data))) {
-    const GError* err = gsf_output_error(out);
-    Fail(err && err->message ? err->message : "write failed");
-  }
+  errno = 0;
+  if (size && !gsf_output_write(out, size, static_cast<const guint8*>(data)))
+    Fail(FailureReason(out, errno, "write failed"));
 }
 
 }  // namespace tagmetry::detail

@@ -1,26 +1,38 @@
-// .xlsx through libxlsxwriter. The model is complete, so rows go out in order
-// in constant-memory mode: the library keeps no copy of the cells.
+// .xlsx through libxlsxwriter. The model is complete, so rows go out in order.
+// Workbooks of few sheets (the links workbook, a results workbook of a normal
+// file) use the library's constant-memory mode: it keeps no copy of the cells
+// but holds one temporary file and a row buffer of 16,384 cells per sheet, so
+// a workbook of many sheets (one per record type of a garbage file) is built
+// in memory instead, where each sheet costs only its cells.
 #include <gsf/gsf.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GsfOutput.h"
+#include "StderrCapture.h"
 #include "Writers.h"
 
 namespace tagmetry::detail {
 
 namespace {
 
+// Sheets up to which the constant-memory mode is used.
+constexpr std::size_t ConstantMemorySheets = 64;
+
 class TXlsxBook {
  public:
-  explicit TXlsxBook(const std::string& path) {
+  TXlsxBook(const std::string& path, bool constantMemory) {
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
     options.use_zip64 = LXW_FALSE;
     FBook = workbook_new_opt(path.c_str(), &options);
     if (!FBook) Fail("the workbook could not be created");
@@ -41,10 +53,29 @@ class TXlsxBook {
   lxw_workbook* FBook = nullptr;
 };
 
+// The library ignores some failed writes and loses their errno: the reason is
+// found by looking at what can make a write fail.
+std::string WhyIncomplete(const std::string& path, int writeErrno) {
+  if (writeErrno == ENOSPC || writeErrno == EFBIG || writeErrno == EDQUOT || writeErrno == EIO)
+    return std::strerror(writeErrno);
+  // The library's own temporary files count against a file size limit too.
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    return std::string(std::strerror(EFBIG)) + " (the limit on file sizes is " + std::to_string(limit.rlim_cur) +
+           " bytes)";
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  for (const std::string& dir : {folder.empty() ? std::string(".") : folder,
+                                 std::filesystem::temp_directory_path().string()}) {
+    struct statvfs fs {};
+    if (::statvfs(dir.c_str(), &fs) == 0 && fs.f_bavail == 0) return std::strerror(ENOSPC);
+  }
+  return "the file came out incomplete (is the disk or the temporary folder full?)";
+}
+
 // The library does not check its writes (the sheets go through temporary
 // files in constant-memory mode), so a full disk could leave a cut sheet in
 // a well-formed zip. Read the zip back and make sure every part is whole.
-void Verify(const std::string& path, std::size_t sheets) {
+void Verify(const std::string& path, std::size_t sheets, int writeErrno) {
   InitGsf();
   GError* err = nullptr;
   GsfInput* file = gsf_input_stdio_new(path.c_str(), &err);
@@ -82,7 +113,7 @@ void Verify(const std::string& path, std::size_t sheets) {
   for (std::size_t i = 1; ok && i <= sheets; ++i)
     ok = endsWith("xl", "worksheets", "sheet" + std::to_string(i) + ".xml", "</worksheet>");
   g_object_unref(zip);
-  if (!ok) Fail("the file came out incomplete (is the disk or the temporary folder full?)");
+  if (!ok) Fail(WhyIncomplete(path, writeErrno));
 }
 
 // Excel reads "_xHHHH_" in a text as the character HHHH; a text that holds
@@ -100,14 +131,19 @@ std::string OoxmlText(const std::string& s) {
   return out;
 }
 
-void Check(lxw_error e, const std::string& /*path*/) {
-  if (e != LXW_NO_ERROR) Fail(lxw_strerror(e));
+// The library prints the system's reason for a failure (with temporary file
+// names) on standard error; the reason alone goes into the message.
+void Check(lxw_error e, const TStderrCapture& messages) {
+  if (e == LXW_NO_ERROR) return;
+  const std::string reason = messages.SystemError();
+  Fail(reason.empty() ? std::string(lxw_strerror(e)) : reason);
 }
 
 }  // namespace
 
 void WriteXlsx(const TWorkbook& model, const std::string& path) {
-  TXlsxBook book(path);
+  const TStderrCapture messages;
+  TXlsxBook book(path, model.Sheets().size() <= ConstantMemorySheets);
   std::vector<lxw_format*> formats;
   for (const TCellStyle& s : model.Styles()) {
     if (s == TCellStyle{}) {
@@ -128,20 +164,26 @@ void WriteXlsx(const TWorkbook& model, const std::string& path) {
   if (model.Sheets().empty() && !workbook_add_worksheet(book.Get(), EmptyWorkbookSheet))
     Fail("the sheet could not be added");
   for (const auto& sheet : model.Sheets()) {
+    errno = 0;
     lxw_worksheet* ws = workbook_add_worksheet(book.Get(), sheet->Name().c_str());
-    if (!ws) Fail("sheet \"" + sheet->Name() + "\" could not be added");
+    if (!ws) {
+      const int err = errno;
+      std::string reason = messages.SystemError();
+      if (reason.empty() && err != 0) reason = std::strerror(err);
+      Fail("sheet \"" + sheet->Name() + "\" could not be added" + (reason.empty() ? "" : ": " + reason));
+    }
     const auto& widths = sheet->ColumnWidths();
     for (std::size_t c = 0; c < widths.size(); ++c)
       if (widths[c] > 0)
         Check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c],
                                    nullptr),
-              path);
+              messages);
     for (std::uint32_t r = 0; r < sheet->RowCount(); ++r) {
       for (const TCell& c : sheet->Row(r)) {
         lxw_format* f = formats[c.Style];
         switch (c.Kind) {
           case TCellKind::Blank:
-            if (f) Check(worksheet_write_blank(ws, r, c.Col, f), path);
+            if (f) Check(worksheet_write_blank(ws, r, c.Col, f), messages);
             break;
           case TCellKind::Text:
           {
@@ -149,18 +191,21 @@ void WriteXlsx(const TWorkbook& model, const std::string& path) {
             Check(worksheet_write_string(ws, r, c.Col,
                                          text.find("_x") == std::string::npos ? text.c_str() : OoxmlText(text).c_str(),
                                          f),
-                  path);
+                  messages);
           }
             break;
           case TCellKind::Number:
-            Check(worksheet_write_number(ws, r, c.Col, c.Number, f), path);
+            Check(worksheet_write_number(ws, r, c.Col, c.Number, f), messages);
             break;
         }
       }
     }
   }
-  Check(book.Close(), path);
-  Verify(path, std::max<std::size_t>(1, model.Sheets().size()));
+  // The library does not check every write; a failed one leaves its reason
+  // in errno, which Verify reports when the file came out incomplete.
+  errno = 0;
+  Check(book.Close(), messages);
+  Verify(path, std::max<std::size_t>(1, model.Sheets().size()), errno);
 }
 
 }  // namespace tagmetry::detail

@@ -27,6 +27,11 @@ const TSaveFormat AllFormats[] = {TSaveFormat::Xls, TSaveFormat::Xlsx, TSaveForm
 
 std::string Name(TSaveFormat f) { return std::string("book.") + FormatExtension(f); }
 
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                std::filesystem::directory_iterator()));
+}
+
 TEST(SpreadsheetText, BytesBecomeTextEveryFormatCarries) {
   struct Case {
     std::string In, Out;
@@ -283,11 +288,6 @@ TEST(Workbook, UnwritablePlacesAreErrors) {
   EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
 }
 
-std::size_t OpenDescriptors() {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                std::filesystem::directory_iterator()));
-}
-
 // A long session saves many times: every save gives back all it opened.
 TEST(Workbook, RepeatedSavesKeepNoDescriptorOpen) {
   TempDir dir;
@@ -365,11 +365,47 @@ TEST(Workbook, FailedWriteKeepsThePreviousFile) {
     rlimit small = old;
     small.rlim_cur = 8 * 1024;
     setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(book.SaveToFile(path, f), EExportError);
+    std::string message;
+    try {
+      book.SaveToFile(path, f);
+      ADD_FAILURE() << "no error";
+    } catch (const EExportError& e) {
+      message = e.what();
+    }
     setrlimit(RLIMIT_FSIZE, &old);
+    // The reason, in one line, without the temporary file's name.
+    EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    EXPECT_EQ(message.find("." + Name(f) + "."), std::string::npos) << message;
     EXPECT_TRUE(ReadFile(path) == "previous");
   }
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"book.ods", "book.xls", "book.xlsx"}));
+}
+
+// The .xlsx library prints its failures, with temporary file names, on
+// standard error; they stay there, and the message gives the system's reason.
+TEST(Workbook, XlsxLibraryMessagesStayOffTheScreen) {
+  TempDir dir;
+  TWorkbook book;
+  for (int i = 0; i < 20; ++i) book.AddSheet(std::to_string(i)).WriteText(0, 0, "x");
+  rlimit old{};
+  getrlimit(RLIMIT_NOFILE, &old);
+  rlimit few = old;
+  few.rlim_cur = OpenDescriptors() + 12;  // too few for a temporary file per sheet
+  testing::internal::CaptureStderr();
+  setrlimit(RLIMIT_NOFILE, &few);
+  std::string message;
+  try {
+    book.SaveToFile(dir / "book.xlsx", TSaveFormat::Xlsx);
+  } catch (const EExportError& e) {
+    message = e.what();
+  }
+  setrlimit(RLIMIT_NOFILE, &old);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed, "");
+  EXPECT_NE(message.find("Too many open files"), std::string::npos) << message;
+  EXPECT_EQ(message.find("/tmp"), message.find(dir.Path().string())) << message;
+  EXPECT_TRUE(dir.Files().empty());
 }
 
 TEST(Workbook, TooManyRowsForTheFormat) {
