@@ -35,9 +35,10 @@ void TMainForm::SaveLinksAndTargets(const TAnalysis& analysis) {
         FDialogs->ChooseSaveFile(QString::fromUtf8(SaveLinksTitle), QtSaveFilter(SaveFilter),
                                  initial, FromLocalPath(ProposedFileName(FGedPath)));
     if (choice.Path.isEmpty()) return;
-    StoreStartFolder(kLinksKey, choice.Path);
     WriteLinksWorkbook(LocalPath(choice.Path), SaveFormats(choice.FilterIndex),
                        analysis.TargetList(), analysis.LinkList());
+    // Only a folder that took a file is worth starting in next time.
+    StoreStartFolder(kLinksKey, choice.Path);
   } catch (const std::exception& e) {
     FDialogs->ShowError(QString::fromLocal8Bit(e.what()));
   }
@@ -54,9 +55,10 @@ void TMainForm::FileSaveAsClick() {
         FDialogs->ChooseSaveFile(QString::fromUtf8(SaveResultsTitle), QtSaveFilter(SaveFilter),
                                  initial, FromLocalPath(ProposedFileName(FGedPath)));
     if (choice.Path.isEmpty()) return;
-    StoreStartFolder(kOutputKey, choice.Path);
     // The format follows the chosen filter, never the file name's extension.
     book.SaveToFile(LocalPath(choice.Path), SaveFormats(choice.FilterIndex));
+    // Only a folder that took a file is worth starting in next time.
+    StoreStartFolder(kOutputKey, choice.Path);
   } catch (const std::exception& e) {
     FDialogs->ShowError(QString::fromLocal8Bit(e.what()));
   }

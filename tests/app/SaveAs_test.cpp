@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QtTest>
+#include <unistd.h>
 
 #include "AppTestSupport.h"
 #include "ExportWorkbooks.h"
@@ -114,20 +115,35 @@ class SaveAsTest : public QObject {
     QVERIFY(!w.SettingsText().contains(QStringLiteral("output")));
     QCOMPARE(QDir(w.AppData.path()).entryList(QDir::Files),
              QStringList{QStringLiteral("small.ged")});
-    // A folder that does not exist: the failure is shown, the folder was stored.
+    // A folder that does not exist, or one that takes no file: the failure is
+    // shown with its reason, and the folder is not remembered.
     const QString target = w.AppData.filePath(QStringLiteral("gone/r.xlsx"));
     w.Dialogs.SaveFiles.push_back({target, 2});
     f.FileSaveAsClick();
     QCOMPARE(w.Dialogs.Errors.size(), 1);
-    QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("r.xlsx")),
+    QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("r.xlsx")) &&
+                 w.Dialogs.Errors[0].contains(QStringLiteral("No such file or directory")),
              qPrintable(w.Dialogs.Errors[0]));
     QVERIFY(!QFileInfo::exists(target));
-    QVERIFY(w.SettingsText().contains(QStringLiteral("output=")));
+    QVERIFY(!w.SettingsText().contains(QStringLiteral("output=")));
+    if (::geteuid() != 0) {  // root writes into any folder
+      const QString folder = w.AppData.filePath(QStringLiteral("locked"));
+      QVERIFY(QDir().mkpath(folder));
+      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+      w.Dialogs.SaveFiles.push_back({folder + QStringLiteral("/r.ods"), 3});
+      f.FileSaveAsClick();
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      QCOMPARE(w.Dialogs.Errors.size(), 2);
+      QVERIFY2(w.Dialogs.Errors[1].contains(QStringLiteral("Permission denied")),
+               qPrintable(w.Dialogs.Errors[1]));
+      QVERIFY(!w.SettingsText().contains(QStringLiteral("output=")));
+    }
     // Nothing to save after a cancelled Open.
+    const std::size_t asked = w.Dialogs.SaveAsked.size();
     w.Open(QString());
     QVERIFY(!f.FileSaveAs->isEnabled());
     f.FileSaveAsClick();
-    QCOMPARE(w.Dialogs.SaveAsked.size(), std::size_t(2));
+    QCOMPARE(w.Dialogs.SaveAsked.size(), asked);
   }
 
   void resultsWrittenWhenTheFolderCannotBeStored() {
@@ -199,7 +215,8 @@ class SaveAsTest : public QObject {
     QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
     QCOMPARE(TabTexts(f).size(), 5);
     QVERIFY(f.FileSaveAs->isEnabled());
-    QCOMPARE(w.SettingsText().contains(QStringLiteral("links=")), !cancel);
+    // A folder that took no file is not remembered.
+    QVERIFY(!w.SettingsText().contains(QStringLiteral("links=")));
   }
 };
 
