@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     bestSummary = std::min(bestSummary, Seconds(t0));
     QApplication::processEvents();
   }
-  std::printf("file                 %s (%.1f MB)\n", argv[1], QFileInfo(file).size() / 1e6);
+  std::printf("file                 %s (%.1f MB)\n", argv[1], static_cast<double>(QFileInfo(file).size()) / 1e6);
   std::printf("entries              %zu, questions answered %zu\n",
               form.Analysis().SortedStats().size(), dialogs.Asked.size());
   std::printf("core analysis        %.3f s\n", bestCore);

@@ -31,7 +31,7 @@ double Seconds(std::chrono::steady_clock::time_point t0) {
 double CpuNow() {
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 }  // namespace
@@ -111,6 +111,6 @@ int main(int argc, char** argv) {
   std::printf("  cpu: scan %.3f s, occurrences %.3f s, link check %.3f s\n", bestScan, bestOcc,
               bestLinks);
   std::printf("peak memory      %.1f MB  (%.2f x file), one run, whole process\n",
-              peakKb / 1024.0, peakKb * 1024.0 / bytes);
+              static_cast<double>(peakKb) / 1024.0, static_cast<double>(peakKb) * 1024.0 / bytes);
   return 0;
 }

@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   std::printf("%s: %ld rows written in %.3f s (workbook %.3f s, file %.3f s), file %.1f MB, peak memory %.1f MB\n",
-              ext.c_str(), rows, secs, build, secs - build, std::filesystem::file_size(file) / 1e6,
-              ru.ru_maxrss / 1024.0);
+              ext.c_str(), rows, secs, build, secs - build, static_cast<double>(std::filesystem::file_size(file)) / 1e6,
+              static_cast<double>(ru.ru_maxrss) / 1024.0);
   std::filesystem::remove(file);
   return 0;
 }

@@ -231,7 +231,7 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
     }
     CountLine(*entry, level, static_cast<std::int64_t>(value.size()), created);
     if (entry->Index >= (1u << 29)) throw std::length_error("too many distinct tag paths");
-    FLineList.push_back(TLine{entry->Index, static_cast<std::uint32_t>(level)});
+    FLineList.push_back(TLine{entry->Index & 0x1FFFFFFFu, static_cast<std::uint32_t>(level) & 7u});
 
     if (level == 0 && !reader.XRef.empty()) {
       lastXRef.assign(reader.XRef);

@@ -55,9 +55,9 @@ THelpBrowser::THelpBrowser(QHelpEngineCore* engine, QString helpFile, QWidget* p
 
 QVariant THelpBrowser::loadResource(int type, const QUrl& name) {
   if (name.scheme() != QLatin1String("qthelp")) return QTextBrowser::loadResource(type, name);
-  QByteArray data;
-  if (FEngine) data = FEngine->fileData(name.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery));
-  if (data.isEmpty() && type == QTextDocument::HtmlResource) {
+  QByteArray bytes;
+  if (FEngine) bytes = FEngine->fileData(name.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery));
+  if (bytes.isEmpty() && type == QTextDocument::HtmlResource) {
     QString page = name.path();
     const QString prefix = QLatin1Char('/') + kVirtualFolder;
     if (page.startsWith(prefix + QLatin1Char('/'))) page = page.mid(prefix.size());
@@ -65,7 +65,7 @@ QVariant THelpBrowser::loadResource(int type, const QUrl& name) {
                        tr("The page %1 was not found in the help file \"%2\".")
                            .arg(page, QDir::toNativeSeparators(FHelpFile)));
   }
-  return data;
+  return bytes;
 }
 
 THelpWindow::THelpWindow(const QString& helpFile, QWidget* parent)
