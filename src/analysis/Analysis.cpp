@@ -235,6 +235,7 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
 
     if (level == 0 && !reader.XRef.empty()) {
       lastXRef.assign(reader.XRef);
+      if (OnRecordLabel) OnRecordLabel(reader.XRef, reader.Tag);
       if (!FTargets.Insert(reader.XRef) && !ignoreDuplicates) {
         if (Ask(TDialogType::Warning,
                 Format("Duplicate XRef %s not allowed", ToDisplayText(reader.XRef), 0, 0), "",

@@ -64,6 +64,8 @@ class TAnalysis {
   std::function<void(const TAnalysis&)> OnSaveLinks;
   // The UTF-16 advice answered Yes.
   std::function<void()> OnShowAdvice;
+  // Each level-0 line with a label, as it is read: the label and the record's tag.
+  std::function<void(std::string_view label, std::string_view recordTag)> OnRecordLabel;
 
   // Steps of the run, public so tests can drive them on their own.
   void ScanFile(const std::string& gedPath);

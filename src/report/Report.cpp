@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ByteText.h"
+#include "CompareReport.h"
 #include "GridContents.h"
 #include "MappedFile.h"
 #include "ReadGed.h"
@@ -45,6 +46,8 @@ class TAutoAnswers : public TQuestions {
   const TReportOptions& FOptions;
   std::ostream& FErr;
 };
+
+}  // namespace
 
 // A one-line progress bar on a terminal.
 class TTerminalProgress : public TRunProgress {
@@ -128,6 +131,12 @@ void JsonList(std::string& out, const std::vector<std::string>& items) {
   out += ']';
 }
 
+std::unique_ptr<TRunProgress> MakeTerminalProgress(std::ostream& err, bool enabled) {
+  return std::make_unique<TTerminalProgress>(err, enabled);
+}
+
+namespace {
+
 void JsonRows(std::string& out, const std::vector<TGridRow>& rows) {
   out += '[';
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -160,7 +169,7 @@ struct TOutputFailed {};
 }  // namespace
 
 std::string ReportUsage() {
-  return R"(Usage: tagmetry-report [OPTIONS] FILE.ged
+  return std::string(R"(Usage: tagmetry-report [OPTIONS] FILE.ged
 
 Reads one GEDCOM file and prints, per distinct tag path, how often it occurs,
 under how many lines, how often under one parent line, and its value sizes.
@@ -197,7 +206,7 @@ read (missing, unreadable, UTF-16), a workbook could not be written (the
 message says why; nothing partial is left) or standard output could not be
 written, 2 wrong usage (also a workbook named onto the GEDCOM file, or both
 workbooks onto one file).
-)";
+)") + CompareUsage();
 }
 
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, std::string& error) {
@@ -216,6 +225,10 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
       o.Help = true;
     } else if (a == "--json") {
       o.Json = true;
+    } else if (a == "--compare") {
+      o.Compare = true;
+    } else if (a == "--all") {
+      o.All = true;
     } else if (a == "--on-gap") {
       if (!value(v)) return false;
       if (v != "omit" && v != "abort") {
@@ -256,12 +269,14 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
         if (i + 1 >= args.size()) break;
         ++i;
       }
-      if (!o.File.empty()) {
-        error = "only one file can be read at a time";
-        return false;
-      }
-      o.File = args[i];
+      o.Files.push_back(args[i]);
     }
+  }
+  if (!o.Files.empty()) o.File = o.Files.front();
+  if (o.Compare || o.All) return CheckCompareArgs(args, o, error);
+  if (o.Files.size() > 1) {
+    error = "only one file can be read at a time";
+    return false;
   }
   if (!o.Help && o.File.empty()) {
     error = "no GEDCOM file given";
@@ -387,6 +402,7 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
     out << ReportUsage();
     return Finish(out, err, kExitOk);
   }
+  if (options.Compare) return RunCompare(options, out, err, progressTerminal);
   if (!options.ValuesPath.empty()) return RunValues(options, out, err);
   TAutoAnswers answers(options, err);
   TTerminalProgress progress(err, progressTerminal);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Analysis.h"
@@ -12,6 +14,9 @@ namespace tagmetry {
 
 struct TReportOptions {
   std::string File;
+  std::vector<std::string> Files;  // every file named; File is the first
+  bool Compare = false;            // --compare
+  bool All = false;                // --all
   bool Json = false;
   bool AbortOnGap = false;        // --on-gap abort
   bool IgnoreDuplicates = false;  // --on-duplicate ignore
@@ -41,6 +46,14 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
 
 // --values: every non-empty value of the lines with one tag path, in file order.
 int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& err);
+
+// Cell text for a tab-separated line: display text, control bytes made visible.
+std::string CellText(std::string_view bytes);
+// Appends the display text of `bytes` as a JSON string.
+void Json(std::string& out, std::string_view bytes);
+void JsonList(std::string& out, const std::vector<std::string>& items);
+// The progress bar drawn on standard error; draws nothing unless enabled.
+std::unique_ptr<TRunProgress> MakeTerminalProgress(std::ostream& err, bool enabled);
 
 // Runs the report; `progressTerminal` draws a progress bar on `err`.
 int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,

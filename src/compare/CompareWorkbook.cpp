@@ -1,0 +1,104 @@
+#include "CompareWorkbook.h"
+
+#include "ByteText.h"
+#include "ColumnText.h"
+#include "CompareTexts.h"
+
+namespace tagmetry {
+
+namespace {
+
+void Heading(TSheet& sheet, std::uint32_t row, std::uint16_t col, const std::string& text, double width) {
+  sheet.WriteText(row, col, text);
+  sheet.SetBold(row, col);
+  if (width > 0) sheet.SetColumnWidth(col, width);
+}
+
+void Number(TSheet& sheet, std::uint32_t row, std::uint16_t col, std::int64_t value) {
+  sheet.WriteNumber(row, col, static_cast<double>(value));
+}
+
+void WriteFilesSheet(TSheet& sheet, const TComparison& cmp) {
+  // Files side by side in columns: there may be more record types than a
+  // sheet has columns.
+  const std::vector<std::string> names = FileNames(cmp);
+  sheet.SetColumnWidth(0, 20);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    Heading(sheet, 0, static_cast<std::uint16_t>(1 + i), names[i], 14);
+  std::uint32_t row = 1;
+  for (const TSummaryLine& line : SummaryLines(cmp)) {
+    Heading(sheet, row, 0, line.Name, 0);
+    for (std::size_t i = 0; i < line.Cells.size(); ++i) {
+      const auto col = static_cast<std::uint16_t>(1 + i);
+      if (!cmp.Files()[i]->Readable() && line.Numeric) continue;
+      if (line.Numeric)
+        Number(sheet, row, col, line.Numbers[i]);
+      else
+        sheet.WriteText(row, col, line.Cells[i]);
+    }
+    ++row;
+  }
+
+  if (cmp.Labels().empty()) return;
+  row += 1;
+  sheet.WriteText(row, 0, "Record labels of " + names[cmp.Last()] + " against " + names[cmp.Reference()]);
+  sheet.SetBold(row, 0);
+  ++row;
+  const char* labelHeadings[] = {"Record type", "Kept", "Gone", "New", "Labels"};
+  std::uint16_t col = 0;
+  for (const char* h : labelHeadings) {
+    Heading(sheet, row, col, h, 0);
+    ++col;
+  }
+  ++row;
+  for (const TLabelChange& l : cmp.Labels()) {
+    sheet.WriteText(row, 0, l.RecordType);
+    Number(sheet, row, 1, l.Kept);
+    Number(sheet, row, 2, l.Gone);
+    Number(sheet, row, 3, l.New);
+    sheet.WriteText(row, 4, LabelListText(l));
+    ++row;
+  }
+}
+
+void WriteTypeSheet(TSheet& sheet, const TComparison& cmp, const TCompareTab& tab) {
+  Heading(sheet, 0, 0, "Tags", 20);
+  Heading(sheet, 0, 1, "Flag", 5);
+  const std::vector<std::string> headings = CompareHeadings(cmp);
+  for (std::size_t h = 0; h < headings.size(); ++h)
+    Heading(sheet, 0, static_cast<std::uint16_t>(2 + h), headings[h], 14);
+  const std::vector<std::size_t> statusFiles = StatusFiles(cmp);
+  const std::size_t n = cmp.Files().size();
+  const bool head = tab.Name == "HEAD";
+  std::uint32_t row = 1;
+  for (std::size_t r : tab.Rows) {
+    const TCompareRow& c = cmp.Rows()[r];
+    sheet.WriteText(row, 0, ColumnText(*c.Shown, head ? 7 : 0));
+    sheet.WriteText(row, 1, ColumnText(*c.Shown, 1));
+    sheet.SetAlignment(row, 1, THorzAlign::Centre);
+    for (std::size_t i = 0; i < n; ++i)
+      if (c.Files[i]) Number(sheet, row, static_cast<std::uint16_t>(2 + i), c.Files[i]->Count);
+    for (std::size_t s = 0; s < statusFiles.size(); ++s)
+      sheet.WriteText(row, static_cast<std::uint16_t>(2 + n + s), StatusName(c.Statuses[statusFiles[s]]));
+    ++row;
+  }
+}
+
+}  // namespace
+
+void BuildCompareWorkbook(TWorkbook& book, const TComparison& comparison) {
+  WriteFilesSheet(book.AddSheet("Files"), comparison);
+  for (const TCompareTab& tab : comparison.Tabs()) {
+    // A record type that a workbook would take for the summary sheet.
+    const std::string name = EqualNoCase(tab.Name, "Files") ? tab.Name + " (2)" : tab.Name;
+    WriteTypeSheet(book.AddSheet(name), comparison, tab);
+  }
+}
+
+void WriteCompareWorkbook(const std::string& fileName, TSaveFormat format, const TComparison& comparison) {
+  TWorkbook book;
+  BuildCompareWorkbook(book, comparison);
+  book.SaveToFile(fileName, format);
+}
+
+}  // namespace tagmetry

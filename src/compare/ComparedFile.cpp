@@ -1,0 +1,120 @@
+#include "ComparedFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+
+#include "HeaderCharset.h"
+#include "MappedFile.h"
+#include "ReadGed.h"
+
+namespace tagmetry {
+
+void TWarningList::Add(std::string message) {
+  ++Count;
+  if (First.size() < kKept) First.push_back(std::move(message));
+}
+
+namespace {
+
+enum class TKind { LevelGap, DuplicateLabel, MissingTarget, Offer };
+
+// What a question is about, told by the buttons it offers: the duplicate
+// label alone offers Ignore, the level gap alone says what OK and Abort do.
+TKind KindOf(const TQuestion& q) {
+  const auto has = [&](TButton b) { return std::find(q.Buttons.begin(), q.Buttons.end(), b) != q.Buttons.end(); };
+  if (has(TButton::Yes)) return TKind::Offer;  // the UTF-16 advice, saving the links
+  if (has(TButton::Ignore)) return TKind::DuplicateLabel;
+  if (!q.Hint.empty()) return TKind::LevelGap;
+  return TKind::MissingTarget;
+}
+
+}  // namespace
+
+class TComparedFile::TAnswers : public TQuestions {
+ public:
+  TAnswers(TComparedFile& file, const std::atomic<bool>& cancel) : FFile(file), FCancel(cancel) {}
+  TButton Ask(const TQuestion& q) override {
+    if (FCancel.load(std::memory_order_relaxed)) throw ECompareCancelled();
+    switch (KindOf(q)) {
+      case TKind::Offer: return TButton::No;
+      case TKind::LevelGap: FFile.FLevelGaps.Add(q.Message); break;
+      case TKind::DuplicateLabel: FFile.FDuplicateLabels.Add(q.Message); break;
+      case TKind::MissingTarget: FFile.FMissingTargets.Add(q.Message); break;
+    }
+    return TButton::OK;
+  }
+
+ private:
+  TComparedFile& FFile;
+  const std::atomic<bool>& FCancel;
+};
+
+// Positions into one number the comparison reads from another thread; the
+// cancel request is looked at wherever the analysis reports.
+class TComparedFile::TProgress : public TRunProgress {
+ public:
+  TProgress(std::atomic<int>& percent, const std::atomic<bool>& cancel)
+      : FPercent(percent), FCancel(cancel) {}
+  void Stage(std::string_view) override { Check(); }
+  void Position(int percent) override {
+    FPercent.store(percent, std::memory_order_relaxed);
+    Check();
+  }
+
+ private:
+  void Check() const {
+    if (FCancel.load(std::memory_order_relaxed)) throw ECompareCancelled();
+  }
+  std::atomic<int>& FPercent;
+  const std::atomic<bool>& FCancel;
+};
+
+TComparedFile::TComparedFile(std::string path) : FPath(std::move(path)) {}
+
+TComparedFile::~TComparedFile() = default;
+
+void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& cancel) {
+  FAnswers = std::make_unique<TAnswers>(*this, cancel);
+  FProgress = std::make_unique<TProgress>(percent, cancel);
+  FAnalysis = std::make_unique<TAnalysis>(*FAnswers, *FProgress);
+  FAnalysis->OnRecordLabel = [this](std::string_view label, std::string_view tag) {
+    FLabels.Add(label, tag);
+  };
+  try {
+    FAnalysis->RunAnalysis(FPath);
+    FError = FAnalysis->FileError();
+    if (FError.empty()) {
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(FPath, ec);
+      FBytes = ec ? 0 : static_cast<std::int64_t>(size);
+      FLines = FAnalysis->LinesRead();
+      FEncoding = HeaderCharset(FPath);
+      FLabels.Finish();
+    }
+  } catch (const ECompareCancelled&) {
+    throw;
+  } catch (const EFileIOError& e) {
+    FError = e.what();
+  } catch (const std::bad_alloc&) {
+    FError = "out of memory";
+  } catch (const std::exception& e) {
+    FError = e.what();
+  }
+  if (!FError.empty()) FAnalysis->Clear();
+  FAnalysed = true;
+  percent.store(100, std::memory_order_relaxed);
+}
+
+const std::vector<TStats*>& TComparedFile::SortedStats() const {
+  static const std::vector<TStats*> none;
+  return FAnalysis ? FAnalysis->SortedStats() : none;
+}
+
+std::int64_t TComparedFile::Records(std::string_view recordType) const {
+  if (!FAnalysis) return 0;
+  const TStats* e = FAnalysis->FindEntry(recordType);
+  return e && e->Level == 0 ? e->Count : 0;
+}
+
+}  // namespace tagmetry

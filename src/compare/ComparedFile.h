@@ -1,0 +1,84 @@
+// One file of a comparison: analysed without asking anyone, with what the
+// comparison shows about it besides the entries.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Analysis.h"
+#include "RecordLabels.h"
+
+namespace tagmetry {
+
+// The comparison was cancelled; nothing of it is kept.
+class ECompareCancelled : public std::runtime_error {
+ public:
+  ECompareCancelled() : std::runtime_error("Cancelled") {}
+};
+
+// Warnings of one kind: all counted, the first few kept as messages.
+struct TWarningList {
+  static constexpr std::size_t kKept = 20;
+  std::int64_t Count = 0;
+  std::vector<std::string> First;
+  void Add(std::string message);
+};
+
+class TComparedFile {
+ public:
+  explicit TComparedFile(std::string path);
+  virtual ~TComparedFile();
+  TComparedFile(const TComparedFile&) = delete;
+  TComparedFile& operator=(const TComparedFile&) = delete;
+
+  // Runs the analysis, answering its questions: level gaps are omitted,
+  // duplicate labels and links without a target are counted and listed. A file
+  // that cannot be read (missing, UTF-16, ...) leaves Error set. Positions go
+  // to `percent`; once `cancel` is set the run stops with ECompareCancelled.
+  void Analyse(std::atomic<int>& percent, const std::atomic<bool>& cancel);
+
+  const std::string& Path() const { return FPath; }
+  // Why the file could not be read; empty when it was.
+  const std::string& Error() const { return FError; }
+  bool Readable() const { return FAnalysed && FError.empty(); }
+
+  std::int64_t Bytes() const { return FBytes; }
+  // Lines the analysis read (a line and its continuation lines count once).
+  std::int64_t Lines() const { return FLines; }
+  // The character set the header declares; empty when none.
+  const std::string& Encoding() const { return FEncoding; }
+  const TWarningList& LevelGaps() const { return FLevelGaps; }
+  const TWarningList& DuplicateLabels() const { return FDuplicateLabels; }
+  const TWarningList& MissingTargets() const { return FMissingTargets; }
+
+  // Empty for a file that could not be read.
+  const std::vector<TStats*>& SortedStats() const;
+  // Records of a record type (letter case ignored); 0 when there are none.
+  std::int64_t Records(std::string_view recordType) const;
+  const TRecordLabels& Labels() const { return FLabels; }
+  // Where a viewer finds the file's values.
+  const TAnalysis& Analysis() const { return *FAnalysis; }
+
+ private:
+  class TAnswers;
+  class TProgress;
+
+  std::string FPath;
+  std::string FError;
+  bool FAnalysed = false;
+  std::int64_t FBytes = 0;
+  std::int64_t FLines = 0;
+  std::string FEncoding;
+  TWarningList FLevelGaps, FDuplicateLabels, FMissingTargets;
+  TRecordLabels FLabels;
+  std::unique_ptr<TAnswers> FAnswers;
+  std::unique_ptr<TProgress> FProgress;
+  std::unique_ptr<TAnalysis> FAnalysis;
+};
+
+}  // namespace tagmetry

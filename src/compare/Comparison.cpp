@@ -1,0 +1,107 @@
+#include "Comparison.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace tagmetry {
+
+TComparison::TComparison(std::vector<std::string> paths) {
+  for (std::string& p : paths) FFiles.push_back(std::make_unique<TComparedFile>(std::move(p)));
+  FReference = FLast = FFiles.size();
+}
+
+TComparison::~TComparison() = default;
+
+bool TComparison::AllRead() const {
+  return std::all_of(FFiles.begin(), FFiles.end(), [](const auto& f) { return f->Readable(); });
+}
+
+bool TComparison::Same() const {
+  return std::none_of(FRows.begin(), FRows.end(), [](const TCompareRow& r) { return r.Differs(); });
+}
+
+void TComparison::Run(TRunProgress& progress) {
+  const std::size_t n = FFiles.size();
+  std::vector<std::atomic<int>> percents(n);
+  std::vector<std::exception_ptr> errors(n);
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::size_t done = 0;
+  if (n == 0) throw std::invalid_argument("no files to compare");
+
+  progress.Busy(true);
+  progress.Stage("Reading files");
+  progress.ShowProgress(true);
+  progress.Position(0);
+  {
+    std::vector<std::thread> threads;
+    // However this block is left, the threads are stopped and joined first.
+    struct TJoin {
+      std::vector<std::thread>& Threads;
+      ~TJoin() {
+        for (auto& t : Threads) t.join();
+      }
+    } join{threads};
+    try {
+      threads.reserve(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        threads.emplace_back([&, i] {
+          try {
+            FFiles[i]->Analyse(percents[i], FCancel);
+          } catch (...) {
+            errors[i] = std::current_exception();
+          }
+          std::lock_guard lock(mutex);
+          ++done;
+          finished.notify_all();
+        });
+      }
+      std::unique_lock lock(mutex);
+      int shown = 0;
+      while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done == n; })) {
+        lock.unlock();
+        int sum = 0;
+        for (auto& p : percents) sum += p.load(std::memory_order_relaxed);
+        const int mean = sum / static_cast<int>(n);
+        if (mean != shown) progress.Position(shown = mean);
+        lock.lock();
+      }
+    } catch (...) {
+      FCancel.store(true);
+      progress.ShowProgress(false);
+      progress.Busy(false);
+      throw;
+    }
+  }
+  for (const auto& e : errors)
+    if (e) {
+      progress.ShowProgress(false);
+      progress.Busy(false);
+      std::rethrow_exception(e);
+    }
+  progress.ShowProgress(false);
+
+  progress.Stage("Comparing");
+  FReference = FLast = n;
+  std::vector<const std::vector<TStats*>*> stats(n, nullptr);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!FFiles[i]->Readable()) continue;
+    stats[i] = &FFiles[i]->SortedStats();
+    if (FReference == n) FReference = i;
+    FLast = i;
+  }
+  FRows = CompareEntries(stats, FReference, FLast);
+  FTabs = CompareTabs(FRows);
+  FLabels.clear();
+  if (FReference < n && FLast != FReference)
+    FLabels = CompareLabels(FFiles[FReference]->Labels(), FFiles[FLast]->Labels());
+  progress.Busy(false);
+  progress.Stage("Done");
+}
+
+}  // namespace tagmetry

@@ -1,0 +1,53 @@
+// Statistics entries of several files side by side: matched by the key rule
+// of the statistics (path and flag, letter case ignored), each with a status
+// against the reference file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Stats.h"
+
+namespace tagmetry {
+
+enum class TEntryStatus : std::uint8_t { Same, Gone, New, Fewer, More, Resized };
+
+// "same", "gone", "new", "fewer", "more", "resized".
+const char* StatusName(TEntryStatus status);
+
+// An entry of `other` against the reference's (either may be nullptr for a
+// file without the entry): gone, new, fewer or more lines (records at level
+// 0), resized when the count is equal but the value sizes (total, smallest or
+// largest) are not; same otherwise, also when neither file has it.
+TEntryStatus EntryStatus(const TStats* reference, const TStats* other);
+
+struct TCompareRow {
+  // Path spelling, level, tag and flag shown: the reference's entry, else that
+  // of the first file that has one.
+  const TStats* Shown = nullptr;
+  std::vector<const TStats*> Files;    // per file; nullptr where it lacks the entry
+  std::vector<TEntryStatus> Statuses;  // per file against the reference
+  TEntryStatus Status = TEntryStatus::Same;  // of the last compared file
+  // Some compared file differs from the reference in this entry.
+  bool Differs() const;
+};
+
+// A record type and its rows, as the statistics tabs group them.
+struct TCompareTab {
+  std::string Name;
+  std::vector<std::size_t> Rows;  // indexes into the rows, the type's own entry first
+};
+
+// Every entry of any file, in the statistics' sorted order. `files[i]` is the
+// sorted statistics of file i, or nullptr for a file left out (not read): its
+// column stays empty and its status same. `last` is the file whose status
+// becomes the row's Status.
+std::vector<TCompareRow> CompareEntries(const std::vector<const std::vector<TStats*>*>& files,
+                                        std::size_t reference, std::size_t last);
+
+// One tab per record type, in the order and with the rows of the statistics tabs.
+std::vector<TCompareTab> CompareTabs(const std::vector<TCompareRow>& rows);
+
+}  // namespace tagmetry

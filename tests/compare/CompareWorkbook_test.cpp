@@ -1,0 +1,98 @@
+#include "CompareWorkbook.h"
+
+#include <gtest/gtest.h>
+
+#include "CompareFixtures.h"
+#include "ReadBack.h"
+#include "TestSupport.h"
+
+namespace tagmetry {
+namespace {
+
+using test::TempFile;
+
+// The text of a model cell, or its number as text; "" when there is none.
+std::string Cell(const TSheet& s, std::uint32_t row, std::uint16_t col) {
+  const TCell* c = s.Find(row, col);
+  if (!c || c->Kind == TCellKind::Blank) return "";
+  if (c->Kind == TCellKind::Number) {
+    std::string text(1, '#');
+    text += std::to_string(static_cast<long long>(c->Number));
+    return text;
+  }
+  return s.Text(*c);
+}
+
+TEST(CompareWorkbook, FilesAndOneSheetPerRecordType) {
+  TempFile old(test::kFamily, "old.ged");
+  TempFile reexported(test::kFamilyReexported, "new.ged");
+  TComparison cmp({old.Path(), reexported.Path()});
+  test::RecordingProgress progress;
+  cmp.Run(progress);
+  TWorkbook book;
+  BuildCompareWorkbook(book, cmp);
+
+  std::vector<std::string> names;
+  for (const auto& s : book.Sheets()) names.push_back(s->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Files", "FAM", "HEAD", "INDI", "SOUR", "TRLR"}));
+
+  const TSheet& files = *book.Sheets()[0];
+  EXPECT_EQ(Cell(files, 0, 1), "old.ged");
+  EXPECT_TRUE(book.Styles()[files.Find(0, 2)->Style].Bold);
+  EXPECT_EQ(Cell(files, 1, 0), "Bytes");
+  EXPECT_EQ(Cell(files, 1, 1), "#275");
+  EXPECT_EQ(Cell(files, 3, 2), "UTF-8");
+  EXPECT_EQ(Cell(files, 9, 0), "Records INDI");
+  EXPECT_EQ(Cell(files, 9, 2), "#2");
+  EXPECT_EQ(Cell(files, 13, 0), "Record labels of new.ged against old.ged");
+  EXPECT_EQ(Cell(files, 16, 0), "INDI");
+  EXPECT_EQ(Cell(files, 16, 2), "#2");
+  EXPECT_EQ(Cell(files, 16, 4), "labels renumbered");
+
+  const TSheet& indi = *book.Sheets()[3];
+  const std::vector<std::vector<std::string>> want = {
+      {"Tags", "Flag", "Count old.ged", "Count new.ged", "Status"},
+      {"INDI", "N", "#2", "#2", "resized"},
+      {"    BIRT", "N", "#2", "#2", "same"},
+      {"        DATE", "V", "#2", "#2", "same"},
+      {"        SOUR", "L", "#2", "#2", "same"},
+      {"            PAGE !", "V", "#2", "", "gone"},
+      {"    FAMS", "L", "#2", "#2", "same"},
+      {"    NAME", "V", "#2", "#2", "same"},
+      {"    _UID", "V", "", "#2", "new"},
+  };
+  ASSERT_EQ(indi.RowCount(), want.size());
+  for (std::uint32_t r = 0; r < want.size(); ++r)
+    for (std::uint16_t c = 0; c < 5; ++c) EXPECT_EQ(Cell(indi, r, c), want[r][c]) << r << "," << c;
+  EXPECT_TRUE(book.Styles()[indi.Find(0, 4)->Style].Bold);
+
+  // Every format holds what the model holds, as independent readers see it.
+  test::TempDir dir;
+  for (TSaveFormat f : {TSaveFormat::Xls, TSaveFormat::Xlsx, TSaveFormat::Ods}) {
+    std::string name = "c.";
+    name += FormatExtension(f);
+    const auto path = dir / name;
+    WriteCompareWorkbook(path.string(), f, cmp);
+    EXPECT_EQ(test::Differences(test::Expected(book), test::ReadBack(path, f)), "") << FormatExtension(f);
+  }
+}
+
+TEST(CompareWorkbook, UnreadableFileAndARecordTypeNamedFiles) {
+  TempFile odd("0 HEAD\n0 @X1@ files\n1 NAME x\n0 TRLR\n", "odd.ged");
+  TComparison cmp({odd.Path(), odd.Path() + ".missing"});
+  test::RecordingProgress progress;
+  cmp.Run(progress);
+  TWorkbook book;
+  BuildCompareWorkbook(book, cmp);
+  ASSERT_EQ(book.Sheets().size(), 4u);
+  EXPECT_EQ(book.Sheets()[1]->Name(), "files (2)");
+  const TSheet& files = *book.Sheets()[0];
+  const std::uint32_t last = files.RowCount() - 1;
+  EXPECT_EQ(Cell(files, last, 0), "Could not be read");
+  EXPECT_EQ(Cell(files, last, 1), "");
+  EXPECT_NE(Cell(files, last, 2).find("odd.ged.missing"), std::string::npos);
+  EXPECT_EQ(Cell(files, 1, 2), "");  // no bytes for a file not read
+}
+
+}  // namespace
+}  // namespace tagmetry

@@ -1,0 +1,235 @@
+#include "Comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "CompareFixtures.h"
+#include "TestSupport.h"
+
+namespace tagmetry {
+namespace {
+
+using test::TempFile;
+
+// Runs a comparison of texts written to temporary files; a text of nullptr
+// names a file that does not exist.
+struct Compared {
+  std::vector<std::unique_ptr<TempFile>> Files;
+  test::RecordingProgress Progress;
+  std::unique_ptr<TComparison> Comparison;
+  explicit Compared(const std::vector<const std::string*>& texts) {
+    std::vector<std::string> paths;
+    for (const std::string* t : texts) {
+      Files.push_back(std::make_unique<TempFile>(t ? *t : std::string()));
+      paths.push_back(t ? Files.back()->Path() : Files.back()->Path() + ".missing");
+    }
+    Comparison = std::make_unique<TComparison>(paths);
+    Comparison->Run(Progress);
+  }
+  // Path of each row -> status names per file, joined by "/".
+  std::map<std::string, std::string> Statuses() const {
+    std::map<std::string, std::string> out;
+    for (const TCompareRow& r : Comparison->Rows()) {
+      std::string s;
+      for (TEntryStatus st : r.Statuses) s += std::string(s.empty() ? "" : "/") + StatusName(st);
+      out[r.Shown->Path] = s;
+    }
+    return out;
+  }
+};
+
+TEST(EntryStatus, EachStatus) {
+  const auto entry = [](std::int64_t count, std::int64_t total, std::int64_t lo, std::int64_t hi) {
+    TStats e("INDI.NAME,V", 1, "NAME", 'V', lo);
+    e.Count = count;
+    e.TotalSize = total;
+    e.MinSize = lo;
+    e.MaxSize = hi;
+    return e;
+  };
+  const TStats ref = entry(3, 30, 5, 15);
+  const struct {
+    const char* Name;
+    TStats Other;
+    TEntryStatus Want;
+  } cases[] = {
+      {"equal", entry(3, 30, 5, 15), TEntryStatus::Same},
+      {"fewer lines", entry(2, 30, 5, 15), TEntryStatus::Fewer},
+      {"more lines, less text", entry(4, 20, 5, 15), TEntryStatus::More},
+      {"total", entry(3, 29, 5, 15), TEntryStatus::Resized},
+      {"same total, values moved", entry(3, 30, 4, 16), TEntryStatus::Resized},
+      {"largest only", entry(3, 30, 5, 14), TEntryStatus::Resized},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EntryStatus(&ref, &c.Other), c.Want) << c.Name;
+  EXPECT_EQ(EntryStatus(&ref, nullptr), TEntryStatus::Gone);
+  EXPECT_EQ(EntryStatus(nullptr, &ref), TEntryStatus::New);
+  EXPECT_EQ(EntryStatus(nullptr, nullptr), TEntryStatus::Same);
+}
+
+TEST(Comparison, ReexportLostGainedAndRenamed) {
+  Compared c({&test::kFamily, &test::kFamilyReexported});
+  const TComparison& cmp = *c.Comparison;
+  ASSERT_TRUE(cmp.AllRead());
+  EXPECT_FALSE(cmp.Same());
+  const std::map<std::string, std::string> want = {
+      {"FAM", "same/same"},
+      {"FAM.HUSB,L", "same/same"},
+      {"FAM.WIFE,L", "same/same"},
+      {"HEAD", "same/same"},
+      {"HEAD.CHAR,V", "same/same"},
+      {"INDI", "same/resized"},  // the records lost more text than they gained
+      {"INDI.BIRT,N", "same/same"},
+      {"INDI.BIRT.DATE,V", "same/same"},  // written "date": the same entry, the reference's spelling
+      {"INDI.BIRT.SOUR,L", "same/same"},
+      {"INDI.BIRT.SOUR.PAGE,V", "same/gone"},
+      {"INDI.FAMS,L", "same/same"},
+      {"INDI.NAME,V", "same/same"},
+      {"INDI._UID,V", "same/new"},
+      {"SOUR", "same/same"},
+      {"SOUR.TITL,V", "same/same"},
+      {"TRLR", "same/same"},
+  };
+  EXPECT_EQ(c.Statuses(), want);
+
+  // Rows in the statistics' order, grouped as the tabs are.
+  std::vector<std::string> tabs;
+  for (const auto& t : cmp.Tabs()) tabs.push_back(t.Name);
+  EXPECT_EQ(tabs, (std::vector<std::string>{"FAM", "HEAD", "INDI", "SOUR", "TRLR"}));
+  std::vector<std::string> indi;
+  for (std::size_t r : cmp.Tabs()[2].Rows) indi.push_back(cmp.Rows()[r].Shown->Path);
+  EXPECT_EQ(indi, (std::vector<std::string>{"INDI", "INDI.BIRT,N", "INDI.BIRT.DATE,V",
+                                            "INDI.BIRT.SOUR,L", "INDI.BIRT.SOUR.PAGE,V",
+                                            "INDI.FAMS,L", "INDI.NAME,V", "INDI._UID,V"}));
+  const TCompareRow& page = cmp.Rows()[cmp.Tabs()[2].Rows[4]];
+  EXPECT_EQ(page.Status, TEntryStatus::Gone);
+  ASSERT_NE(page.Files[0], nullptr);
+  EXPECT_EQ(page.Files[0]->Count, 2);
+  EXPECT_EQ(page.Files[1], nullptr);
+
+  // Every record type renumbered its labels.
+  ASSERT_EQ(cmp.Labels().size(), 3u);
+  for (const TLabelChange& l : cmp.Labels()) {
+    EXPECT_TRUE(l.Renumbered) << l.RecordType;
+    EXPECT_EQ(l.Kept, 0) << l.RecordType;
+    EXPECT_TRUE(l.GoneFirst.empty() && l.NewFirst.empty()) << l.RecordType;
+  }
+  EXPECT_EQ(cmp.Labels()[1].RecordType, "INDI");
+  EXPECT_EQ(cmp.Labels()[1].Gone, 2);
+  EXPECT_EQ(cmp.Labels()[1].New, 2);
+
+  const TComparedFile& old = *cmp.Files()[0];
+  EXPECT_EQ(old.Bytes(), static_cast<std::int64_t>(test::kFamily.size()));
+  EXPECT_EQ(old.Lines(), 22);
+  EXPECT_EQ(old.Encoding(), "UTF-8");
+  EXPECT_EQ(old.Records("indi"), 2);
+  EXPECT_EQ(old.Records("INDI.NAME,V"), 0);
+  EXPECT_EQ(c.Progress.Stages, (std::vector<std::string>{"Reading files", "Comparing", "Done"}));
+  EXPECT_FALSE(c.Progress.IsBusy);
+}
+
+TEST(Comparison, SameStructureIsSame) {
+  const std::string crlf = test::WithCrLf(test::kFamily);
+  for (const std::string* other : {&test::kFamily, &crlf}) {
+    Compared c({&test::kFamily, other});
+    EXPECT_TRUE(c.Comparison->Same()) << (other == &crlf ? "CR LF" : "itself");
+    for (const TLabelChange& l : c.Comparison->Labels()) {
+      EXPECT_EQ(l.Gone + l.New, 0) << l.RecordType;
+      EXPECT_FALSE(l.Renumbered);
+    }
+  }
+}
+
+TEST(Comparison, UnreadableFilesAreNamedAndLeftOut) {
+  const std::string utf16("\xFF\xFE" "0\0 \0H\0E\0A\0D\0", 14);
+  {
+    Compared c({&test::kFamily, nullptr, &test::kFamilyReexported});
+    const TComparison& cmp = *c.Comparison;
+    EXPECT_FALSE(cmp.AllRead());
+    EXPECT_NE(cmp.Files()[1]->Error().find(".missing"), std::string::npos) << cmp.Files()[1]->Error();
+    EXPECT_EQ(cmp.Reference(), 0u);
+    EXPECT_EQ(cmp.Last(), 2u);  // the status compares the last file that was read
+    EXPECT_EQ(c.Statuses()["INDI._UID,V"], "same/same/new");
+    EXPECT_FALSE(cmp.Labels().empty());
+  }
+  {
+    // An unreadable reference: the next readable file takes its place.
+    Compared c({&utf16, &test::kFamily, &test::kFamily});
+    const TComparison& cmp = *c.Comparison;
+    EXPECT_EQ(cmp.Files()[0]->Error(), "File is in UTF-16 - cannot read");
+    EXPECT_EQ(cmp.Reference(), 1u);
+    EXPECT_TRUE(cmp.Same());
+  }
+  {
+    Compared c({nullptr, &utf16});
+    EXPECT_EQ(c.Comparison->Reference(), 2u);
+    EXPECT_TRUE(c.Comparison->Rows().empty());
+  }
+}
+
+TEST(Comparison, WarningsAreCountedNotAsked) {
+  const std::string faulty =
+      "0 HEAD\n0 @I1@ INDI\n1 NAME A\n3 DATE x\n1 FAMS @F9@\n1 FAMC @F8@\n0 @I1@ INDI\n"
+      "0 @i1@ INDI\n0 TRLR\n";
+  Compared c({&test::kFamily, &faulty});
+  const TComparedFile& f = *c.Comparison->Files()[1];
+  ASSERT_TRUE(f.Readable());
+  EXPECT_EQ(f.LevelGaps().Count, 1);
+  EXPECT_EQ(f.LevelGaps().First, (std::vector<std::string>{"Record I1: gap 1 to 3 in level not allowed"}));
+  EXPECT_EQ(f.DuplicateLabels().Count, 2);
+  EXPECT_EQ(f.MissingTargets().Count, 2);
+  EXPECT_EQ(f.MissingTargets().First, (std::vector<std::string>{"Target of link F8 not found",
+                                                                 "Target of link F9 not found"}));
+  // The omitted line is in no entry; the lines after it are.
+  EXPECT_EQ(c.Statuses().count("INDI.NAME.DATE,V"), 0u);
+  EXPECT_EQ(c.Statuses()["INDI.FAMC,L"], "same/new");
+  EXPECT_EQ(c.Comparison->Files()[0]->LevelGaps().Count, 0);
+}
+
+TEST(Comparison, ManyWarningsKeepTheFirstOnly) {
+  std::string many = "0 HEAD\n0 @I1@ INDI\n";
+  for (int i = 0; i < 50; ++i) many += "1 FAMS @F" + std::to_string(i) + "@\n";
+  Compared c({&many, &many});
+  const TWarningList& missing = c.Comparison->Files()[0]->MissingTargets();
+  EXPECT_EQ(missing.Count, 50);
+  EXPECT_EQ(missing.First.size(), TWarningList::kKept);
+}
+
+TEST(Comparison, ThreeFilesEachAgainstTheFirst) {
+  const std::string gained = test::kFamily + "0 @N1@ NOTE x\n";
+  std::string fewer = test::kFamily;
+  fewer.erase(fewer.find("1 FAMS @F1@\n0 @F1@"), 12);
+  Compared c({&test::kFamily, &gained, &fewer});
+  const auto st = c.Statuses();
+  EXPECT_EQ(st.at("NOTE"), "same/new/same");
+  EXPECT_EQ(st.at("INDI.FAMS,L"), "same/same/fewer");
+  for (const TCompareRow& r : c.Comparison->Rows()) EXPECT_EQ(r.Status, r.Statuses[2]) << r.Shown->Path;
+}
+
+TEST(Comparison, RecordTypesInAnotherLetterCaseShareATab) {
+  const std::string lower = "0 HEAD\n0 @I1@ indi\n1 name Ann\n0 TRLR\n";
+  const std::string upper = "0 HEAD\n0 @I1@ INDI\n1 NAME Ann\n1 NAME Bo\n0 TRLR\n";
+  Compared c({&lower, &upper});
+  const auto& tabs = c.Comparison->Tabs();
+  ASSERT_EQ(tabs.size(), 3u);
+  EXPECT_EQ(tabs[1].Name, "indi");
+  ASSERT_EQ(tabs[1].Rows.size(), 2u);
+  const TCompareRow& name = c.Comparison->Rows()[tabs[1].Rows[1]];
+  EXPECT_EQ(name.Shown->Path, "indi.name,V");
+  EXPECT_EQ(name.Status, TEntryStatus::More);
+  ASSERT_EQ(c.Comparison->Labels().size(), 1u);
+  EXPECT_EQ(c.Comparison->Labels()[0].Kept, 1);
+}
+
+TEST(Comparison, CancelledBeforeItEnds) {
+  TempFile a(test::kFamily);
+  TComparison cmp({a.Path(), a.Path()});
+  cmp.Cancel();
+  test::RecordingProgress progress;
+  EXPECT_THROW(cmp.Run(progress), ECompareCancelled);
+  EXPECT_FALSE(progress.IsBusy);
+  EXPECT_TRUE(cmp.Rows().empty());
+}
+
+}  // namespace
+}  // namespace tagmetry
