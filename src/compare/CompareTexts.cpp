@@ -44,6 +44,18 @@ std::vector<std::string> CompareHeadings(const TComparison& comparison) {
   return headings;
 }
 
+std::string ChangeText(const TCompareRow& row, std::size_t reference, std::size_t file) {
+  if (file >= row.Statuses.size() || reference >= row.Files.size()) return "";
+  const TEntryStatus s = row.Statuses[file];
+  if (s == TEntryStatus::Fewer || s == TEntryStatus::More) {
+    const std::int64_t d = row.Files[file]->Count - row.Files[reference]->Count;
+    std::string text = std::to_string(d);
+    if (d > 0) text.insert(text.begin(), '+');
+    return text;
+  }
+  return s == TEntryStatus::Same ? "" : StatusName(s);
+}
+
 std::vector<TSummaryLine> SummaryLines(const TComparison& comparison) {
   const auto& files = comparison.Files();
   std::vector<TSummaryLine> lines;

@@ -19,6 +19,11 @@ std::vector<std::string> FileNames(const TComparison& comparison);
 std::vector<std::string> CompareHeadings(const TComparison& comparison);
 // The files whose status is shown, in the order of the status headings.
 std::vector<std::size_t> StatusFiles(const TComparison& comparison);
+// The Change column of the window for file `file` of a row: "+12" or "-3"
+// (lines more or fewer than the reference), "gone", "new", "resized", or
+// empty when the entry is the same.
+std::string ChangeText(const TCompareRow& row, std::size_t reference, std::size_t file);
+
 // One line of the per-file summary, a cell per file.
 struct TSummaryLine {
   std::string Name;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "CompareFixtures.h"
+#include "CompareTexts.h"
 #include "TestSupport.h"
 
 namespace tagmetry {
@@ -204,6 +205,22 @@ TEST(Comparison, ThreeFilesEachAgainstTheFirst) {
   EXPECT_EQ(st.at("NOTE"), "same/new/same");
   EXPECT_EQ(st.at("INDI.FAMS,L"), "same/same/fewer");
   for (const TCompareRow& r : c.Comparison->Rows()) EXPECT_EQ(r.Status, r.Statuses[2]) << r.Shown->Path;
+}
+
+TEST(Comparison, ChangeTexts) {
+  const std::string more = test::kFamily + "0 @I3@ INDI\n0 @I4@ INDI\n";
+  std::string fewer = test::kFamily;
+  fewer.erase(fewer.find("1 NAME Bob"), 17);
+  Compared c({&test::kFamily, &test::kFamilyReexported, &more, &fewer});
+  std::map<std::string, std::vector<std::string>> changes;
+  for (const TCompareRow& r : c.Comparison->Rows())
+    for (std::size_t f = 0; f < 4; ++f) changes[r.Shown->Path].push_back(ChangeText(r, 0, f));
+  const std::vector<std::string> none(4, "");
+  EXPECT_EQ(changes["INDI"], (std::vector<std::string>{"", "resized", "+2", "resized"}));
+  EXPECT_EQ(changes["INDI.NAME,V"], (std::vector<std::string>{"", "", "", "-1"}));
+  EXPECT_EQ(changes["INDI.BIRT.SOUR.PAGE,V"], (std::vector<std::string>{"", "gone", "", ""}));
+  EXPECT_EQ(changes["INDI._UID,V"], (std::vector<std::string>{"", "new", "", ""}));
+  EXPECT_EQ(changes["HEAD"], none);
 }
 
 TEST(Comparison, RecordTypesInAnotherLetterCaseShareATab) {
