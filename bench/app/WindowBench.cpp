@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     dialogs.OpenFiles.push_back(file);
     auto t0 = std::chrono::steady_clock::now();
     form.FileOpenClick();
+    while (form.Running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     bestOpen = std::min(bestOpen, Seconds(t0));
     if (!dialogs.Errors.isEmpty()) {
       std::fprintf(stderr, "%s\n", qPrintable(dialogs.Errors.join(QLatin1Char('\n'))));

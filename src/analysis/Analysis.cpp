@@ -174,7 +174,10 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
 
   while (reader.NextLine()) {
     ++counter;
-    if ((counter & 31) == 0) FProgress.Position(reader.PercentDone());
+    if ((counter & 31) == 0) {
+      FProgress.Position(reader.PercentDone());
+      if (FProgress.Cancelled()) throw ERunCancelled();
+    }
     const std::int32_t level = reader.Level;
     if (level > lastLevel + 1) {
       if (Ask(TDialogType::Warning,

@@ -6,6 +6,7 @@ namespace tagmetry {
 void TAnalysis::CheckLinks() {
   const std::size_t count = FLinkList.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (i % 1024 == 0 && FProgress.Cancelled()) throw ERunCancelled();
     const std::string& id = FLinkList[i];
     if (FTargets.Contains(id)) continue;
     if (Ask(TDialogType::Warning, "Target of link " + ToDisplayText(id) + " not found", "",

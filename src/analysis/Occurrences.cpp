@@ -72,7 +72,10 @@ void TAnalysis::ComputeOccurrences() {
   std::int64_t c = 0;
   for (const TLine& line : FLineList) {
     ++c;
-    if (c % 32 == 0 && FLinesRead > 0) FProgress.Position(static_cast<int>(c * 100 / FLinesRead));
+    if (c % 32 == 0 && FLinesRead > 0) {
+      FProgress.Position(static_cast<int>(c * 100 / FLinesRead));
+      if (FProgress.Cancelled()) throw ERunCancelled();
+    }
     const int level = line.Level;
     if (level == 0) {
       finishDownTo(0);

@@ -2,6 +2,7 @@
 // need a button pressed, and stage texts with progress positions.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,15 @@ class TRunProgress {
   virtual void Position(int /*percent*/) {}
   // End of the scan; Save As becomes available when the run made entries.
   virtual void ScanFinished(bool /*hasEntries*/) {}
+  // Polled by the run between lines; true makes it throw ERunCancelled.
+  virtual bool Cancelled() const { return false; }
+};
+
+// Ends a run whose progress seam reported Cancelled(); what it counted so far
+// is to be dropped.
+class ERunCancelled : public std::runtime_error {
+ public:
+  ERunCancelled() : std::runtime_error("Cancelled") {}
 };
 
 }  // namespace tagmetry

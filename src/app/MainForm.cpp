@@ -9,9 +9,11 @@
 #include "Aboutform.h"
 #include "HelpSystem.h"
 #include "RecordViewer.h"
+#include "RunWorker.h"
 #include "Settings.h"
 #include "WindowProgress.h"
 #include "WindowText.h"
+#include "WorkerSeams.h"
 
 namespace tagmetry {
 
@@ -28,16 +30,20 @@ TMainForm::TMainForm(TDialogs* dialogs, QWidget* parent, const QString& helpFile
 }
 
 TMainForm::~TMainForm() {
+  // The run's thread uses the seams and the run's analysis: it ends first.
+  FWorker->Cancel();
+  FWorker->Wait();
   if (FBusy) QApplication::restoreOverrideCursor();
 }
 
 void TMainForm::FormCreate(const QString& helpFile) {
   FProgress = std::make_unique<TWindowProgress>(*this);
   FAnalysis = std::make_unique<TAnalysis>(*FDialogs, *FProgress);
-  FAnalysis->OnShowAdvice = [this] {
-    FHelpSystem->ShowPage(FHelpSystem->PageAddress(QString::fromLatin1(kHelpPageUtf16)));
-  };
-  FAnalysis->OnSaveLinks = [this](const TAnalysis& a) { SaveLinksAndTargets(a); };
+  FWorker = std::make_unique<TRunWorker>();
+  FRunQuestions = std::make_unique<TWorkerQuestions>(*FWorker, *FDialogs);
+  FRunProgress = std::make_unique<TWorkerProgress>(*FWorker, *FProgress);
+  connect(FWorker.get(), &TRunWorker::Finished, this,
+          [this](std::exception_ptr error) { Command([&] { RunFinished(error); }); });
   ViewMode = Statistics;
   FileSaveAs->setEnabled(false);
   FIniPath = MakeIniPath(LocalPath(QCoreApplication::applicationFilePath()));
@@ -45,10 +51,12 @@ void TMainForm::FormCreate(const QString& helpFile) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
-  // Not while a run is in progress: its dialogs hold the run on the stack.
+  // A run in progress stops: the scan looks at the flag every few lines.
   if (FRunning) {
-    e->ignore();
-    return;
+    FWorker->Cancel();
+    FWorker->Wait();
+    FRun.reset();
+    SetRunning(false);
   }
   FormClose();
   e->accept();

@@ -1,11 +1,12 @@
 // The main window: file name, result tabs over one grid, record data viewer,
-// status label and progress bar. The analysis runs inside the Open command on
-// this thread; every dialog goes through TDialogs.
+// status label, progress bar and Cancel button. The analysis runs on a worker
+// thread while the window stays painted; every dialog goes through TDialogs.
 #pragma once
 
 #include <QMainWindow>
 #include <QTabBar>
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,13 +22,17 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 class QTableWidget;
 
 namespace tagmetry {
 
 class THelpSystem;
 class TRecordViewer;
+class TRunWorker;
 class TStats;
+class TWorkerProgress;
+class TWorkerQuestions;
 
 // The save dialogs' filter ("text|pattern|..." as the workbooks define it) in
 // Qt's form: "text (pattern);;text (pattern)".
@@ -69,6 +74,7 @@ class TMainForm : public QMainWindow {
   QPlainTextEdit* BigView = nullptr;
   QLabel* Statusbox = nullptr;
   QProgressBar* ProgressBar = nullptr;
+  QPushButton* CancelBut = nullptr;  // beside the progress bar while a run goes on
   QMenu* FileMenu = nullptr;
   QMenu* ViewMenu = nullptr;
   QMenu* HelpMenu = nullptr;
@@ -89,6 +95,8 @@ class TMainForm : public QMainWindow {
   const std::string& IniPath() const { return FIniPath; }
   const TAnalysis& Analysis() const { return *FAnalysis; }
   THelpSystem* HelpSystem() const { return FHelpSystem.get(); }
+  // An analysis run is in progress (on the worker thread).
+  bool Running() const { return FRunning; }
   TRecordViewer* Reader() const { return FReader.get(); }
   // The entry behind each row of a record tab (empty for the summary and while viewing).
   const std::vector<const TStats*>& RowEntries() const { return FRowEntries; }
@@ -97,6 +105,11 @@ class TMainForm : public QMainWindow {
 
  public slots:
   void FileOpenClick();
+  // Opens and analyses `path` as if chosen in the Open dialog; false while a
+  // run is in progress.
+  bool OpenFile(const QString& path);
+  // Stops the run in progress; the previous results stay.
+  void CancelRun();
   void FileSaveAsClick();
   void FileExitClick();
   void HelpMenuClick();
@@ -138,7 +151,10 @@ class TMainForm : public QMainWindow {
                   const std::vector<Qt::Alignment>& titleAlign);
   void SetCell(int row, int column, const QString& text);
   void RunAnalysis();
-  void SaveLinksAndTargets(const TAnalysis& analysis);
+  void RunFinished(std::exception_ptr error);
+  void SetRunning(bool running);
+  void ShowFileName(const std::string& path);
+  void SaveLinksAndTargets(const TAnalysis& analysis, const std::string& gedPath);
   // Settings: read or written whole by each command; failures are shown and
   // never stop the command.
   QString StartFolder(const char* key, const QString& fallback);
@@ -151,10 +167,12 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TDialogs> FOwnDialogs;
   TDialogs* FDialogs = nullptr;
   std::unique_ptr<TWindowProgress> FProgress;
-  std::unique_ptr<TAnalysis> FAnalysis;
+  std::unique_ptr<TAnalysis> FAnalysis;  // the results shown
+  std::unique_ptr<TAnalysis> FRun;       // the run in progress, adopted when it ends
   std::unique_ptr<THelpSystem> FHelpSystem;
   std::unique_ptr<TRecordViewer> FReader;
-  std::string FGedPath;
+  std::string FGedPath;  // the file behind the results shown
+  std::string FRunPath;  // the file being analysed
   std::string FIniPath;
   std::string TabName(int index) const;
 
@@ -166,6 +184,11 @@ class TMainForm : public QMainWindow {
   int FViewButTag = 0;
   bool FBusy = false;
   bool FRunning = false;  // an analysis run is in progress
+  QShortcut* FEscape = nullptr;  // Esc cancels a run
+  std::unique_ptr<TWorkerQuestions> FRunQuestions;
+  std::unique_ptr<TWorkerProgress> FRunProgress;
+  // Last, so destroyed first: the worker's thread ends before what it uses goes.
+  std::unique_ptr<TRunWorker> FWorker;
 };
 
 }  // namespace tagmetry

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 
 #include "GridColumns.h"
@@ -133,11 +134,23 @@ void TMainForm::BuildControls() {
 
   ProgressBar = new QProgressBar(client);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-  ProgressBar->setGeometry(200, 616, 311, 13);
+  ProgressBar->setGeometry(200, 616, 230, 13);
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
   ProgressBar->setTextVisible(false);
   ProgressBar->hide();
+
+  // Shown only while a run goes on; Esc presses it.
+  CancelBut = new QPushButton(QStringLiteral("Cancel"), client);
+  CancelBut->setObjectName(QStringLiteral("CancelBut"));
+  CancelBut->setGeometry(436, 610, 75, 25);
+  CancelBut->hide();
+  connect(CancelBut, &QPushButton::clicked, this, [this] { CancelRun(); });
+  // Enabled only during a run: otherwise Esc belongs to the value view.
+  FEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  FEscape->setContext(Qt::WindowShortcut);
+  FEscape->setEnabled(false);
+  connect(FEscape, &QShortcut::activated, this, [this] { CancelRun(); });
 }
 
 void TMainForm::BuildMenu() {

@@ -1,54 +1,136 @@
-// Opening a file and running its analysis.
+// Opening a file and running its analysis on the worker thread. The results
+// shown stay until a run ends well; a cancelled or failed run leaves them.
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
-#include <QScopeGuard>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
 
+#include "HelpSystem.h"
 #include "MainForm.h"
 #include "RecordViewer.h"
+#include "RunWorker.h"
 #include "Settings.h"
+#include "WindowProgress.h"
 #include "WindowText.h"
+#include "WorkerSeams.h"
 
 namespace tagmetry {
 
 void TMainForm::FileOpenClick() {
   if (FRunning) return;
-  if (ViewMode == Viewing) EndView();
-  FAnalysis->Clear();
-  FRowEntries.clear();
-  ClearGrid();
-  FileSaveAs->setEnabled(false);
-  filenamebox->clear();
-
   const QString initial = StartFolder(kInputKey, FromLocalPath(DefaultStartFolder()));
   const QString chosen = FDialogs->ChooseOpenFile(QStringLiteral("Choose File to Process"),
                                                   QStringLiteral("GEDCOM files (*.ged)"), initial);
+  // Cancelled: everything stays as it was.
   if (chosen.isEmpty()) return;
+  OpenFile(chosen);
+}
 
-  const QFileInfo info(chosen);
-  FGedPath = LocalPath(info.absoluteFilePath());
-  filenamebox->setText(info.fileName());
-  filenamebox->setToolTip(info.absoluteFilePath());
-  filenamebox->resize(std::max(260, filenamebox->sizeHint().width()), 20);
+bool TMainForm::OpenFile(const QString& path) {
+  if (FRunning) return false;
+  if (ViewMode == Viewing) EndView();
+  const QFileInfo info(path);
+  FRunPath = LocalPath(info.absoluteFilePath());
+  ShowFileName(FRunPath);
   // A settings file that cannot be written is shown, and the file is analysed anyway.
   StoreStartFolder(kInputKey, info.absoluteFilePath());
   RunAnalysis();
+  return true;
+}
+
+void TMainForm::ShowFileName(const std::string& path) {
+  if (path.empty()) {
+    filenamebox->clear();
+    filenamebox->setToolTip(QString());
+    return;
+  }
+  const QFileInfo info(FromLocalPath(path));
+  filenamebox->setText(info.fileName());
+  filenamebox->setToolTip(info.absoluteFilePath());
+  filenamebox->resize(std::max(260, filenamebox->sizeHint().width()), 20);
 }
 
 void TMainForm::RunAnalysis() {
-  FRunning = true;
-  const auto done = qScopeGuard([this] { FRunning = false; });
-  try {
-    FAnalysis->RunAnalysis(FGedPath);
-  } catch (const std::bad_alloc&) {
-    FDialogs->ShowError(QStringLiteral("Out of memory"));
-    return;
-  } catch (const std::exception& e) {
-    // The file cannot be read, or a link save failed: the run ends here, the
-    // status keeps its text and no tabs are built.
-    FDialogs->ShowError(QString::fromLocal8Bit(e.what()));
+  FRun = std::make_unique<TAnalysis>(*FRunQuestions, *FRunProgress);
+  // Both are asked for on the worker thread; their windows belong to this one.
+  FRun->OnShowAdvice = [this] {
+    FWorker->CallOnGui([this] {
+      FHelpSystem->ShowPage(FHelpSystem->PageAddress(QString::fromLatin1(kHelpPageUtf16)));
+    });
+  };
+  const std::string path = FRunPath;
+  FRun->OnSaveLinks = [this, path](const TAnalysis& a) {
+    FWorker->CallOnGui([&] { SaveLinksAndTargets(a, path); });
+  };
+  SetRunning(true);
+  TAnalysis* run = FRun.get();
+  FWorker->Start([run, path] { run->RunAnalysis(path); });
+}
+
+void TMainForm::CancelRun() {
+  if (FRunning) FWorker->Cancel();
+}
+
+void TMainForm::SetRunning(bool running) {
+  FRunning = running;
+  // No clicks queue up behind a run: all but Cancel, Exit and Help wait.
+  RecTabsPanel->setEnabled(!running);
+  ViewGroup->setEnabled(!running);
+  BigView->setEnabled(!running);
+  FileOpen->setEnabled(!running);
+  if (running) FileSaveAs->setEnabled(false);
+  CancelBut->setVisible(running);
+  CancelBut->setEnabled(running);
+  FEscape->setEnabled(running);
+}
+
+void TMainForm::RunFinished(std::exception_ptr error) {
+  if (!FRun) return;  // the window closed during the run
+  std::unique_ptr<TAnalysis> run = std::move(FRun);
+  SetRunning(false);
+  // The run's own cursor and bar are gone with it, whatever ended it.
+  FProgress->Busy(false);
+  ProgressBar->hide();
+  const auto keepShown = [this] {
+    ShowFileName(FGedPath);
+    FileSaveAs->setEnabled(!FAnalysis->SortedStats().empty());
+  };
+  if (error) {
+    keepShown();
+    try {
+      std::rethrow_exception(error);
+    } catch (const ERunCancelled&) {
+      Statusbox->setText(QStringLiteral("Cancelled"));
+    } catch (const std::bad_alloc&) {
+      Statusbox->setText(QStringLiteral("Out of memory"));
+      FDialogs->ShowError(QStringLiteral("Out of memory"));
+    } catch (const std::exception& e) {
+      // The file cannot be read, or a link save failed.
+      const QString text = QString::fromLocal8Bit(e.what());
+      Statusbox->setText(text);
+      FDialogs->ShowError(text);
+    }
+    Statusbox->adjustSize();
     return;
   }
+  if (!run->FileError().empty()) {
+    // Refused (UTF-16): nothing was counted.
+    keepShown();
+    Statusbox->setText(QString::fromLocal8Bit(run->FileError().c_str()));
+    Statusbox->adjustSize();
+    return;
+  }
+  FReader.reset();
+  FRowEntries.clear();
+  FAnalysis = std::move(run);
+  FGedPath = FRunPath;
+  ShowFileName(FGedPath);
+  FileSaveAs->setEnabled(!FAnalysis->SortedStats().empty());
   MakeTabs();
 }
 

@@ -25,15 +25,15 @@ QString QtSaveFilter(const char* filter) {
 
 #ifdef TAGMETRY_HAVE_EXPORT
 
-void TMainForm::SaveLinksAndTargets(const TAnalysis& analysis) {
+void TMainForm::SaveLinksAndTargets(const TAnalysis& analysis, const std::string& gedPath) {
   // Reached from the link check inside the run. A failure is shown here, so
   // the run still ends with its tabs.
   try {
-    const QString gedFolder = FromLocalPath(FolderOf(FGedPath));
+    const QString gedFolder = FromLocalPath(FolderOf(gedPath));
     const QString initial = StartFolder(kLinksKey, gedFolder);
     const TSaveChoice choice =
         FDialogs->ChooseSaveFile(QString::fromUtf8(SaveLinksTitle), QtSaveFilter(SaveFilter),
-                                 initial, FromLocalPath(ProposedFileName(FGedPath)));
+                                 initial, FromLocalPath(ProposedFileName(gedPath)));
     if (choice.Path.isEmpty()) return;
     WriteLinksWorkbook(LocalPath(choice.Path), SaveFormats(choice.FilterIndex),
                        analysis.TargetList(), analysis.LinkList());
@@ -64,7 +64,8 @@ void TMainForm::FileSaveAsClick() {
   }
 }
 #else
-void TMainForm::SaveLinksAndTargets(const TAnalysis& /*analysis*/) {
+void TMainForm::SaveLinksAndTargets(const TAnalysis& /*analysis*/,
+                                    const std::string& /*gedPath*/) {
   FDialogs->ShowError(QStringLiteral("This build cannot write spreadsheets."));
 }
 

@@ -9,8 +9,8 @@
 
 namespace tagmetry {
 
-// Stage texts and the progress bar of a run, painted at once: the run keeps
-// the event loop waiting until it ends.
+// Stage texts and the progress bar of a run, told on the GUI thread. Stage
+// texts are painted at once so that none is skipped.
 class TMainForm::TWindowProgress : public TRunProgress {
  public:
   explicit TWindowProgress(TMainForm& form) : F(form) {}
@@ -38,7 +38,8 @@ class TMainForm::TWindowProgress : public TRunProgress {
     // once (not through the event loop) when the bar looks different.
     F.ProgressBar->setValue(percent);
   }
-  void ScanFinished(bool hasEntries) override { F.FileSaveAs->setEnabled(hasEntries); }
+  // Save As follows the results shown, settled when the run ends.
+  void ScanFinished(bool /*hasEntries*/) override {}
 
  private:
   TMainForm& F;

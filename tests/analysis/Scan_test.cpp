@@ -232,3 +232,45 @@ TEST(Scan, KeysSpelledAlikeShareOneEntry) {
 }
 
 }  // namespace
+
+// A progress seam that reports a cancel once `stage` has begun and `polls`
+// more polls were made.
+class CancellingProgress : public tagmetry::test::RecordingProgress {
+ public:
+  CancellingProgress(std::string stage, int polls) : FStage(std::move(stage)), FPolls(polls) {}
+  bool Cancelled() const override {
+    if (Stages.empty() || Stages.back() != FStage) return false;
+    return FPolls-- <= 0;
+  }
+
+ private:
+  std::string FStage;
+  mutable int FPolls;
+};
+
+TEST(Scan, CancelStopsTheRunInEveryStage) {
+  // Enough lines and missing links that every stage polls more than once.
+  std::string g = "0 HEAD\n";
+  for (int i = 0; i < 5000; ++i)
+    g += "0 @I" + std::to_string(i) + "@ INDI\n1 FAMS @F" + std::to_string(i) + "@\n";
+  g += "0 TRLR\n";
+  tagmetry::test::TempFile f(g);
+  struct Case {
+    const char* Stage;
+    int Polls;
+  };
+  for (const Case& c : {Case{"Reading file", 0}, Case{"Reading file", 100},
+                        Case{"Computing Occurrences", 0}, Case{"Computing Occurrences", 100},
+                        Case{"Checking Links", 0}}) {
+    SCOPED_TRACE(std::string(c.Stage) + " " + std::to_string(c.Polls));
+    tagmetry::test::ScriptedQuestions q;
+    CancellingProgress p(c.Stage, c.Polls);
+    tagmetry::TAnalysis a(q, p);
+    EXPECT_THROW(a.RunAnalysis(f.Path()), tagmetry::ERunCancelled);
+    // No missing-link question once cancelled, and the run's display is undone.
+    EXPECT_TRUE(q.Asked.empty());
+    EXPECT_NE(p.Stages.back(), "Done");
+    EXPECT_FALSE(p.IsBusy);
+    EXPECT_GE(p.Hides, p.Shows);
+  }
+}

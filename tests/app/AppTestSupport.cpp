@@ -14,6 +14,7 @@ TButton TRecordingDialogs::Ask(const TQuestion& q) {
   StatusAtAsk.append(Form ? Form->Statusbox->text() : QString());
   const QCursor* c = QApplication::overrideCursor();
   CursorAtAsk.append(c ? c->shape() : Qt::ArrowCursor);
+  if (OnAsk) OnAsk();
   return TScriptedDialogs::Ask(q);
 }
 
@@ -26,8 +27,18 @@ TWindow::TWindow() {
 }
 
 void TWindow::Open(const QString& path) {
+  StartOpen(path);
+  WaitForRun();
+}
+
+void TWindow::StartOpen(const QString& path) {
   if (!path.isEmpty()) Dialogs.OpenFiles.push_back(path);
   Form->FileOpenClick();
+}
+
+void TWindow::WaitForRun() {
+  // The run goes on on its worker thread; its end arrives through the event loop.
+  QVERIFY(QTest::qWaitFor([this] { return !Form->Running(); }, 300000));
 }
 
 QString TWindow::SettingsText() const {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "Dialogs.h"
@@ -18,6 +19,7 @@ class TRecordingDialogs : public TScriptedDialogs {
   TMainForm* Form = nullptr;
   QStringList StatusAtAsk;
   QList<Qt::CursorShape> CursorAtAsk;  // Qt::ArrowCursor when no override is set
+  std::function<void()> OnAsk;         // run on the GUI thread before each answer
   TButton Ask(const TQuestion& q) override;
 };
 
@@ -27,8 +29,12 @@ struct TWindow {
   TRecordingDialogs Dialogs;
   std::unique_ptr<TMainForm> Form;
   TWindow();
-  // Open with the given file chosen (or the dialog cancelled for "").
+  // Open with the given file chosen (or the dialog cancelled for ""), and
+  // wait for the run to end.
   void Open(const QString& path);
+  // Open without waiting: the run goes on.
+  void StartOpen(const QString& path);
+  void WaitForRun();
   QString SettingsText() const;
 };
 

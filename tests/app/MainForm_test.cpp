@@ -106,8 +106,11 @@ class MainFormTest : public QObject {
     QVERIFY(f.BigView->isHidden());
     QCOMPARE(f.Statusbox->pos(), QPoint(18, 616));
     QVERIFY(f.Statusbox->text().isEmpty());
-    QCOMPARE(f.ProgressBar->geometry(), QRect(200, 616, 311, 13));
+    QCOMPARE(f.ProgressBar->geometry(), QRect(200, 616, 230, 13));
     QVERIFY(f.ProgressBar->isHidden());
+    QCOMPARE(f.CancelBut->geometry(), QRect(436, 610, 75, 25));
+    QCOMPARE(f.CancelBut->text(), QStringLiteral("Cancel"));
+    QVERIFY(f.CancelBut->isHidden());
 
     // Grid: six columns, one empty row, whole rows, read only, vertical bar only.
     QTableWidget* g = f.ResultGrid;
@@ -359,7 +362,7 @@ class MainFormTest : public QObject {
     QTRY_COMPARE(names(), (QStringList{"B.GED", "a.ged", "c.Ged"}));
   }
 
-  void cancelKeepsOldTabsButEmptiesTheGrid() {
+  void cancelledOpenKeepsEverything() {
     TWindow w;
     TMainForm& f = *w.Form;
     w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
@@ -367,43 +370,125 @@ class MainFormTest : public QObject {
     SelectTab(f, QStringLiteral("INDI"));
     w.Open(QString());  // cancelled
     QCOMPARE(TabTexts(f), (QStringList{"Summary", "FAM", "HEAD", "INDI", "TRLR"}));
-    QCOMPARE(f.ResultGrid->rowCount(), 1);
-    QCOMPARE(Row(f, 0), QStringList(6, QString()));
-    QVERIFY(!f.FileSaveAs->isEnabled());
-    QVERIFY(f.filenamebox->text().isEmpty());
+    QCOMPARE(f.RecTabs->currentIndex(), 3);
+    QCOMPARE(f.ResultGrid->rowCount(), 5);
+    QCOMPARE(Row(f, 0), (QStringList{"INDI", "N", "", "2", "7-13", "20"}));
+    QVERIFY(f.FileSaveAs->isEnabled());
+    QCOMPARE(f.filenamebox->text(), QStringLiteral("small.ged"));
     QCOMPARE(f.GedPath(), oldPath);
-    QVERIFY(f.Analysis().SortedStats().empty());
-    // The summary lists the old names with empty cells; an old record tab is empty.
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
     SelectTab(f, QStringLiteral("Summary"));
-    QCOMPARE(f.ResultGrid->rowCount(), 4);
-    QCOMPARE(Row(f, 2), (QStringList{"INDI", "", "", "", "", ""}));
-    SelectTab(f, QStringLiteral("FAM"));
-    QCOMPARE(f.ResultGrid->rowCount(), 0);
+    QCOMPARE(Row(f, 2), (QStringList{"INDI", "", "", "2", "7-13", "20"}));
+  }
+
+  // A run stopped by Cancel, Esc or a failure leaves the previous results
+  // exactly as they were; the window is disabled but for Cancel while it runs.
+  void stoppedRunKeepsThePreviousResults_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("Cancel button") << "button" << "Cancelled";
+    QTest::newRow("Esc") << "esc" << "Cancelled";
+    QTest::newRow("missing file") << "missing" << "";
+  }
+  void stoppedRunKeepsThePreviousResults() {
+    QFETCH(QString, how);
+    QFETCH(QString, status);
+    TWindow w;
+    TMainForm& f = *w.Form;
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const QString first = WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall);
+    w.Open(first);
+    SelectTab(f, QStringLiteral("INDI"));
+    ClickRow(f, 2);
+    const QStringList rows = {Row(f, 0).join('|'), Row(f, 4).join('|')};
+
+    // A duplicate label early, then many more lines: the run is stopped while
+    // its question is on screen and stops at its next look at the flag.
+    QByteArray g = "0 HEAD\n0 @I1@ INDI\n0 @I1@ INDI\n";
+    for (int i = 0; i < 2000; ++i) g += "0 @X" + QByteArray::number(i) + "@ SOUR\n1 TITL t\n";
+    g += "0 TRLR\n";
+    QString second = WriteFile(w.AppData, QStringLiteral("second.ged"), g);
+    if (how == QLatin1String("missing")) second = w.AppData.filePath(QStringLiteral("gone.ged"));
+    bool disabled = false;
+    w.Dialogs.OnAsk = [&] {
+      disabled = !f.RecTabsPanel->isEnabled() && !f.FileOpen->isEnabled() &&
+                 !f.FileSaveAs->isEnabled() && f.CancelBut->isVisible() &&
+                 f.filenamebox->text() == QLatin1String("second.ged");
+      if (how == QLatin1String("button"))
+        QTest::mouseClick(f.CancelBut, Qt::LeftButton);
+      else
+        QTest::keyClick(&f, Qt::Key_Escape);
+    };
+    w.Open(second);
+    if (how == QLatin1String("missing")) {
+      QCOMPARE(w.Dialogs.Errors.size(), 1);
+      status = w.Dialogs.Errors[0];
+    } else {
+      QVERIFY(disabled);
+      QCOMPARE(w.Dialogs.Asked.size(), std::size_t(1));
+    }
+    QCOMPARE(f.Statusbox->text(), status);
+    QCOMPARE(f.filenamebox->text(), QStringLiteral("small.ged"));
+    QCOMPARE(QString::fromStdString(f.GedPath()), first);
+    QCOMPARE(TabTexts(f), (QStringList{"Summary", "FAM", "HEAD", "INDI", "TRLR"}));
+    QCOMPARE(f.RecTabs->currentIndex(), 3);
+    QCOMPARE((QStringList{Row(f, 0).join('|'), Row(f, 4).join('|')}), rows);
+    QCOMPARE(f.ResultGrid->currentRow(), 2);
+    QVERIFY(f.RecTabsPanel->isEnabled());
+    QVERIFY(f.FileOpen->isEnabled());
+    QVERIFY(f.FileSaveAs->isEnabled());
+    QVERIFY(f.CancelBut->isHidden());
+    QVERIFY(f.ProgressBar->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
+    // Esc is the value view's again.
+    ClickRow(f, 2);
+    f.ViewButClick();
+    QCOMPARE(f.ViewMode, 1);
+  }
+
+  void closeDuringARunStopsIt() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    QByteArray g = "0 HEAD\n";
+    for (int i = 0; i < 200000; ++i) g += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME x\n";
+    g += "0 TRLR\n";
+    w.StartOpen(WriteFile(w.AppData, QStringLiteral("big.ged"), g));
+    QVERIFY(f.Running());
+    QVERIFY(f.close());
+    QVERIFY(!f.Running());
+    QVERIFY(f.isHidden());
+    // The run's end, if already posted, changes nothing any more.
+    QApplication::processEvents();
+    QVERIFY(f.Analysis().SortedStats().empty());
   }
 
   void saveAsFollowsEntries_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("entries") << kSmall << true;
-    QTest::newRow("empty file") << QByteArray() << false;
-    QTest::newRow("blank lines") << QByteArray("\n\n  \n") << false;
+    QTest::addColumn<QString>("status");
+    const QString done = QStringLiteral("Done");
+    QTest::newRow("entries") << kSmall << true << done;
+    QTest::newRow("empty file") << QByteArray() << false << done;
+    QTest::newRow("blank lines") << QByteArray("\n\n  \n") << false << done;
     QTest::newRow("utf-16") << QByteArray(
                                    "\xFF\xFE"
                                    "0\0 \0H\0E\0A\0D\0\n\0",
                                    20)
-                            << false;
+                            << false << QStringLiteral("File is in UTF-16 - cannot read");
   }
   void saveAsFollowsEntries() {
     QFETCH(QByteArray, content);
     QFETCH(bool, enabled);
     TWindow w;
+    QFETCH(QString, status);
     w.Dialogs.Answers = {TButton::No};  // the UTF-16 advice
     w.Open(WriteFile(w.AppData, QStringLiteral("f.ged"), content));
     QCOMPARE(w.Form->FileSaveAs->isEnabled(), enabled);
-    QCOMPARE(w.Form->Statusbox->text(), QStringLiteral("Done"));
-    // The next Open disables it again, even when cancelled.
+    QCOMPARE(w.Form->Statusbox->text(), status);
+    // A cancelled Open leaves it as it was.
     w.Open(QString());
-    QVERIFY(!w.Form->FileSaveAs->isEnabled());
+    QCOMPARE(w.Form->FileSaveAs->isEnabled(), enabled);
   }
 
   void tabChangeRefusedWhileViewing() {
@@ -506,8 +591,12 @@ class MainFormTest : public QObject {
       QCOMPARE(w.Dialogs.Errors.size(), 1);
       QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("bad.ged")),
                qPrintable(w.Dialogs.Errors[0]));
-      QCOMPARE(f.Statusbox->text(), QStringLiteral("Reading file"));
+      // The status says why, not the stage the run stopped in.
+      QCOMPARE(f.Statusbox->text(), w.Dialogs.Errors[0]);
       QVERIFY(!f.FileSaveAs->isEnabled());
+    } else if (kind == QLatin1String("utf16") || kind == QLatin1String("binary")) {
+      QVERIFY2(w.Dialogs.Errors.isEmpty(), qPrintable(w.Dialogs.Errors.join('\n')));
+      QCOMPARE(f.Statusbox->text(), QStringLiteral("File is in UTF-16 - cannot read"));
     } else {
       QVERIFY2(w.Dialogs.Errors.isEmpty(), qPrintable(w.Dialogs.Errors.join('\n')));
       QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
@@ -517,7 +606,7 @@ class MainFormTest : public QObject {
       QCOMPARE(QString::fromStdString(w.Dialogs.Asked[0].Text()),
                QStringLiteral("File is in UTF-16 - cannot read\rView advice on how to correct?"));
       QCOMPARE(TabTexts(f), QStringList{QStringLiteral("Summary")});
-      QCOMPARE(f.ResultGrid->rowCount(), 0);
+      QCOMPARE(f.ResultGrid->rowCount(), 1);  // the empty start grid stays
       QVERIFY(f.HelpSystem()->Windows().isEmpty());
     }
     QVERIFY(f.ProgressBar->isHidden());
@@ -543,8 +632,13 @@ class MainFormTest : public QObject {
       w.Dialogs.Errors.clear();
       w.Open(path);
       QVERIFY2(w.Dialogs.Errors.isEmpty(), qPrintable(path));
-      QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
       TExpected want(path);
+      if (!want.Analysis.FileError().empty()) {
+        // Refused: the status says why and the last file's results stay.
+        QCOMPARE(f.Statusbox->text(), QString::fromStdString(want.Analysis.FileError()));
+        continue;
+      }
+      QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
       const auto& sorted = want.Analysis.SortedStats();
       const std::vector<std::string> names = MakeTabNames(sorted);
       QCOMPARE(f.RecTabs->count(), int(names.size()) + 1);
@@ -587,7 +681,7 @@ class MainFormTest : public QObject {
       w.Dialogs.Answers = {TButton::Yes};
       w.Open(utf16);
       QTRY_VERIFY(help->Browser()->source().path().endsWith(QStringLiteral("/html/tmy14.htm")));
-      QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+      QCOMPARE(f.Statusbox->text(), QStringLiteral("File is in UTF-16 - cannot read"));
     }
 
     // Every About is a new, non-modal window centred on the main window.

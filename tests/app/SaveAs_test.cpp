@@ -138,12 +138,12 @@ class SaveAsTest : public QObject {
                qPrintable(w.Dialogs.Errors[1]));
       QVERIFY(!w.SettingsText().contains(QStringLiteral("output=")));
     }
-    // Nothing to save after a cancelled Open.
+    // A cancelled Open keeps the results, and they can still be saved.
     const std::size_t asked = w.Dialogs.SaveAsked.size();
     w.Open(QString());
-    QVERIFY(!f.FileSaveAs->isEnabled());
+    QVERIFY(f.FileSaveAs->isEnabled());
     f.FileSaveAsClick();
-    QCOMPARE(w.Dialogs.SaveAsked.size(), asked);
+    QCOMPARE(w.Dialogs.SaveAsked.size(), asked + 1);
   }
 
   void resultsWrittenWhenTheFolderCannotBeStored() {

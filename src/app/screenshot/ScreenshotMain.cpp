@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   form.show();
   QApplication::processEvents();
   form.FileOpenClick();
+  while (form.Running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (!dialogs.Errors.isEmpty()) {
     std::fprintf(stderr, "%s\n", qPrintable(dialogs.Errors.join(QLatin1Char('\n'))));
     return 1;
