@@ -7,7 +7,7 @@ PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite
   libgtest-dev libbenchmark-dev
-  libxlsxwriter-dev libgsf-1-dev libgsf-bin
+  libxlsxwriter-dev libgsf-1-dev libgsf-bin libicu-dev
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
   python3 python3-openpyxl python3-xlrd python3-odf

@@ -80,7 +80,18 @@ void WriteKindSheet(TSheet& sheet, const std::vector<TStats*>& sortedStats, std:
 void BuildResultsWorkbook(TWorkbook& book, const std::vector<TStats*>& sortedStats) {
   for (const std::string& type : MakeTabNames(sortedStats)) {
     if (type == "TRLR") continue;
-    WriteKindSheet(book.AddSheet(type), sortedStats, type);
+    TSheet* sheet = nullptr;
+    try {
+      sheet = &book.AddSheet(type);
+    } catch (const EExportError& e) {
+      // The tag, so the user can find it in the file.
+      std::string message = "Record type \"";
+      message += SpreadsheetText(type);
+      message += "\" cannot be saved as a sheet. ";
+      message += e.what();
+      throw EExportError(message);
+    }
+    WriteKindSheet(*sheet, sortedStats, type);
   }
 }
 

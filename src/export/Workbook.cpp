@@ -5,6 +5,7 @@
 
 #include "AtomicFile.h"
 #include "ByteText.h"
+#include "SheetNames.h"
 #include "Writers.h"
 
 namespace tagmetry {
@@ -222,7 +223,7 @@ void TSheet::SetAlignment(std::uint32_t row, std::uint16_t col, THorzAlign align
 
 // --- TWorkbook ---
 
-TWorkbook::TWorkbook() { FStyles.emplace_back(); }
+TWorkbook::TWorkbook() : FNames(std::make_unique<detail::TSheetNames>()) { FStyles.emplace_back(); }
 TWorkbook::~TWorkbook() = default;
 
 std::uint16_t TWorkbook::StyleIndex(const TCellStyle& style) {
@@ -236,11 +237,7 @@ std::uint16_t TWorkbook::StyleIndex(const TCellStyle& style) {
 TSheet& TWorkbook::AddSheet(std::string_view bytes) {
   const std::string name = ToDisplayText(bytes);
   CheckCommonSheetName(name);
-  for (const auto& s : FSheets)
-    if (EqualNoCase(s->Name(), name))
-      throw EExportError("A sheet named " + Quoted(s->Name()) + " already exists; sheet name " +
-                         Quoted(name) + " cannot be used twice.");
-  FSheets.push_back(std::make_unique<TSheet>(*this, name));
+  FSheets.push_back(std::make_unique<TSheet>(*this, FNames->Claim(name)));
   return *FSheets.back();
 }
 

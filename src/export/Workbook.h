@@ -46,6 +46,9 @@ struct TCell {
 };
 
 class TWorkbook;
+namespace detail {
+class TSheetNames;
+}
 
 class TSheet {
  public:
@@ -101,10 +104,12 @@ class TWorkbook {
   TWorkbook& operator=(const TWorkbook&) = delete;
 
   // Appends a sheet. A name no format accepts (blank, control characters,
-  // any of : \ / ? * [ ], an apostrophe at either end) or one equal to an
-  // existing name without regard to case is refused with EExportError; names
-  // are never altered. Rules of one format (31 characters for Excel) are
-  // checked when saving.
+  // any of : \ / ? * [ ], an apostrophe at either end) is refused with
+  // EExportError. A name equal to an earlier one without regard to case
+  // (full Unicode case folding), or Excel's reserved "History", is made
+  // unique by a suffix " (2)", " (3)", ..., cut to stay within 31 characters;
+  // Name() tells the name given. Other rules of one format (31 characters
+  // for Excel) are checked when saving.
   TSheet& AddSheet(std::string_view name);
   const std::vector<std::unique_ptr<TSheet>>& Sheets() const { return FSheets; }
 
@@ -121,6 +126,7 @@ class TWorkbook {
  private:
   std::vector<std::unique_ptr<TSheet>> FSheets;
   std::vector<TCellStyle> FStyles;
+  std::unique_ptr<detail::TSheetNames> FNames;
 };
 
 // Bytes made fit for any of the formats: valid UTF-8 as it stands, anything

@@ -188,8 +188,13 @@ class TSstWriter {
       const std::u16string& s = strings[i];
       const bool wide = !Compressible(s);
       const std::size_t charSize = wide ? 2 : 1;
+      // Readers cannot join a character split between records: a surrogate
+      // pair (a character outside the BMP) is one character and moves whole.
+      auto unitsAt = [&](std::size_t k) {
+        return wide && k + 1 < s.size() && s[k] >= 0xD800 && s[k] <= 0xDBFF ? 2 * charSize : charSize;
+      };
       // The 3-byte header and the first character stay in one record.
-      if (Room() < 3 + (s.empty() ? 0 : charSize)) Begin(RecContinue);
+      if (Room() < 3 + (s.empty() ? 0 : unitsAt(0))) Begin(RecContinue);
       if (i % FBucket == 0) {
         FBucketPos.push_back(static_cast<std::uint32_t>(FOut.Size() + FRec.Size() + 4));
         FBucketOffset.push_back(static_cast<std::uint16_t>(FRec.Size() + 4));
@@ -197,7 +202,9 @@ class TSstWriter {
       FRec.U16(static_cast<unsigned>(s.size()));
       FRec.U8(wide ? 1 : 0);
       for (std::size_t k = 0; k < s.size(); ++k) {
-        if (Room() < charSize) {
+        const bool pairEnd = k > 0 && wide && s[k] >= 0xDC00 && s[k] <= 0xDFFF && s[k - 1] >= 0xD800 &&
+                             s[k - 1] <= 0xDBFF;
+        if (!pairEnd && Room() < unitsAt(k)) {
           Begin(RecContinue);
           FRec.U8(wide ? 1 : 0);  // a string going on repeats its flags
         }

@@ -199,7 +199,7 @@ TEST(ResultsWorkbook, HostileTags) {
     EXPECT_EQ(got[1].At(3, 0)->Text, "    _\xC3\xA9T\xC3\x83\xC2\xA9");  // not UTF-8 as a whole
   }
   // A record type with a character sheet names cannot hold: a clear error
-  // and no file.
+  // that names the record type, and no file.
   Analysed bad("0 HEAD\n0 @X1@ A:B\n1 NAME n\n");
   for (TSaveFormat f : AllFormats) {
     const auto path = dir / (std::string("bad.") + FormatExtension(f));
@@ -207,11 +207,33 @@ TEST(ResultsWorkbook, HostileTags) {
       WriteResultsWorkbook(path, f, bad.Analysis.SortedStats());
       ADD_FAILURE() << "no error";
     } catch (const EExportError& e) {
-      EXPECT_NE(std::string(e.what()).find("\"A:B\""), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Record type \"A:B\""), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("contains \":\""), std::string::npos) << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(path));
   }
   EXPECT_EQ(dir.Files().size(), 3u);
+}
+
+// Record types alike once decoded ("\xC3X" as Windows-1252 reads like the
+// UTF-8 "\xC3\x83X") or alike without regard to case for letters outside
+// ASCII each keep a sheet of their own and their rows.
+TEST(ResultsWorkbook, RecordTypesAlikeGetTheirOwnSheets) {
+  Analysed run("0 HEAD\n0 @A@ \xC3X\n1 NAME one\n0 @B@ \xC3\x83X\n1 NAME two\n1 NOTE n\n"
+               "0 @C@ \xC3\x89TAT\n0 @D@ \xC3\xA9tat\n1 X y\n0 TRLR\n");
+  TempDir dir;
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const auto path = dir / (std::string("alike.") + FormatExtension(f));
+    WriteResultsWorkbook(path, f, run.Analysis.SortedStats());
+    Strings names, rows;
+    for (const auto& sheet : ReadBack(path, f)) {
+      names.push_back(sheet.Name);
+      rows.push_back(std::to_string(sheet.Cells.size()));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Strings{"HEAD", "\xC3\x83X", "\xC3\x83X (2)", "\xC3\x89TAT", "\xC3\xA9tat (2)"}));
+  }
 }
 
 // Rows below the heading as {Targets, Links, No Target}; "" is no cell.

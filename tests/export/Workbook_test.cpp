@@ -242,16 +242,48 @@ TEST(Workbook, SheetNameLengthAndDuplicates) {
   ods.SaveToFile(dir / "long.ods", TSaveFormat::Ods);
   EXPECT_EQ(ReadBack(dir / "long.ods", TSaveFormat::Ods).at(0).Name, longName);
 
-  TWorkbook dup;
-  dup.AddSheet("Links");
-  EXPECT_THROW(dup.AddSheet("Links"), EExportError);
-  try {
-    dup.AddSheet("LINKS");
-    ADD_FAILURE() << "duplicate accepted";
-  } catch (const EExportError& e) {
-    EXPECT_NE(std::string(e.what()).find("already exists"), std::string::npos) << e.what();
+}
+
+// Spreadsheet programs take names that differ only in letter case, for any
+// letter, as one: such a name gets a visible suffix within 31 characters.
+TEST(Workbook, SheetNamesUniqueWithoutRegardToCase) {
+  const std::string x26(26, 'x'), emoji = "\xF0\x9F\x98\x80";  // U+1F600: two UTF-16 units
+  struct Case {
+    const char* What;
+    std::vector<std::string> Given, Names;
+  } cases[] = {
+      {"ASCII", {"Links", "LINKS", "links"}, {"Links", "LINKS (2)", "links (3)"}},
+      {"accented capital", {"\xC3\x89TAT", "\xC3\xA9tat"}, {"\xC3\x89TAT", "\xC3\xA9tat (2)"}},
+      {"full folding", {"STRASSE", "stra\xC3\x9F" "e"}, {"STRASSE", "stra\xC3\x9F" "e (2)"}},
+      {"Greek final sigma", {"\xCE\xA3\xCE\x9F\xCE\xA3", "\xCF\x83\xCE\xBF\xCF\x82"},
+       {"\xCE\xA3\xCE\x9F\xCE\xA3", "\xCF\x83\xCE\xBF\xCF\x82 (2)"}},
+      {"reserved", {"HISTORY"}, {"HISTORY (2)"}},
+      {"suffix already taken", {"A (2)", "A", "a"}, {"A (2)", "A", "a (3)"}},
+      {"cut to 31", {x26 + "abcd", x26 + "ABCD"}, {x26 + "abcd", x26 + "A (2)"}},
+      {"cut before a pair", {x26 + emoji + "yy", x26 + emoji + "YY"}, {x26 + emoji + "yy", x26 + " (2)"}},
+      {"distinct stay", {"INDI", "INDIA", "FAM"}, {"INDI", "INDIA", "FAM"}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TWorkbook book;
+    for (const auto& n : c.Given) book.AddSheet(n).WriteText(0, 0, n);
+    std::vector<std::string> names;
+    for (const auto& sh : book.Sheets()) names.push_back(sh->Name());
+    EXPECT_EQ(names, c.Names);
+    for (TSaveFormat f : AllFormats) {
+      SCOPED_TRACE(FormatExtension(f));
+      book.SaveToFile(dir / Name(f), f);
+      const auto got = ReadBack(dir / Name(f), f);
+      EXPECT_EQ(Differences(Expected(book), got), "");
+    }
   }
-  EXPECT_EQ(dup.Sheets().size(), 1u);
+  // Ten alike: the tenth suffix is longer and the name is cut further.
+  TWorkbook ten;
+  const std::string n30 = std::string(30, 'n');
+  for (int i = 0; i < 10; ++i) ten.AddSheet(n30);
+  EXPECT_EQ(ten.Sheets()[9]->Name(), std::string(26, 'n') + " (10)");
+  ten.SaveToFile(dir / "ten.xls", TSaveFormat::Xls);
 }
 
 TEST(Workbook, UnwritablePlacesAreErrors) {
@@ -455,6 +487,36 @@ TEST(Workbook, LargeSharedStringTableInXls) {
   s.WriteText(3001, 0, std::string(9000, 'z') + "\xE2\x82\xAC");
   book.SaveToFile(dir / "many.xls", TSaveFormat::Xls);
   EXPECT_EQ(Differences(Expected(book), ReadBack(dir / "many.xls", TSaveFormat::Xls)), "");
+}
+
+// A text outside the BMP (two UTF-16 units) where a shared-string record
+// ends: the first record holds 8,213 bytes of strings, so 4,106 wide units.
+TEST(Workbook, XlsNeverSplitsACharacterBetweenRecords) {
+  // Each case on its own, so each boundary is met at the start of the table.
+  const std::string e = "\xC3\xA9", emoji = "\xF0\x9F\x98\x80";
+  struct Case {
+    const char* What;
+    std::vector<std::string> Texts;
+  } cases[] = {
+      {"pair across the end", {[&] { std::string t; for (int i = 0; i < 4105; ++i) t += e; return t + emoji; }()}},
+      {"pair at the end", {[&] { std::string t; for (int i = 0; i < 4104; ++i) t += e; return t + emoji + "z"; }()}},
+      {"pair after the end", {[&] { std::string t; for (int i = 0; i < 4106; ++i) t += e; return t + emoji; }()}},
+      {"pair first after a header at the end", {std::string(8208, 'a'), emoji + "b"}},
+      {"many pairs", {[&] { std::string t; for (int i = 0; i < 9000; ++i) t += emoji; return t; }()}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TWorkbook book;
+    TSheet& s = book.AddSheet("S");
+    for (std::uint32_t i = 0; i < c.Texts.size(); ++i) s.WriteText(i, 0, c.Texts[i]);
+    book.SaveToFile(dir / "e.xls", TSaveFormat::Xls);
+    EXPECT_EQ(Differences(Expected(book), ReadBack(dir / "e.xls", TSaveFormat::Xls)), "");
+    if (tagmetry::test::HaveLibreOffice()) {
+      ASSERT_TRUE(tagmetry::test::ConvertWithLibreOffice(dir.Path(), "e.xls", "xlsx"));
+      EXPECT_EQ(Differences(Expected(book), ReadBack(dir / "out" / "e.xlsx", TSaveFormat::Xlsx)), "");
+    }
+  }
 }
 
 }  // namespace
