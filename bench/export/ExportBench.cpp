@@ -1,9 +1,12 @@
-// Timing harness for writing a links-and-targets workbook.
-//   bench_export FORMAT ROWS [FOLDER]     FORMAT: xls, xlsx or ods
-// Builds ROWS - 1 merge rows from made-up identifiers (two in three links
-// pair with a target, every tenth link has none), then writes the workbook
-// and prints the time of the write alone and the peak memory of the process.
-// Run it under /usr/bin/time -v for an outside view of the peak.
+// Timing harness for writing the workbooks.
+//   bench_export FORMAT ROWS [FOLDER]                 FORMAT: xls, xlsx or ods
+//   bench_export FORMAT --record-types N [FOLDER]
+// The first builds ROWS - 1 merge rows of a links workbook from made-up
+// identifiers (two in three links pair with a target, every tenth link has
+// none); the second a results workbook of N record types (one sheet each, as
+// a garbage file of many distinct "0 word" lines gives). Each then writes the
+// workbook and prints the time of the write alone and the peak memory of the
+// process. Run it under /usr/bin/time -v for an outside view of the peak.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,47 @@
 #include "ExportWorkbooks.h"
 
 using namespace tagmetry;
+
+namespace {
+
+double PeakMb() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+
+// N record types R0000001 ..., each with its level-0 entry and two paths below.
+int RecordTypes(TSaveFormat format, const std::string& ext, int argc, char** argv) {
+  const long n = std::atol(argv[3]);
+  const std::filesystem::path dir = argc > 4 ? argv[4] : std::filesystem::temp_directory_path().string();
+  std::vector<std::unique_ptr<TStats>> entries;
+  std::vector<TStats*> sorted;
+  for (long i = 0; i < n; ++i) {
+    char type[32];
+    std::snprintf(type, sizeof type, "R%07ld", i);
+    entries.push_back(std::make_unique<TStats>(type, 0, type, 'N', 0));
+    entries.push_back(std::make_unique<TStats>(std::string(type) + ".NAME,V", 1, "NAME", 'V', 12));
+    entries.push_back(std::make_unique<TStats>(std::string(type) + ".NOTE,V", 1, "NOTE", 'V', 40));
+  }
+  for (auto& e : entries) sorted.push_back(e.get());
+  const auto file = dir / ("bench_results." + ext);
+  const auto t0 = std::chrono::steady_clock::now();
+  double build = 0;
+  {
+    TWorkbook book;
+    BuildResultsWorkbook(book, sorted);
+    build = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    book.SaveToFile(file.string(), format);
+  }
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("%s: %ld record types written in %.3f s (workbook %.3f s, file %.3f s), file %.1f MB, peak memory %.1f MB\n",
+              ext.c_str(), n, secs, build, secs - build,
+              static_cast<double>(std::filesystem::file_size(file)) / 1e6, PeakMb());
+  std::filesystem::remove(file);
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -31,6 +76,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unknown format %s\n", argv[1]);
     return 2;
   }
+  if (std::string(argv[2]) == "--record-types") return argc > 3 ? RecordTypes(format, ext, argc, argv) : 2;
   const long rows = std::atol(argv[2]);
   const std::filesystem::path dir = argc > 3 ? argv[3] : std::filesystem::temp_directory_path().string();
 
