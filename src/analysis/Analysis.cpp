@@ -1,26 +1,16 @@
 #include "Analysis.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 #include "MappedFile.h"
+#include "QuestionTexts.h"
 #include "ReadGed.h"
 #include "SortedSearch.h"
 
 namespace tagmetry {
 
 namespace {
-
-std::string Format(const char* fmt, std::string_view s, long long a, long long b) {
-  std::string text(s);
-  char buf[512];
-  std::snprintf(buf, sizeof buf, fmt, "%s", a, b);
-  std::string out(buf);
-  const auto at = out.find("%s");
-  if (at != std::string::npos) out.replace(at, 2, text);
-  return out;
-}
 
 // Hides the progress bar and drops the busy cursor when a run ends early.
 class TRunGuard {
@@ -53,16 +43,6 @@ void TAnalysis::Clear() {
   FKeys.Clear();
 }
 
-TButton TAnalysis::Ask(TDialogType type, std::string message, std::string hint,
-                       std::vector<TButton> buttons) {
-  TQuestion q;
-  q.Type = type;
-  q.Message = std::move(message);
-  q.Hint = std::move(hint);
-  q.Buttons = std::move(buttons);
-  return FQuestions.Ask(q);
-}
-
 void TAnalysis::RunAnalysis(const std::string& gedPath) {
   Clear();
   FTargets.Clear();
@@ -86,9 +66,7 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
     CheckLinks();
   } catch (const EFileError& e) {
     FFileError = e.what();
-    if (Ask(TDialogType::Information, e.what(), "View advice on how to correct?",
-            {TButton::Yes, TButton::No}) == TButton::Yes &&
-        OnShowAdvice)
+    if (FQuestions.Ask(EncodingAdviceQuestion(e.what())) == TButton::Yes && OnShowAdvice)
       OnShowAdvice();
   }
   guard.Disarm();
@@ -180,10 +158,8 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
     }
     const std::int32_t level = reader.Level;
     if (level > lastLevel + 1) {
-      if (Ask(TDialogType::Warning,
-              Format("Record %s: gap %d to %d in level not allowed", ToDisplayText(lastXRef),
-                     lastLevel, level),
-              "OK to omit entry, Abort to quit", {TButton::OK, TButton::Abort}) == TButton::OK)
+      if (FQuestions.Ask(LevelGapQuestion(lastXRef, lastLevel, level, reader.LineNo)) ==
+          TButton::OK)
         continue;
       break;
     }
@@ -240,9 +216,7 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
       lastXRef.assign(reader.XRef);
       if (OnRecordLabel) OnRecordLabel(reader.XRef, reader.Tag);
       if (!FTargets.Insert(reader.XRef) && !ignoreDuplicates) {
-        if (Ask(TDialogType::Warning,
-                Format("Duplicate XRef %s not allowed", ToDisplayText(reader.XRef), 0, 0), "",
-                {TButton::OK, TButton::Ignore}) == TButton::Ignore)
+        if (FQuestions.Ask(DuplicateLabelQuestion(reader.XRef, reader.LineNo)) == TButton::Ignore)
           ignoreDuplicates = true;
       }
     }

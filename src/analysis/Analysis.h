@@ -86,8 +86,6 @@ class TAnalysis {
   void CountChildren(TRec& node);
   void TallyChild(std::uint32_t child);
   void FillSorted();
-  TButton Ask(TDialogType type, std::string message, std::string hint,
-              std::vector<TButton> buttons);
 
   TQuestions& FQuestions;
   TRunProgress& FProgress;

@@ -1,5 +1,6 @@
 // Every link must name a record of the same file.
 #include "Analysis.h"
+#include "QuestionTexts.h"
 
 namespace tagmetry {
 
@@ -9,12 +10,8 @@ void TAnalysis::CheckLinks() {
     if (i % 1024 == 0 && FProgress.Cancelled()) throw ERunCancelled();
     const std::string& id = FLinkList[i];
     if (FTargets.Contains(id)) continue;
-    if (Ask(TDialogType::Warning, "Target of link " + ToDisplayText(id) + " not found", "",
-            {TButton::OK, TButton::Abort}) != TButton::Abort)
-      continue;
-    if (Ask(TDialogType::Information, "Save links and targets?", "", {TButton::Yes, TButton::No}) ==
-            TButton::Yes &&
-        OnSaveLinks)
+    if (FQuestions.Ask(MissingTargetQuestion(id)) != TButton::Abort) continue;
+    if (FQuestions.Ask(SaveLinksQuestion()) == TButton::Yes && OnSaveLinks)
       OnSaveLinks(*this);
     break;
   }

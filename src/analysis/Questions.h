@@ -2,6 +2,7 @@
 // need a button pressed, and stage texts with progress positions.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,11 +13,26 @@ namespace tagmetry {
 enum class TButton { None, OK, Abort, Ignore, Yes, No };
 enum class TDialogType { Warning, Information };
 
+// What a question is about: answerers decide on this, never on its buttons or texts.
+enum class TQuestionKind {
+  LevelGap,        // a line more than one level below the one before
+  DuplicateLabel,  // a record label seen before
+  MissingTarget,   // a link whose target record does not exist
+  SaveLinks,       // save the links and targets after an aborted link check
+  EncodingAdvice,  // a UTF-16 or UTF-32 file: show the advice on how to correct?
+  NotGedcom,       // the file does not begin with a GEDCOM header
+};
+
 struct TQuestion {
+  TQuestionKind Kind = TQuestionKind::LevelGap;
   TDialogType Type = TDialogType::Warning;
   std::string Message;  // UTF-8 display text
   std::string Hint;     // what the buttons do; may be empty
   std::vector<TButton> Buttons;
+  // The line the question is about (physical line number from 1; 0: none) and
+  // the label of its record as the file spells it (bytes; may be empty).
+  std::int64_t LineNo = 0;
+  std::string Record;
   // Message and hint joined by one CR, as the dialog shows them.
   std::string Text() const { return Hint.empty() ? Message : Message + "\r" + Hint; }
 };

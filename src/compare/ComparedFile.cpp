@@ -19,14 +19,17 @@ namespace {
 
 enum class TKind { LevelGap, DuplicateLabel, MissingTarget, Offer };
 
-// What a question is about, told by the buttons it offers: the duplicate
-// label alone offers Ignore, the level gap alone says what OK and Abort do.
 TKind KindOf(const TQuestion& q) {
-  const auto has = [&](TButton b) { return std::find(q.Buttons.begin(), q.Buttons.end(), b) != q.Buttons.end(); };
-  if (has(TButton::Yes)) return TKind::Offer;  // the UTF-16 advice, saving the links
-  if (has(TButton::Ignore)) return TKind::DuplicateLabel;
-  if (!q.Hint.empty()) return TKind::LevelGap;
-  return TKind::MissingTarget;
+  switch (q.Kind) {
+    case TQuestionKind::LevelGap: return TKind::LevelGap;
+    case TQuestionKind::DuplicateLabel: return TKind::DuplicateLabel;
+    case TQuestionKind::MissingTarget: return TKind::MissingTarget;
+    case TQuestionKind::SaveLinks:
+    case TQuestionKind::EncodingAdvice:
+    case TQuestionKind::NotGedcom:
+      break;
+  }
+  return TKind::Offer;
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ bool TReadGed::ReadRawLine() {
     ++FLineNo;
     if (e > s) break;
   }
+  FNextLineNo = FLineNo;
 
   const std::size_t len = static_cast<std::size_t>(e - s);
   std::size_t i = 0;
@@ -169,6 +170,7 @@ bool TReadGed::NextLine() {
   XRef = FNextXRef;
   Tag = FNextTag;
   Value = FNextValue;
+  LineNo = FNextLineNo;
   FHeld = false;
 
   bool joined = false;

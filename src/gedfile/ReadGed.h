@@ -37,6 +37,8 @@ class TReadGed {
   std::string_view XRef;
   std::string_view Tag;
   std::string_view Value;
+  // Physical line number of the current line, from 1.
+  std::int64_t LineNo = 0;
 
  private:
   bool ReadRawLine();
@@ -50,6 +52,7 @@ class TReadGed {
   bool FHeld = false;
   bool FDone = false;
   std::int32_t FNextLevel = 0;
+  std::int64_t FNextLineNo = 0;
   std::string_view FNextXRef, FNextTag, FNextValue;
   std::string FJoined;  // value of a line with continuation lines
 };

@@ -28,21 +28,31 @@ class TAutoAnswers : public TQuestions {
   std::vector<std::string> Messages;
 
   TButton Ask(const TQuestion& q) override {
-    const auto has = [&](TButton b) {
-      for (TButton x : q.Buttons)
-        if (x == b) return true;
-      return false;
-    };
-    if (has(TButton::Yes)) return TButton::No;  // the UTF-16 advice, the links save
-    Messages.push_back(q.Message);
-    FErr << "warning: " << q.Message << '\n';
-    if (has(TButton::Ignore)) return FOptions.IgnoreDuplicates ? TButton::Ignore : TButton::OK;
-    if (!q.Hint.empty() && has(TButton::Abort))  // a level gap
-      return FOptions.AbortOnGap ? TButton::Abort : TButton::OK;
-    return TButton::OK;
+    switch (q.Kind) {
+      case TQuestionKind::EncodingAdvice:
+      case TQuestionKind::SaveLinks:
+        return TButton::No;
+      case TQuestionKind::LevelGap:
+        Warn(q);
+        return FOptions.AbortOnGap ? TButton::Abort : TButton::OK;
+      case TQuestionKind::DuplicateLabel:
+        Warn(q);
+        return FOptions.IgnoreDuplicates ? TButton::Ignore : TButton::OK;
+      case TQuestionKind::MissingTarget:
+        Warn(q);
+        return TButton::OK;
+      case TQuestionKind::NotGedcom:
+        Warn(q);
+        return TButton::Yes;
+    }
+    return TButton::None;
   }
 
  private:
+  void Warn(const TQuestion& q) {
+    Messages.push_back(q.Message);
+    FErr << "warning: " << q.Message << '\n';
+  }
   const TReportOptions& FOptions;
   std::ostream& FErr;
 };

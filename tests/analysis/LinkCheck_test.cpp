@@ -23,6 +23,8 @@ TEST(LinkCheck, ReportsMissingTargetsOnceInOrder) {
   EXPECT_EQ(Texts(r), (Strings{"Target of link A7 not found", "Target of link X1 not found"}));
   EXPECT_EQ(r.Questions.Asked[0].Type, TDialogType::Warning);
   EXPECT_EQ(r.Questions.Asked[0].Buttons, (std::vector<TButton>{TButton::OK, TButton::Abort}));
+  EXPECT_EQ(r.Questions.Asked[0].Kind, tagmetry::TQuestionKind::MissingTarget);
+  EXPECT_EQ(r.Questions.Asked[0].Record, "A7");
   EXPECT_EQ(r.Progress.Stages.back(), "Done");
 }
 
@@ -53,6 +55,7 @@ TEST(LinkCheck, AbortOffersTheSaveAndStops) {
     EXPECT_EQ(q.Asked[2].Text(), "Save links and targets?");
     EXPECT_EQ(q.Asked[2].Type, TDialogType::Information);
     EXPECT_EQ(q.Asked[2].Buttons, (std::vector<TButton>{TButton::Yes, TButton::No}));
+    EXPECT_EQ(q.Asked[2].Kind, tagmetry::TQuestionKind::SaveLinks);
     EXPECT_EQ(saves, answer == TButton::Yes ? 1 : 0);
     if (answer == TButton::Yes) {
       EXPECT_EQ(links, (Strings{"A1", "B1", "C1"}));

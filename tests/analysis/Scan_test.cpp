@@ -145,6 +145,10 @@ TEST(Scan, LevelGapIsAskedAndOmittedOrAborted) {
   EXPECT_EQ(q.Type, TDialogType::Warning);
   EXPECT_EQ(q.Text(), "Record I1: gap 1 to 3 in level not allowed\rOK to omit entry, Abort to quit");
   EXPECT_EQ(q.Buttons, (std::vector<TButton>{TButton::OK, TButton::Abort}));
+  EXPECT_EQ(q.Kind, tagmetry::TQuestionKind::LevelGap);
+  EXPECT_EQ(q.LineNo, 3);
+  EXPECT_EQ(q.Record, "I1");
+  EXPECT_EQ(ok.Questions.Asked[1].LineNo, 4);
   EXPECT_EQ(ok.Entry("INDI.BIRT.DATE,V"), nullptr);
   EXPECT_NE(ok.Entry("INDI.BIRT.PLAC,V"), nullptr);
   EXPECT_NE(ok.Entry("TRLR"), nullptr);
@@ -166,6 +170,9 @@ TEST(Scan, DuplicateLabels) {
   EXPECT_EQ(ok.Questions.Asked[0].Text(), "Duplicate XRef I1 not allowed");
   EXPECT_EQ(ok.Questions.Asked[1].Text(), "Duplicate XRef i1 not allowed");
   EXPECT_EQ(ok.Questions.Asked[0].Buttons, (std::vector<TButton>{TButton::OK, TButton::Ignore}));
+  EXPECT_EQ(ok.Questions.Asked[1].Kind, tagmetry::TQuestionKind::DuplicateLabel);
+  EXPECT_EQ(ok.Questions.Asked[1].LineNo, 3);
+  EXPECT_EQ(ok.Questions.Asked[1].Record, "i1");
   EXPECT_EQ(ok.TargetsSeen, Strings{"I1"});
   EXPECT_EQ(ok.Entry("INDI")->Count, 4);
 
@@ -200,6 +207,7 @@ TEST(Scan, Utf16FileOffersAdvice) {
   EXPECT_TRUE(advised);
   ASSERT_EQ(q.Asked.size(), 1u);
   EXPECT_EQ(q.Asked[0].Type, TDialogType::Information);
+  EXPECT_EQ(q.Asked[0].Kind, tagmetry::TQuestionKind::EncodingAdvice);
   EXPECT_EQ(q.Asked[0].Text(), "File is in UTF-16 - cannot read\rView advice on how to correct?");
   EXPECT_EQ(p.Stages, (Strings{"Reading file", "Done"}));
   EXPECT_TRUE(a.SortedStats().empty());

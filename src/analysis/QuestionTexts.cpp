@@ -1,0 +1,65 @@
+#include "QuestionTexts.h"
+
+#include "ByteText.h"
+
+namespace tagmetry {
+
+namespace {
+TQuestion Make(TQuestionKind kind, TDialogType type, std::string message, std::string hint,
+               std::vector<TButton> buttons) {
+  TQuestion q;
+  q.Kind = kind;
+  q.Type = type;
+  q.Message = std::move(message);
+  q.Hint = std::move(hint);
+  q.Buttons = std::move(buttons);
+  return q;
+}
+}  // namespace
+
+TQuestion LevelGapQuestion(std::string_view record, std::int64_t from, std::int64_t to,
+                           std::int64_t lineNo) {
+  TQuestion q = Make(TQuestionKind::LevelGap, TDialogType::Warning,
+                     "Record " + ToDisplayText(record) + ": gap " + std::to_string(from) + " to " +
+                         std::to_string(to) + " in level not allowed",
+                     "OK to omit entry, Abort to quit", {TButton::OK, TButton::Abort});
+  q.LineNo = lineNo;
+  q.Record.assign(record);
+  return q;
+}
+
+TQuestion DuplicateLabelQuestion(std::string_view label, std::int64_t lineNo) {
+  TQuestion q = Make(TQuestionKind::DuplicateLabel, TDialogType::Warning,
+                     "Duplicate XRef " + ToDisplayText(label) + " not allowed", "",
+                     {TButton::OK, TButton::Ignore});
+  q.LineNo = lineNo;
+  q.Record.assign(label);
+  return q;
+}
+
+TQuestion MissingTargetQuestion(std::string_view target) {
+  TQuestion q = Make(TQuestionKind::MissingTarget, TDialogType::Warning,
+                     "Target of link " + ToDisplayText(target) + " not found", "",
+                     {TButton::OK, TButton::Abort});
+  q.Record.assign(target);
+  return q;
+}
+
+TQuestion SaveLinksQuestion() {
+  return Make(TQuestionKind::SaveLinks, TDialogType::Information, "Save links and targets?", "",
+              {TButton::Yes, TButton::No});
+}
+
+TQuestion EncodingAdviceQuestion(std::string_view refusal) {
+  return Make(TQuestionKind::EncodingAdvice, TDialogType::Information, std::string(refusal),
+              "View advice on how to correct?", {TButton::Yes, TButton::No});
+}
+
+TQuestion NotGedcomQuestion(std::string_view fileName) {
+  return Make(TQuestionKind::NotGedcom, TDialogType::Warning,
+              ToDisplayText(fileName) +
+                  " does not begin with a GEDCOM header (0 HEAD). Analyse it anyway?",
+              "", {TButton::Yes, TButton::No});
+}
+
+}  // namespace tagmetry

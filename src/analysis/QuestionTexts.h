@@ -1,0 +1,27 @@
+// Every question an analysis run asks, with its kind, text, hint and buttons.
+// Texts are built by appending, never through printf formats.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Questions.h"
+
+namespace tagmetry {
+
+// "Record LABEL: gap FROM to TO in level not allowed"; OK omits the line, Abort stops reading.
+TQuestion LevelGapQuestion(std::string_view record, std::int64_t from, std::int64_t to,
+                           std::int64_t lineNo);
+// "Duplicate XRef LABEL not allowed"; OK reports the next one too, Ignore stops reporting.
+TQuestion DuplicateLabelQuestion(std::string_view label, std::int64_t lineNo);
+// "Target of link LABEL not found"; OK goes on, Abort ends the link check.
+TQuestion MissingTargetQuestion(std::string_view target);
+// "Save links and targets?" Yes/No.
+TQuestion SaveLinksQuestion();
+// The reader's refusal of the file's encoding, then "View advice on how to correct?" Yes/No.
+TQuestion EncodingAdviceQuestion(std::string_view refusal);
+// "FILE does not begin with a GEDCOM header (0 HEAD). Analyse it anyway?" Yes/No.
+TQuestion NotGedcomQuestion(std::string_view fileName);
+
+}  // namespace tagmetry
