@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -72,6 +73,13 @@ QMessageBox* MakeQuestionBox(const TQuestion& question, QWidget* owner) {
   QMessageBox::StandardButtons buttons;
   for (TButton b : question.Buttons) buttons |= ToQt(b);
   box->setStandardButtons(buttons);
+  // Every button with a keyboard accelerator: Alt+A presses Abort.
+  for (TButton b : question.Buttons) {
+    if (QAbstractButton* button = box->button(ToQt(b))) {
+      const QString caption = button->text().remove(QLatin1Char('&'));
+      button->setText(QLatin1Char('&') + caption);
+    }
+  }
   if (!question.Buttons.empty()) box->setDefaultButton(ToQt(question.Buttons.front()));
   return box;
 }

@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QTableWidget>
 
 #include "Aboutform.h"
@@ -48,6 +52,7 @@ void TMainForm::FormCreate(const QString& helpFile) {
   FileSaveAs->setEnabled(false);
   FIniPath = MakeIniPath(LocalPath(QCoreApplication::applicationFilePath()));
   FHelpSystem = std::make_unique<THelpSystem>(helpFile.isEmpty() ? DefaultHelpFile() : helpFile);
+  RestoreGeometry();
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
@@ -58,6 +63,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
     FRun.reset();
     SetRunning(false);
   }
+  StoreGeometry();
   FormClose();
   e->accept();
 }
@@ -72,6 +78,21 @@ void TMainForm::FormClose() {
 }
 
 void TMainForm::FileExitClick() { close(); }
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* e) {
+  const QList<QUrl> urls = e->mimeData()->urls();
+  if (!FRunning && !urls.isEmpty() && urls.first().isLocalFile()) e->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* e) {
+  const QList<QUrl> urls = e->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  e->acceptProposedAction();
+  const QString path = urls.first().toLocalFile();
+  // Opened once the drop is over: the file manager is not kept waiting.
+  QMetaObject::invokeMethod(
+      this, [this, path] { Command([&] { OpenFile(path); }); }, Qt::QueuedConnection);
+}
 
 void TMainForm::Command(const std::function<void()>& command) {
   // A failure ends the command in progress; the window goes on.

@@ -16,6 +16,7 @@
 #include "Dialogs.h"
 
 class QAction;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -124,12 +125,18 @@ class TMainForm : public QMainWindow {
   // Grid and tabs.
   void ClearGrid();
   void MakeTabs();
-  bool RecTabsChanging() const { return ViewMode == Statistics; }
+  bool RecTabsChanging();
   void ShowCurrentTab();
   void ShowSummary();
   // name: the record type as the file spells it (bytes).
   void ShowTab(const std::string& name);
   void SetStatsColumns();
+  // Widens each column to its widest text, never below its start width.
+  void FitColumns();
+  // Ctrl+C: the selected rows as tab-separated lines.
+  void CopyRows();
+  // A double-click on a Summary row opens that record type's tab.
+  void SummaryRowOpen(int row);
   // Record data viewer.
   void StartView();
   void ShowMoreData();
@@ -138,6 +145,8 @@ class TMainForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -146,6 +155,12 @@ class TMainForm : public QMainWindow {
   void FormClose();
   void BuildControls();
   void BuildMenu();
+  static constexpr int kClientWidth = 516, kClientHeight = 639;
+  void PlaceControls(QSize client);
+  // Window geometry: put back from the settings at start, stored at close.
+  void RestoreGeometry();
+  void StoreGeometry();
+  void ShowSettingsError(const std::exception& e);
   void SetColumns(const std::vector<std::pair<QString, int>>& columns,
                   const std::vector<Qt::Alignment>& cellAlign,
                   const std::vector<Qt::Alignment>& titleAlign);
@@ -185,6 +200,8 @@ class TMainForm : public QMainWindow {
   bool FBusy = false;
   bool FRunning = false;  // an analysis run is in progress
   QShortcut* FEscape = nullptr;  // Esc cancels a run
+  QFrame* FTabPane = nullptr;
+  bool FSettingsErrorShown = false;  // an unwritable settings file is told once
   std::unique_ptr<TWorkerQuestions> FRunQuestions;
   std::unique_ptr<TWorkerProgress> FRunProgress;
   // Last, so destroyed first: the worker's thread ends before what it uses goes.

@@ -1,5 +1,10 @@
 // Filling the grid and the record tabs from the analysis.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <QTableWidget>
 
 #include "GridColumns.h"
@@ -47,6 +52,47 @@ void TMainForm::MakeTabs() {
 
 void TMainForm::RecTabsChange() { ShowCurrentTab(); }
 
+bool TMainForm::RecTabsChanging() {
+  if (ViewMode == Statistics) return true;
+  Statusbox->setText(QStringLiteral("Cancel View to see another record type"));
+  Statusbox->adjustSize();
+  return false;
+}
+
+void TMainForm::FitColumns() {
+  const auto& start = StatsColumns();
+  for (int c = 0; c < ResultGrid->columnCount(); ++c) {
+    const int least = ViewMode == Viewing ? ResultGrid->columnWidth(c)
+                      : c < static_cast<int>(start.size()) ? start[static_cast<std::size_t>(c)].second
+                                                           : 0;
+    const int widest = std::max(static_cast<QAbstractItemView*>(ResultGrid)->sizeHintForColumn(c),
+                                ResultGrid->horizontalHeader()->sectionSizeHint(c));
+    ResultGrid->setColumnWidth(c, std::max(least, widest));
+  }
+}
+
+void TMainForm::CopyRows() {
+  QStringList lines;
+  const QModelIndexList rows = ResultGrid->selectionModel()->selectedRows();
+  QList<int> numbers;
+  for (const QModelIndex& i : rows) numbers.append(i.row());
+  std::sort(numbers.begin(), numbers.end());
+  for (int r : numbers) {
+    QStringList cells;
+    for (int c = 0; c < ResultGrid->columnCount(); ++c) {
+      const QTableWidgetItem* item = ResultGrid->item(r, c);
+      cells.append(item ? item->text() : QString());
+    }
+    lines.append(cells.join(QLatin1Char('\t')));
+  }
+  if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + '\n');
+}
+
+void TMainForm::SummaryRowOpen(int row) {
+  if (ViewMode != Statistics || RecTabs->currentIndex() != 0) return;
+  if (row >= 0 && row + 1 < RecTabs->count()) RecTabs->setCurrentIndex(row + 1);
+}
+
 void TMainForm::ShowCurrentTab() {
   ResultGrid->setRowCount(0);
   FRowEntries.clear();
@@ -71,6 +117,7 @@ void TMainForm::ShowSummary() {
     for (int c : {3, 4, 5})
       if (!rows[r].Cells[c].empty()) SetCell(r, c, Display(rows[r].Cells[c]));
   }
+  FitColumns();
   ResultGrid->setUpdatesEnabled(true);
 }
 
@@ -85,13 +132,14 @@ void TMainForm::ShowTab(const std::string& name) {
     for (int c = 0; c < 6; ++c) SetCell(r, c, Display(rows[r].Cells[c]));
     FRowEntries.push_back(rows[r].Entry);
   }
+  FitColumns();
   ResultGrid->setUpdatesEnabled(true);
 }
 
 void TMainForm::SetStatsColumns() {
-  // As rebuilt after a view: titles left, "Size" cells left.
-  SetColumns(StatsColumns(), {kLeft, kCentre, kCentre, kRight, kLeft, kRight},
-             {kLeft, kLeft, kLeft, kLeft, kLeft, kLeft});
+  // As at the start: titles aligned like their cells.
+  SetColumns(StatsColumns(), {kLeft, kCentre, kCentre, kRight, kCentre, kRight},
+             {kLeft, kCentre, kCentre, kRight, kCentre, kRight});
 }
 
 }  // namespace tagmetry

@@ -19,14 +19,14 @@ namespace tagmetry {
 void TMainForm::BuildControls() {
   setWindowTitle(QStringLiteral("GEDCOM Statistics"));
   setWindowIcon(MainIcon());
-  // Fixed size: no maximise box, no resizing.
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                 Qt::CustomizeWindowHint);
+  setAcceptDrops(true);
 
+  // Today's layout at the smallest size; the tabs, grid and value view take
+  // whatever the window grows by (PlaceControls).
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setFixedSize(516, 639);
+  client->setMinimumSize(kClientWidth, kClientHeight);
+  client->installEventFilter(this);
   setCentralWidget(client);
 
   Label1 = new QLabel(QStringLiteral("File"), client);
@@ -52,7 +52,7 @@ void TMainForm::BuildControls() {
   RecTabsPanel = new QWidget(client);
   RecTabsPanel->setObjectName(QStringLiteral("RecTabsPanel"));
   RecTabsPanel->setGeometry(16, 48, 384, 547);
-  auto* pane = new QFrame(RecTabsPanel);
+  auto* pane = FTabPane = new QFrame(RecTabsPanel);
   pane->setFrameShape(QFrame::StyledPanel);
   pane->setGeometry(0, 21, 384, 526);
   RecTabs = new TRecTabs(RecTabsPanel);
@@ -88,7 +88,7 @@ void TMainForm::BuildControls() {
   ResultGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   ResultGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   ResultGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ResultGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ResultGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ResultGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ResultGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   ResultGrid->setWordWrap(false);
@@ -101,6 +101,11 @@ void TMainForm::BuildControls() {
           [this] { Command([this] { ResultGridClick(); }); });
   connect(ResultGrid, &QTableWidget::activated, this,
           [this] { Command([this] { ResultGridClick(); }); });
+  connect(ResultGrid, &QTableWidget::cellDoubleClicked, this,
+          [this](int row) { Command([this, row] { SummaryRowOpen(row); }); });
+  auto* copy = new QShortcut(QKeySequence::Copy, ResultGrid);
+  copy->setContext(Qt::WidgetShortcut);
+  connect(copy, &QShortcut::activated, this, [this] { CopyRows(); });
 
   ViewGroup = new QGroupBox(QStringLiteral("Viewing Data"), client);
   ViewGroup->setObjectName(QStringLiteral("ViewGroup"));
@@ -182,9 +187,23 @@ void TMainForm::BuildMenu() {
 
   for (QAction* a : {FileOpen, FileSaveAs, FileExit, HelpHelp})
     a->setShortcutContext(Qt::WindowShortcut);
-  // The client area stays 516x639 below the menu bar.
-  setFixedSize(516, 639 + menuBar()->sizeHint().height());
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   move(391, 149);
+}
+
+void TMainForm::PlaceControls(QSize client) {
+  // What the client area grew by beyond today's layout.
+  const int dx = std::max(0, client.width() - kClientWidth);
+  const int dy = std::max(0, client.height() - kClientHeight);
+  RecTabsPanel->resize(384 + dx, 547 + dy);
+  FTabPane->resize(384 + dx, 526 + dy);
+  RecTabs->resize(384 + dx, 23);
+  ResultGrid->resize(380 + dx, 522 + dy);
+  ViewGroup->move(410 + dx, 318);
+  BigView->resize(497 + dx, 557 + dy);
+  Statusbox->move(18, 616 + dy);
+  ProgressBar->move(200, 616 + dy);
+  CancelBut->move(436 + dx, 610 + dy);
 }
 
 }  // namespace tagmetry

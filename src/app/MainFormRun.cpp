@@ -25,7 +25,8 @@ void TMainForm::FileOpenClick() {
   if (FRunning) return;
   const QString initial = StartFolder(kInputKey, FromLocalPath(DefaultStartFolder()));
   const QString chosen = FDialogs->ChooseOpenFile(QStringLiteral("Choose File to Process"),
-                                                  QStringLiteral("GEDCOM files (*.ged)"), initial);
+                                                  QStringLiteral("GEDCOM files (*.ged);;All files (*)"),
+                                                  initial);
   // Cancelled: everything stays as it was.
   if (chosen.isEmpty()) return;
   OpenFile(chosen);
@@ -47,10 +48,12 @@ void TMainForm::ShowFileName(const std::string& path) {
   if (path.empty()) {
     filenamebox->clear();
     filenamebox->setToolTip(QString());
+    setWindowTitle(QStringLiteral("GEDCOM Statistics"));
     return;
   }
   const QFileInfo info(FromLocalPath(path));
   filenamebox->setText(info.fileName());
+  setWindowTitle(info.fileName() + QStringLiteral(" - GEDCOM Statistics"));
   filenamebox->setToolTip(info.absoluteFilePath());
   filenamebox->resize(std::max(260, filenamebox->sizeHint().width()), 20);
 }

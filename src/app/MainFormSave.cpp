@@ -1,5 +1,7 @@
 // Saving the results and the links workbooks.
+#include <QLabel>
 #include <QStringList>
+#include <utility>
 
 #include "MainForm.h"
 #ifdef TAGMETRY_HAVE_EXPORT
@@ -25,6 +27,22 @@ QString QtSaveFilter(const char* filter) {
 
 #ifdef TAGMETRY_HAVE_EXPORT
 
+namespace {
+
+// The file and format a save dialog's answer means: a name ending in .xls,
+// .xlsx or .ods decides the format whatever filter was selected; any other
+// name gets the selected filter's extension.
+std::pair<std::string, TSaveFormat> SaveTarget(const TSaveChoice& choice) {
+  std::string path = LocalPath(choice.Path);
+  if (auto typed = FormatOfFileName(path)) return {path, *typed};
+  const TSaveFormat format = SaveFormats(choice.FilterIndex);
+  path += '.';
+  path += FormatExtension(format);
+  return {path, format};
+}
+
+}  // namespace
+
 void TMainForm::SaveLinksAndTargets(const TAnalysis& analysis, const std::string& gedPath) {
   // Reached from the link check inside the run. A failure is shown here, so
   // the run still ends with its tabs.
@@ -35,8 +53,8 @@ void TMainForm::SaveLinksAndTargets(const TAnalysis& analysis, const std::string
         FDialogs->ChooseSaveFile(QString::fromUtf8(SaveLinksTitle), QtSaveFilter(SaveFilter),
                                  initial, FromLocalPath(ProposedFileName(gedPath)));
     if (choice.Path.isEmpty()) return;
-    WriteLinksWorkbook(LocalPath(choice.Path), SaveFormats(choice.FilterIndex),
-                       analysis.TargetList(), analysis.LinkList());
+    const auto [path, format] = SaveTarget(choice);
+    WriteLinksWorkbook(path, format, analysis.TargetList(), analysis.LinkList());
     // Only a folder that took a file is worth starting in next time.
     StoreStartFolder(kLinksKey, choice.Path);
   } catch (const std::exception& e) {
@@ -55,10 +73,12 @@ void TMainForm::FileSaveAsClick() {
         FDialogs->ChooseSaveFile(QString::fromUtf8(SaveResultsTitle), QtSaveFilter(SaveFilter),
                                  initial, FromLocalPath(ProposedFileName(FGedPath)));
     if (choice.Path.isEmpty()) return;
-    // The format follows the chosen filter, never the file name's extension.
-    book.SaveToFile(LocalPath(choice.Path), SaveFormats(choice.FilterIndex));
+    const auto [path, format] = SaveTarget(choice);
+    book.SaveToFile(path, format);
     // Only a folder that took a file is worth starting in next time.
     StoreStartFolder(kOutputKey, choice.Path);
+    Statusbox->setText(QStringLiteral("Saved ") + FromLocalPath(path));
+    Statusbox->adjustSize();
   } catch (const std::exception& e) {
     FDialogs->ShowError(QString::fromLocal8Bit(e.what()));
   }

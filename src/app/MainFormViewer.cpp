@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QResizeEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -95,6 +97,10 @@ void TMainForm::ShowMoreData() {
     SetCell(r, 1, value);
     FViewValues[static_cast<std::size_t>(r)] = std::move(rows[r].Value);
   }
+  // No highlight left on a row that now shows another record.
+  ResultGrid->clearSelection();
+  ResultGrid->setCurrentItem(nullptr);
+  FitColumns();
   ResultGrid->setUpdatesEnabled(true);
   ResultGrid->scrollToTop();
   QApplication::restoreOverrideCursor();
@@ -126,6 +132,8 @@ void TMainForm::BigViewKeyDown(int key) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == centralWidget() && e->type() == QEvent::Resize)
+    PlaceControls(static_cast<QResizeEvent*>(e)->size());
   if (watched == BigView && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Escape) {
@@ -159,6 +167,9 @@ void TMainForm::EndView() {
     ResultGrid->setCurrentCell(SavedRow, 0);
     ResultGridClick();  // as the grid's own click when its row is set: nothing in Restoring
   }
+  // Again: a horizontal bar that came or went with the columns' widths may
+  // have scrolled the current row into view.
+  ResultGrid->verticalScrollBar()->setValue(SavedTopRow);
   ViewMode = Statistics;
 }
 

@@ -1,9 +1,49 @@
 // Tagmetry: the structure of one GEDCOM file, in a window.
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
 
 #include "MainForm.h"
+#include "ProductInfo.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tagmetry [FILE]\n"
+    "Shows the tag structure of a GEDCOM file: per tag path its counts, sizes\n"
+    "and occurrences, its values, and the links without a target.\n"
+    "\n"
+    "  FILE        the GEDCOM file to open and analyse at start\n"
+    "  --help      show this text and exit\n"
+    "  --version   show the version and exit\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before any window system is needed, so they work on a console.
+  const char* file = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("tagmetry %s\n", tagmetry::kProductVersion);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--") == 0 && i + 1 < argc && !file) {
+      file = argv[++i];
+      continue;
+    }
+    if (argv[i][0] == '-' || file) {
+      std::fprintf(stderr, "tagmetry: unexpected argument '%s'\n%s", argv[i], kUsage);
+      return 2;
+    }
+    file = argv[i];
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tagmetry"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tagmetry"));
@@ -11,5 +51,10 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(tagmetry::MainIcon());
   tagmetry::TMainForm form;
   form.show();
+  if (file) {
+    const QString path = QFile::decodeName(file);
+    // Once the window is up, so the run is seen and can be cancelled.
+    QTimer::singleShot(0, &form, [&form, path] { form.OpenFile(path); });
+  }
   return QApplication::exec();
 }

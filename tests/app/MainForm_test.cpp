@@ -2,6 +2,11 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScreen>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -83,9 +88,8 @@ class MainFormTest : public QObject {
     TMainForm& f = *w.Form;
     QCOMPARE(f.windowTitle(), QStringLiteral("GEDCOM Statistics"));
     QCOMPARE(f.centralWidget()->size(), QSize(516, 639));
-    QCOMPARE(f.minimumSize(), f.maximumSize());
-    QVERIFY(!f.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(f.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QCOMPARE(f.centralWidget()->minimumSize(), QSize(516, 639));
+    QVERIFY(f.maximumWidth() > 516);
     QVERIFY(!f.windowIcon().isNull());
     QCOMPARE(f.Label1->text(), QStringLiteral("File"));
     QCOMPARE(f.Label1->pos(), QPoint(18, 16));
@@ -129,7 +133,7 @@ class MainFormTest : public QObject {
     }
     QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QVERIFY(!g->horizontalHeader()->sectionsClickable());
     QVERIFY(g->verticalHeader()->isHidden());
 
@@ -158,7 +162,8 @@ class MainFormTest : public QObject {
 
     QCOMPARE(w.Dialogs.OpenAsked.size(), std::size_t(1));
     QCOMPARE(w.Dialogs.OpenAsked[0].Title, QStringLiteral("Choose File to Process"));
-    QCOMPARE(w.Dialogs.OpenAsked[0].Filter, QStringLiteral("GEDCOM files (*.ged)"));
+    QCOMPARE(w.Dialogs.OpenAsked[0].Filter,
+             QStringLiteral("GEDCOM files (*.ged);;All files (*)"));
     // No settings yet: the home folder.
     QCOMPARE(w.Dialogs.OpenAsked[0].InitialDir, QDir::homePath() + QLatin1Char('/'));
     QVERIFY(w.Dialogs.Errors.isEmpty());
@@ -172,6 +177,7 @@ class MainFormTest : public QObject {
 
     QCOMPARE(f.filenamebox->text(), QStringLiteral("small.ged"));
     QCOMPARE(f.filenamebox->toolTip(), path);
+    QCOMPARE(f.windowTitle(), QStringLiteral("small.ged - GEDCOM Statistics"));
     QCOMPARE(QString::fromStdString(f.GedPath()), path);
     QVERIFY(f.FileSaveAs->isEnabled());
 
@@ -273,6 +279,17 @@ class MainFormTest : public QObject {
     box.reset(MakeQuestionBox(q, nullptr));
     QCOMPARE(box->icon(), QMessageBox::Information);
     QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+
+    // Every button has an accelerator: Alt+A presses Abort.
+    q.Buttons = {TButton::OK, TButton::Abort};
+    box.reset(MakeQuestionBox(q, nullptr));
+    for (QAbstractButton* b : box->buttons())
+      QVERIFY2(b->text().startsWith(QLatin1Char('&')), qPrintable(b->text()));
+    box->show();
+    if (QTest::qWaitForWindowActive(box.get())) {
+      QTest::keyClick(box.get(), Qt::Key_A, Qt::AltModifier);
+      QTRY_COMPARE(box->clickedButton(), box->button(QMessageBox::Abort));
+    }
   }
 
   // The real dialogs, answered by a timer as a user would.
@@ -463,6 +480,127 @@ class MainFormTest : public QObject {
     QVERIFY(f.Analysis().SortedStats().empty());
   }
 
+  void resizedWindowGrowsTabsAndGrid() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const QSize start = f.size();
+    f.resize(start + QSize(300, 200));
+    QTRY_COMPARE(f.centralWidget()->size(), QSize(816, 839));
+    QCOMPARE(f.RecTabsPanel->geometry(), QRect(16, 48, 684, 747));
+    QCOMPARE(f.ResultGrid->geometry(), QRect(2, 23, 680, 722));
+    QCOMPARE(f.ViewGroup->pos(), QPoint(710, 318));
+    QCOMPARE(f.BigView->geometry(), QRect(14, 50, 797, 757));
+    QCOMPARE(f.Statusbox->pos(), QPoint(18, 816));
+    QCOMPARE(f.ProgressBar->pos(), QPoint(200, 816));
+    QCOMPARE(f.CancelBut->pos(), QPoint(736, 810));
+    f.resize(start);
+    QTRY_COMPARE(f.ResultGrid->geometry(), QRect(2, 23, 380, 522));
+  }
+
+  // Wide numbers and deep tags: every cell's text fits its column, and the
+  // grid scrolls sideways when the window is narrow.
+  void columnsFitTheirTexts() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    QByteArray g = "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 SOUR @S1@\n3 DATA\n4 _PHOTO_RIN 12\n"
+                   "4 DATE !\n1 NOTE " + QByteArray(32000, 'n') + "\n";
+    for (int i = 0; i < 3; ++i) g += "0 @I" + QByteArray::number(i + 2) + "@ INDI\n1 NOTE x\n";
+    g += "0 @S1@ SOUR\n0 TRLR\n";
+    w.Open(WriteFile(w.AppData, QStringLiteral("wide.ged"), g));
+    SelectTab(f, QStringLiteral("INDI"));
+    const QFontMetrics fm(f.ResultGrid->font());
+    for (int r = 0; r < f.ResultGrid->rowCount(); ++r)
+      for (int c = 0; c < f.ResultGrid->columnCount(); ++c) {
+        const QTableWidgetItem* item = f.ResultGrid->item(r, c);
+        if (!item) continue;
+        QVERIFY2(fm.horizontalAdvance(item->text()) < f.ResultGrid->columnWidth(c),
+                 qPrintable(item->text()));
+      }
+    // A start width stays the least width.
+    QVERIFY(f.ResultGrid->columnWidth(2) >= 60);
+  }
+
+  void gridHabits() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    // Double-click on the Summary's INDI row opens its tab.
+    QApplication::processEvents();
+    const QRect r = f.ResultGrid->visualItemRect(f.ResultGrid->item(2, 0));
+    QTest::mouseClick(f.ResultGrid->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(f.ResultGrid->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("INDI"));
+    // Ctrl+C copies the selected row as tab-separated text.
+    ClickRow(f, 2);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(f.ResultGrid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("        DATE\tV\t1-1\t1\t4\t4\n"));
+    // Another tab while values are shown: refused, and the status says why.
+    ClickRow(f, 4);
+    f.ViewButClick();
+    QCOMPARE(f.ViewMode, 1);
+    SelectTab(f, QStringLiteral("HEAD"));
+    QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("INDI"));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Cancel View to see another record type"));
+  }
+
+  void droppedFileIsOpened() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const QString path = WriteFile(w.AppData, QStringLiteral("dropped.ged"), kSmall);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&f, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&f, &drop);
+    QTRY_VERIFY(f.Running() || f.GedPath() == path.toStdString());
+    w.WaitForRun();
+    QCOMPARE(QString::fromStdString(f.GedPath()), path);
+    QCOMPARE(TabTexts(f).size(), 5);
+  }
+
+  // Geometry is stored at close and put back at the next start; a place on
+  // no screen is moved onto it.
+  void geometryRemembered() {
+    QTemporaryDir home;
+    qputenv("APPDATA", home.path().toLocal8Bit());
+    TScriptedDialogs dialogs;
+    QRect kept;
+    {
+      TMainForm f(&dialogs, nullptr, QStringLiteral(TAGMETRY_HELP_QCH));
+      f.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&f));
+      f.resize(700, 700);
+      f.move(40, 30);
+      QTRY_COMPARE(f.size(), QSize(700, 700));
+      kept = QRect(f.pos(), f.size());
+      f.close();
+    }
+    {
+      TMainForm f(&dialogs, nullptr, QStringLiteral(TAGMETRY_HELP_QCH));
+      QCOMPARE(f.size(), kept.size());
+      QCOMPARE(f.pos(), kept.topLeft());
+      f.show();
+      f.setWindowState(Qt::WindowMaximized);
+      QTRY_VERIFY(f.isMaximized());
+      f.close();
+    }
+    {
+      TMainForm f(&dialogs, nullptr, QStringLiteral(TAGMETRY_HELP_QCH));
+      f.show();
+      QTRY_VERIFY(f.isMaximized());
+      f.setWindowState(Qt::WindowNoState);
+      f.move(-5000, -5000);
+      f.close();
+    }
+    TMainForm f(&dialogs, nullptr, QStringLiteral(TAGMETRY_HELP_QCH));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.contains(QRect(f.pos(), f.size())), qPrintable(QString::number(f.x())));
+    QVERIFY(dialogs.Errors.isEmpty());
+  }
+
   void saveAsFollowsEntries_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("enabled");
@@ -545,7 +683,8 @@ class MainFormTest : public QObject {
     // A folder where the settings file should be: it can be neither read nor replaced.
     QVERIFY(QDir().mkpath(QString::fromStdString(f.IniPath())));
     w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
-    QCOMPARE(w.Dialogs.Errors.size(), 2);  // reading the start folder, storing it
+    // Told once, though the start folder could be neither read nor stored.
+    QCOMPARE(w.Dialogs.Errors.size(), 1);
     for (const QString& e : w.Dialogs.Errors)
       QVERIFY2(e.contains(QString::fromStdString(f.IniPath())), qPrintable(e));
     QCOMPARE(w.Dialogs.OpenAsked.back().InitialDir, QDir::homePath() + QLatin1Char('/'));

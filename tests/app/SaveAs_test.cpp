@@ -64,15 +64,23 @@ class SaveAsTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("format");
-    QTest::newRow("xls") << "r.xls" << 1 << "xls";
-    QTest::newRow("xlsx") << "r.xlsx" << 2 << "xlsx";
-    QTest::newRow("ods") << "r.ods" << 3 << "ods";
-    QTest::newRow("ods under the proposed .xls name") << "small.xls" << 3 << "ods";
+    QTest::addColumn<QString>("written");
+    QTest::newRow("xls") << "r.xls" << 1 << "xls" << "r.xls";
+    QTest::newRow("xlsx") << "r.xlsx" << 2 << "xlsx" << "r.xlsx";
+    QTest::newRow("ods") << "r.ods" << 3 << "ods" << "r.ods";
+    // The typed name decides, whatever the filter.
+    QTest::newRow("proposed .xls name under the .ods filter") << "small.xls" << 3 << "xls"
+                                                              << "small.xls";
+    QTest::newRow(".xlsx typed under the .xls filter") << "r.XLSX" << 1 << "xlsx" << "r.XLSX";
+    // No known ending: the filter's is added.
+    QTest::newRow("no ending") << "r" << 2 << "xlsx" << "r.xlsx";
+    QTest::newRow("other ending") << "r.txt" << 3 << "ods" << "r.txt.ods";
   }
   void resultsFollowTheFilterIndex() {
     QFETCH(QString, name);
     QFETCH(int, index);
     QFETCH(QString, format);
+    QFETCH(QString, written);
     TWindow w;
     TMainForm& f = *w.Form;
     w.Dialogs.Answers = {TButton::OK};  // the missing F9
@@ -89,10 +97,14 @@ class SaveAsTest : public QObject {
     QCOMPARE(asked.Filter, kQtFilter);
     QCOMPARE(asked.InitialDir, QDir::homePath() + QLatin1Char('/'));
     QCOMPARE(asked.ProposedName, QStringLiteral("small.xls"));
-    QCOMPARE(FormatOf(target), format);
+    const QString file = w.AppData.filePath(QStringLiteral("out/") + written);
+    QCOMPARE(QDir(w.AppData.filePath(QStringLiteral("out"))).entryList(QDir::Files),
+             QStringList{written});
+    QCOMPARE(FormatOf(file), format);
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Saved ") + file);
     QVERIFY(w.SettingsText().contains(QStringLiteral("\noutput=") + w.AppData.path() +
                                       QStringLiteral("/out/\n")));
-    const QStringList cells = ReadBack(target, format);
+    const QStringList cells = ReadBack(file, format);
     if (!cells.isEmpty()) {
       QStringList sheets;
       for (const QString& line : cells)
@@ -157,7 +169,7 @@ class SaveAsTest : public QObject {
     w.Dialogs.SaveFiles.push_back({target, 3});
     w.Dialogs.Errors.clear();
     f.FileSaveAsClick();
-    QCOMPARE(w.Dialogs.Errors.size(), 2);  // reading, then storing the folder
+    QCOMPARE(w.Dialogs.Errors.size(), 1);  // reading and storing the folder, told once
     QCOMPARE(FormatOf(target), QStringLiteral("ods"));
   }
 

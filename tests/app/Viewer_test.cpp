@@ -75,7 +75,10 @@ class ViewerTest : public QObject {
     QCOMPARE(f.ViewMode, 1);
     QCOMPARE(f.ResultGrid->columnCount(), 2);
     QCOMPARE(f.ResultGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Record No."));
-    QCOMPARE(f.ResultGrid->columnWidth(0), 70);
+    // At least the start widths; wider where a title or value needs it.
+    QVERIFY(f.ResultGrid->columnWidth(0) >= 70);
+    QVERIFY(f.ResultGrid->columnWidth(0) >
+            QFontMetrics(f.ResultGrid->font()).horizontalAdvance(QStringLiteral("Record No.")));
     QCOMPARE(f.ResultGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Data for INDI.NAME,V"));
     QCOMPARE(f.ResultGrid->columnWidth(1), 293);
     QCOMPARE(f.ResultGrid->rowCount(), 50);
@@ -97,7 +100,7 @@ class ViewerTest : public QObject {
     QCOMPARE(Row(f, 19), (QStringList{" 120", "Person 120 /X/"}));
     QVERIFY(!f.ViewBut->isEnabled());
 
-    // Cancel View: statistics back, "Size" cells now left-aligned.
+    // Cancel View: statistics back, aligned as at the start.
     QTest::mouseClick(f.ViewCancelBut, Qt::LeftButton);
     QCOMPARE(f.ViewMode, 0);
     QVERIFY(!f.Reader());
@@ -108,7 +111,10 @@ class ViewerTest : public QObject {
     QCOMPARE(Row(f, nameRow), statsRow);
     QCOMPARE(f.ResultGrid->currentRow(), nameRow);
     QCOMPARE(Qt::Alignment(f.ResultGrid->item(0, 4)->textAlignment()) & Qt::AlignHorizontal_Mask,
-             Qt::AlignLeft);
+             Qt::AlignHCenter);
+    QCOMPARE(Qt::Alignment(f.ResultGrid->horizontalHeaderItem(3)->textAlignment()) &
+                 Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
     SelectTab(f, QStringLiteral("HEAD"));
     QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("HEAD"));
   }
