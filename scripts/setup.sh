@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite
   libgtest-dev libbenchmark-dev
   libxlsxwriter-dev libgsf-1-dev libgsf-bin libicu-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core openbox xdotool x11-utils
   clang libclang-rt-14-dev
   python3 python3-openpyxl python3-xlrd python3-odf
   libreoffice-calc-nogui

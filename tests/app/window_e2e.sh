@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The real program under a real X server and window manager, driven by keys as
+# a user would: a file from the command line, a resize, an .xlsx saved through
+# the keyboard, and a close during the run of a large file.
+# Usage: window_e2e.sh PROGRAM    (exit 77: a tool is missing, skipped)
+set -euo pipefail
+prog=$1
+for tool in Xvfb openbox xdotool xwininfo; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display number of its own: Xvfb picks a free one and tells it on fd 3.
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+export QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" APPDATA="$work/appdata"
+mkdir -p "$HOME"
+
+# Waits up to $2 seconds for a window titled $1; prints its id.
+find_window() {
+  local id=""
+  for _ in $(seq $(( $2 * 10 ))); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+cat > "$work/small.ged" <<'GED'
+0 HEAD
+1 CHAR UTF-8
+0 @I1@ INDI
+1 NAME Ann /Smith/
+1 BIRT
+2 DATE 1 JAN 1900
+1 FAMS @F1@
+0 @I2@ INDI
+1 NAME Bob /Smith/
+1 FAMS @F1@
+0 @F1@ FAM
+1 HUSB @I2@
+1 WIFE @I1@
+0 TRLR
+GED
+
+# 1. A file named on the command line is opened and analysed at start.
+"$prog" "$work/small.ged" 2>"$work/prog.log" &
+app=$!
+pids+=($app)
+win=$(find_window "small.ged - GEDCOM Statistics" 30) || fail "no window titled after the file"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+
+# 2. Resized by the window manager: it takes the new size.
+xdotool windowsize --sync "$win" 900 700 || true
+for _ in $(seq 50); do
+  w=$(xwininfo -id "$win" | awk '/Width:/ {print $2}')
+  [ "$w" = 900 ] && break
+  sleep 0.1
+done
+[ "$w" = 900 ] || fail "window width $w after resizing to 900"
+
+# 3. Save As through the keyboard: Ctrl+S, a typed .xlsx name, Enter.
+sleep 0.5
+xdotool key --clearmodifiers ctrl+s
+dlg=$(find_window "Save results to Spreadsheet" 20) || fail "no save dialog"
+xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/out.xlsx"
+xdotool key Return
+for _ in $(seq 100); do [ -s "$work/out.xlsx" ] && break; sleep 0.1; done
+[ -s "$work/out.xlsx" ] || fail "no workbook written"
+if /usr/bin/python3 -c 'import openpyxl' 2>/dev/null; then
+  sheets=$(/usr/bin/python3 -c 'import openpyxl,sys; print(" ".join(openpyxl.load_workbook(sys.argv[1]).sheetnames))' "$work/out.xlsx")
+  [ "$sheets" = "FAM HEAD INDI" ] || fail "sheets '$sheets'"
+fi
+
+# Closed by the window manager (Alt+F4): the program ends.
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "program still running after close"
+wait "$app" || fail "program exit status $?"
+
+# 4. Closed during the run of a large file: it stops and ends.
+/usr/bin/python3 - "$work/big.ged" <<'PY'
+import sys
+with open(sys.argv[1], "w") as f:
+    f.write("0 HEAD\n1 CHAR UTF-8\n")
+    for b in range(300):
+        f.write("".join(f"0 @I{i}@ INDI\n1 NAME Person {i} /Family/\n1 SEX M\n1 BIRT\n"
+                        f"2 DATE 1 JAN 1900\n2 PLAC Somewhere in a county\n"
+                        for i in range(b * 10000, (b + 1) * 10000)))
+    f.write("0 TRLR\n")
+PY
+"$prog" "$work/big.ged" 2>>"$work/prog.log" &
+app=$!
+pids+=($app)
+win=$(find_window "big.ged - GEDCOM Statistics" 30) || fail "no window for the large file"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+xdotool key alt+F4
+# Generous: a hang guard, not a timing (the figure is measured in bench/).
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "program still running 10 s after close during a run"
+wait "$app" || fail "program exit status $? after close during a run"
+echo "window end-to-end: passed"
