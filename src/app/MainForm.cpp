@@ -46,6 +46,12 @@ void TMainForm::FormCreate(const QString& helpFile) {
   FWorker = std::make_unique<TRunWorker>();
   FRunQuestions = std::make_unique<TWorkerQuestions>(*FWorker, *FDialogs);
   FRunProgress = std::make_unique<TWorkerProgress>(*FWorker, *FProgress);
+  FRunQuestions->OnAnswer = [this](const TQuestion& q, TButton answer) {
+    if (q.Kind == TQuestionKind::MissingTarget) ++FTally.MissingTargets;
+    if (q.Kind == TQuestionKind::LevelGap && answer == TButton::OK) ++FTally.GapsOmitted;
+    if (q.Kind == TQuestionKind::LevelGap && answer == TButton::Abort)
+      FTally.StoppedAtLine = q.LineNo;
+  };
   connect(FWorker.get(), &TRunWorker::Finished, this,
           [this](std::exception_ptr error) { Command([&] { RunFinished(error); }); });
   ViewMode = Statistics;

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QTabBar>
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -202,6 +203,11 @@ class TMainForm : public QMainWindow {
   QShortcut* FEscape = nullptr;  // Esc cancels a run
   QFrame* FTabPane = nullptr;
   bool FSettingsErrorShown = false;  // an unwritable settings file is told once
+  // What the run's questions found, for the status line at its end.
+  struct TRunTally {
+    std::int64_t MissingTargets = 0, GapsOmitted = 0, StoppedAtLine = 0;
+  } FTally;
+  QString EndStatus() const;
   std::unique_ptr<TWorkerQuestions> FRunQuestions;
   std::unique_ptr<TWorkerProgress> FRunProgress;
   // Last, so destroyed first: the worker's thread ends before what it uses goes.

@@ -70,6 +70,7 @@ void TMainForm::RunAnalysis() {
   FRun->OnSaveLinks = [this, path](const TAnalysis& a) {
     FWorker->CallOnGui([&] { SaveLinksAndTargets(a, path); });
   };
+  FTally = {};
   SetRunning(true);
   TAnalysis* run = FRun.get();
   FWorker->Start([run, path] { run->RunAnalysis(path); });
@@ -135,6 +136,22 @@ void TMainForm::RunFinished(std::exception_ptr error) {
   ShowFileName(FGedPath);
   FileSaveAs->setEnabled(!FAnalysis->SortedStats().empty());
   MakeTabs();
+  Statusbox->setText(EndStatus());
+  Statusbox->adjustSize();
+}
+
+QString TMainForm::EndStatus() const {
+  // An aborted scan counted only the lines before it.
+  if (FTally.StoppedAtLine > 0)
+    return QStringLiteral("Stopped at line %1 - results are partial").arg(FTally.StoppedAtLine);
+  QStringList found;
+  const auto count = [&](std::int64_t n, const char* one, const char* many) {
+    if (n > 0) found.append(QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many));
+  };
+  count(FTally.MissingTargets, "link without target", "links without target");
+  count(FTally.GapsOmitted, "level gap omitted", "level gaps omitted");
+  if (found.isEmpty()) return QStringLiteral("Done");
+  return QStringLiteral("Done - ") + found.join(QStringLiteral(", "));
 }
 
 }  // namespace tagmetry

@@ -6,7 +6,11 @@ namespace tagmetry {
 
 TButton TWorkerQuestions::Ask(const TQuestion& question) {
   TButton answer = TButton::None;
-  if (!FWorker.CallOnGui([&] { answer = FDialogs.Ask(question); })) throw ERunCancelled();
+  if (!FWorker.CallOnGui([&] {
+        answer = FDialogs.Ask(question);
+        if (OnAnswer) OnAnswer(question, answer);
+      }))
+    throw ERunCancelled();
   return answer;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include "Dialogs.h"
 #include "Questions.h"
@@ -19,6 +20,8 @@ class TWorkerQuestions : public TQuestions {
   TWorkerQuestions(const TWorkerQuestions&) = delete;
   TWorkerQuestions& operator=(const TWorkerQuestions&) = delete;
   TButton Ask(const TQuestion& question) override;
+  // Told on the GUI thread of every question and its answer.
+  std::function<void(const TQuestion&, TButton)> OnAnswer;
 
  private:
   TRunWorker& FWorker;

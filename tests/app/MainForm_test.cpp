@@ -258,8 +258,33 @@ class MainFormTest : public QObject {
     // The run's hourglass is on while it asks.
     QCOMPARE(w.Dialogs.CursorAtAsk, QList<Qt::CursorShape>(4, Qt::WaitCursor));
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+    QCOMPARE(f.Statusbox->text(),
+             QStringLiteral("Done - 1 link without target, 1 level gap omitted"));
     QCOMPARE(TabTexts(f), (QStringList{"Summary", "HEAD", "INDI", "TRLR"}));
+  }
+
+  // The status line counts what the run's questions found, or says where an
+  // aborted scan stopped.
+  void endStatusCountsWhatWasFound_data() {
+    QTest::addColumn<QList<int>>("answers");  // TButton values, in order
+    QTest::addColumn<QString>("status");
+    const int ok = int(TButton::OK), abort = int(TButton::Abort), no = int(TButton::No);
+    QTest::newRow("all OK") << QList<int>{ok, ok, ok, ok}
+                            << "Done - 2 links without target, 2 level gaps omitted";
+    QTest::newRow("scan aborted") << QList<int>{ok, abort}
+                                  << "Stopped at line 6 - results are partial";
+    QTest::newRow("link check aborted") << QList<int>{ok, ok, abort, no}
+                                        << "Done - 1 link without target, 2 level gaps omitted";
+  }
+  void endStatusCountsWhatWasFound() {
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, status);
+    TWindow w;
+    for (int a : answers) w.Dialogs.Answers.push_back(TButton(a));
+    w.Open(WriteFile(w.AppData, QStringLiteral("g.ged"),
+                     "0 HEAD\n0 @I1@ INDI\n1 NAME x\n3 DATE y\n1 FAMS @F9@\n3 NOTE z\n"
+                     "1 FAMC @F8@\n0 TRLR\n"));
+    QCOMPARE(w.Form->Statusbox->text(), status);
   }
 
   void messageBoxHasExactlyTheButtonsAsked() {
@@ -777,7 +802,7 @@ class MainFormTest : public QObject {
         QCOMPARE(f.Statusbox->text(), QString::fromStdString(want.Analysis.FileError()));
         continue;
       }
-      QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+      QVERIFY2(f.Statusbox->text().startsWith(QStringLiteral("Done")), qPrintable(path));
       const auto& sorted = want.Analysis.SortedStats();
       const std::vector<std::string> names = MakeTabNames(sorted);
       QCOMPARE(f.RecTabs->count(), int(names.size()) + 1);

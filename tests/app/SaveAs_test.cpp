@@ -194,7 +194,7 @@ class SaveAsTest : public QObject {
     QCOMPARE(FormatOf(target), QStringLiteral("xlsx"));
     QVERIFY(w.SettingsText().contains(QStringLiteral("\nlinks=") + w.AppData.path() +
                                       QStringLiteral("/\n")));
-    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done - 1 link without target"));
     QCOMPARE(TabTexts(f).size(), 5);
     const QStringList cells = ReadBack(target, QStringLiteral("xlsx"));
     if (!cells.isEmpty()) {
@@ -224,7 +224,7 @@ class SaveAsTest : public QObject {
     w.Open(ged);
     QCOMPARE(w.Dialogs.Errors.size(), cancel ? 0 : 1);
     QVERIFY(!QFileInfo::exists(target));
-    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done - 1 link without target"));
     QCOMPARE(TabTexts(f).size(), 5);
     QVERIFY(f.FileSaveAs->isEnabled());
     // A folder that took no file is not remembered.
