@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TStats& entry = *sorted[b % sorted.size()];
     if (!CanView(entry.Path)) continue;
     try {
-      TRecordViewer viewer(path, entry.Path);
+      TRecordViewer viewer(path, std::string(entry.Path));
       std::int64_t rows = 0, lastRecord = 0;
       auto seen = [&](std::int64_t recordNo) {
         if (recordNo < lastRecord) std::abort();  // file order

@@ -37,10 +37,13 @@ TAnalysis::TAnalysis(TQuestions& questions, TRunProgress& progress)
 TAnalysis::~TAnalysis() = default;
 
 void TAnalysis::Clear() {
-  FSortedStats.clear();
-  FStatsList.clear();
-  FByKey.clear();
+  FSortedStats = {};
+  FStatsList = {};
+  FChildArray = {};
+  FByKey.Clear();
   FKeys.Clear();
+  FStore.Clear();
+  FTexts.Clear();
 }
 
 void TAnalysis::RunAnalysis(const std::string& gedPath) {
@@ -80,26 +83,30 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
 }
 
 TStats& TAnalysis::EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
-                            std::string_view tag, std::int64_t size, bool& created) {
+                            std::size_t tagLength, std::int64_t size, bool& created) {
   std::uint32_t& slot = FKeys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
   created = false;
   if (slot != TKeyTable::kNone) return *FStatsList[slot];
   // New (path, flag) pair: keys are whole texts, so a key spelled alike by
   // another path (tags holding "." or ",") shares that path's entry.
-  std::string upper = UpperAscii(key);
-  auto it = FByKey.find(upper);
-  if (it != FByKey.end()) {
-    slot = it->second;
+  const std::uint64_t hash = HashNoCase(key);
+  const std::uint32_t found = FByKey.Find(key, hash);
+  if (found != TKeyIndex::kNone) {
+    slot = found;
     return *FStatsList[slot];
   }
+  if (FStatsList.size() >= (1u << 29)) throw std::length_error("too many distinct tag paths");
   const auto index = static_cast<std::uint32_t>(FStatsList.size());
-  auto entry = std::make_unique<TStats>(std::string(key), level, tag, flag, size);
-  entry->Index = index;
-  FStatsList.push_back(std::move(entry));
-  FByKey.emplace(std::move(upper), index);
+  // The own tag is the last tag of the key, before its flag.
+  const std::string_view path = FTexts.Add(key);
+  const std::size_t tagEnd = path.size() - (level > 0 ? 2 : 0);
+  TStats& entry = FStore.Add(path, level, path.substr(tagEnd - tagLength, tagLength), flag, size);
+  entry.Index = index;
+  FStatsList.push_back(&entry);
+  FByKey.Insert(hash, index);
   slot = index;
   created = true;
-  return *FStatsList[index];
+  return entry;
 }
 
 void TAnalysis::CountLine(TStats& entry, std::int32_t level, std::int64_t size, bool created) {
@@ -193,7 +200,7 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
         FKeys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
     TStats* entry;
     if (slot != TKeyTable::kNone) {
-      entry = FStatsList[slot].get();
+      entry = FStatsList[slot];
       created = false;
     } else {
       key.assign(pathTags[0]);
@@ -205,8 +212,8 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
         key += ',';
         key += flag;
       }
-      entry = &EntryFor(node, key, level, flag, reader.Tag, static_cast<std::int64_t>(value.size()),
-                        created);
+      entry = &EntryFor(node, key, level, flag, tagCut.size(),
+                        static_cast<std::int64_t>(value.size()), created);
     }
     CountLine(*entry, level, static_cast<std::int64_t>(value.size()), created);
     if (entry->Index >= (1u << 29)) throw std::length_error("too many distinct tag paths");
@@ -229,22 +236,23 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
   FTargetList = FTargets.Sorted();
   FLinkList = FLinks.SortedDistinct();
   FLinks.Clear();
+  // Only the scan looks entries up by key; later lookups search the sorted list.
+  FByKey.Clear();
+  FKeys.Clear();
 
   if (!FStatsList.empty()) FillSorted();
   FProgress.ScanFinished(!FStatsList.empty());
 }
 
 void TAnalysis::FillSorted() {
-  FSortedStats.clear();
-  FSortedStats.reserve(FStatsList.size());
-  for (auto& e : FStatsList) FSortedStats.push_back(e.get());
+  FSortedStats = FStatsList;
   std::sort(FSortedStats.begin(), FSortedStats.end(),
             [](const TStats* a, const TStats* b) { return PathCompare(a->Path, b->Path) < 0; });
 }
 
 TStats* TAnalysis::FindEntry(std::string_view path) const {
-  auto it = FByKey.find(UpperAscii(path));
-  return it == FByKey.end() ? nullptr : FStatsList[it->second].get();
+  const std::ptrdiff_t at = FindSorted(path);
+  return at < 0 ? nullptr : FSortedStats[static_cast<std::size_t>(at)];
 }
 
 std::ptrdiff_t TAnalysis::FindSorted(std::string_view path) const {

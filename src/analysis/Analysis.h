@@ -8,15 +8,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ByteText.h"
 #include "IdList.h"
 #include "IdSet.h"
+#include "KeyIndex.h"
 #include "KeyTable.h"
 #include "Questions.h"
 #include "Stats.h"
+#include "StatsStore.h"
+#include "TextArena.h"
 
 namespace tagmetry {
 
@@ -41,7 +43,8 @@ class TAnalysis {
   // Forgets the entries of the last run.
   void Clear();
 
-  const std::vector<std::unique_ptr<TStats>>& StatsList() const { return FStatsList; }
+  // Entries in the order they were made (TLine::Entry indexes this list).
+  const std::vector<TStats*>& StatsList() const { return FStatsList; }
   const std::vector<TStats*>& SortedStats() const { return FSortedStats; }
   // Case-insensitive lookup of an entry by its path; nullptr when absent.
   TStats* FindEntry(std::string_view path) const;
@@ -80,7 +83,7 @@ class TAnalysis {
     std::vector<std::uint32_t> Children;
   };
   TStats& EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
-                   std::string_view tag, std::int64_t size, bool& created);
+                   std::size_t tagLength, std::int64_t size, bool& created);
   void CountLine(TStats& entry, std::int32_t level, std::int64_t size, bool created);
   void CloseRecord(std::int64_t size);
   void CountChildren(TRec& node);
@@ -90,10 +93,13 @@ class TAnalysis {
   TQuestions& FQuestions;
   TRunProgress& FProgress;
 
-  std::vector<std::unique_ptr<TStats>> FStatsList;
+  TStatsStore FStore;
+  TTextArena FTexts;                  // entry paths (tags are views into them)
+  std::vector<TStats*> FChildArray;   // every entry's ChildPaths, one after another
+  std::vector<TStats*> FStatsList;
   std::vector<TStats*> FSortedStats;
-  // Upper-cased key -> index in FStatsList: keys are compared as whole texts.
-  std::unordered_map<std::string, std::uint32_t> FByKey;
+  // Whole keys during the scan: keys are compared as whole texts.
+  TKeyIndex FByKey{FStatsList};
   TKeyTable FKeys;
 
   TIdSet FTargets;
@@ -109,7 +115,11 @@ class TAnalysis {
   // Occurrence scratch, per entry.
   std::vector<std::uint64_t> FTallyEpoch;
   std::vector<std::uint32_t> FTallyCount;
-  std::vector<std::vector<std::uint32_t>> FStillOne;  // listed children with MinOccur 1
+  // Listed children with MinOccur 1, per entry: FStillOne[FStillStart[e] ..
+  // + FStillCount[e]) of one shared list.
+  std::vector<std::uint32_t> FStillStart;
+  std::vector<std::uint32_t> FStillCount;
+  std::vector<std::uint32_t> FStillOne;
   std::vector<std::uint32_t> FTally;                 // distinct children of one line
   std::uint64_t FEpoch = 0;
 };

@@ -1,16 +1,18 @@
 #include "KeyTable.h"
 
+#include <stdexcept>
+
 #include "ByteText.h"
 
 namespace tagmetry {
 
 namespace {
-inline std::uint64_t Mix(std::uint32_t parent, std::uint64_t tagHash) {
+inline std::uint32_t Mix(std::uint32_t parent, std::uint64_t tagHash) {
   std::uint64_t h = tagHash ^ (static_cast<std::uint64_t>(parent) * 0x9E3779B97F4A7C15ull);
   h ^= h >> 32;
   h *= 0xD6E8FEB86659FD93ull;
   h ^= h >> 32;
-  return h;
+  return static_cast<std::uint32_t>(h);
 }
 }  // namespace
 
@@ -18,23 +20,31 @@ TKeyTable::TKeyTable() { Clear(); }
 
 void TKeyTable::Clear() {
   FNodes.clear();
-  FNodes.push_back(Node{kNone, std::string(), 0, {kNone, kNone, kNone}});
+  FNodes.shrink_to_fit();
+  FNodes.push_back(Node{kNone, 0, 0, {kNone, kNone, kNone}, 0});
+  FTags.clear();
+  FTags.shrink_to_fit();
   FTable.assign(1024, kNone);
+  FTable.shrink_to_fit();
   FMask = FTable.size() - 1;
 }
 
 std::uint32_t TKeyTable::Child(std::uint32_t parent, std::string_view tag) {
-  const std::uint64_t h = Mix(parent, HashNoCase(tag));
+  const std::uint32_t h = Mix(parent, HashNoCase(tag));
   std::size_t i = h & FMask;
   for (;;) {
     std::uint32_t n = FTable[i];
     if (n == kNone) break;
     const Node& node = FNodes[n];
-    if (node.Hash == h && node.Parent == parent && EqualNoCase(node.Tag, tag)) return n;
+    if (node.Hash == h && node.Parent == parent && EqualNoCase(TagOf(node), tag)) return n;
     i = (i + 1) & FMask;
   }
+  if (tag.size() > 255 || FTags.size() + tag.size() > 0xFFFFFFFFu || FNodes.size() >= kNone)
+    throw std::length_error("too many distinct tag paths");
   const auto id = static_cast<std::uint32_t>(FNodes.size());
-  FNodes.push_back(Node{parent, std::string(tag), h, {kNone, kNone, kNone}});
+  FNodes.push_back(Node{parent, h, static_cast<std::uint32_t>(FTags.size()), {kNone, kNone, kNone},
+                        static_cast<std::uint8_t>(tag.size())});
+  FTags.append(tag);
   FTable[i] = id;
   if (FNodes.size() * 2 > FTable.size()) Grow();
   return id;

@@ -6,12 +6,26 @@
 namespace tagmetry {
 
 void TAnalysis::ListChildPaths() {
-  TStats* slots[11] = {};
-  for (TStats* e : FSortedStats) {
-    const int level = std::clamp(e->Level, 0, 10);
-    slots[level] = e;
-    if (level > 0 && slots[level - 1]) slots[level - 1]->ChildPaths.push_back(e);
-  }
+  // Two passes over the sorted list: count each entry's children, then place
+  // them side by side in one array, so an entry costs no list of its own.
+  const std::size_t n = FStatsList.size();
+  std::vector<std::uint32_t> first(n + 1, 0);
+  auto parents = [&](auto&& visit) {
+    TStats* slots[11] = {};
+    for (TStats* e : FSortedStats) {
+      const int level = std::clamp(e->Level, 0, 10);
+      slots[level] = e;
+      if (level > 0 && slots[level - 1]) visit(*slots[level - 1], e);
+    }
+  };
+  parents([&](TStats& parent, TStats*) { ++first[parent.Index + 1]; });
+  for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
+  FChildArray.assign(first[n], nullptr);
+  std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+  parents([&](TStats& parent, TStats* child) { FChildArray[next[parent.Index]++] = child; });
+  for (TStats* e : FStatsList)
+    e->ChildPaths = std::span<TStats* const>(FChildArray.data() + first[e->Index],
+                                             first[e->Index + 1] - first[e->Index]);
 }
 
 void TAnalysis::TallyChild(std::uint32_t child) {
@@ -35,13 +49,13 @@ void TAnalysis::CountChildren(TRec& node) {
   }
   // Listed child paths this line lacks; each drops out of the list once its
   // MinOccur is 0, so the work stays linear in the file.
-  auto& still = FStillOne[node.Entry];
-  for (std::size_t i = 0; i < still.size();) {
+  std::uint32_t* still = FStillOne.data() + FStillStart[node.Entry];
+  std::uint32_t& count = FStillCount[node.Entry];
+  for (std::uint32_t i = 0; i < count;) {
     const std::uint32_t q = still[i];
     if (FTallyEpoch[q] != FEpoch) {
       FStatsList[q]->MinOccur = 0;
-      still[i] = still.back();
-      still.pop_back();
+      still[i] = still[--count];
     } else {
       ++i;
     }
@@ -55,10 +69,16 @@ void TAnalysis::ComputeOccurrences() {
   const std::size_t n = FStatsList.size();
   FTallyEpoch.assign(n, 0);
   FTallyCount.assign(n, 0);
-  FStillOne.assign(n, {});
-  for (auto& e : FStatsList)
+  FStillStart.assign(n, 0);
+  FStillCount.assign(n, 0);
+  FStillOne.clear();
+  FStillOne.reserve(FChildArray.size());
+  for (TStats* e : FStatsList) {
+    FStillStart[e->Index] = static_cast<std::uint32_t>(FStillOne.size());
     for (TStats* c : e->ChildPaths)
-      if (c->MinOccur != 0) FStillOne[e->Index].push_back(c->Index);
+      if (c->MinOccur != 0) FStillOne.push_back(c->Index);
+    FStillCount[e->Index] = static_cast<std::uint32_t>(FStillOne.size() - FStillStart[e->Index]);
+  }
   FEpoch = 0;
 
   // The open record as a stack of lines, one per level: a line is finished
@@ -96,6 +116,8 @@ void TAnalysis::ComputeOccurrences() {
   FLineList = {};
   FTallyEpoch = {};
   FTallyCount = {};
+  FStillStart = {};
+  FStillCount = {};
   FStillOne = {};
   FTally = {};
 }

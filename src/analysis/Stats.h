@@ -2,41 +2,42 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace tagmetry {
 
+// Plain data, small and without allocations of its own: a garbage file can
+// hold millions of entries. The texts and child lists belong to whoever made
+// the entry (the analysis run), and stay valid as long as the entry.
 class TStats {
  public:
-  // The entry made for the first line of a key.
-  TStats(std::string path, std::int32_t level, std::string_view tag, char flag, std::int64_t size)
-      : Path(std::move(path)),
-        Level(level),
+  // The entry made for the first line of a key; `tag` is cut to 10 bytes.
+  TStats(std::string_view path, std::int32_t level, std::string_view tag, char flag,
+         std::int64_t size)
+      : Path(path),
         Tag(tag.substr(0, 10)),
-        Flag(flag),
         MinSize(level <= 0 ? 0 : size),
         MaxSize(level <= 0 ? 0 : size),
-        TotalSize(level <= 0 ? 0 : size) {}
-  virtual ~TStats() = default;
+        TotalSize(level <= 0 ? 0 : size),
+        Level(level),
+        Flag(flag) {}
 
-  std::string Path;     // the key, spelled as in the line seen first
-  std::int32_t Level;   // 0..6
-  std::string Tag;      // own tag, cut to 10 bytes
-  char Flag;            // 'L' link, 'V' value, 'N' no value
+  std::string_view Path;   // the key, spelled as in the line seen first
+  std::string_view Tag;    // own tag, cut to 10 bytes
   std::int64_t Count = 1;  // lines; records for a level-0 entry
   // Value sizes below level 0; record sizes at level 0 (set by CloseRecord).
   std::int64_t MinSize;
   std::int64_t MaxSize;
+  std::int64_t TotalSize;
   std::int64_t MinOccur = 1;  // 0 when some examined parent line lacks this path
   std::int64_t MaxOccur = 0;  // most lines of this path under one parent line
-  std::int64_t TotalSize;
   // Entries one level below, in sorted order.
-  std::vector<TStats*> ChildPaths;
-
+  std::span<TStats* const> ChildPaths;
+  std::int32_t Level;  // 0..6
   // Position in the run's StatsList.
   std::uint32_t Index = 0;
+  char Flag;  // 'L' link, 'V' value, 'N' no value
   // Level-0 entries take their sizes from whole records, as each one closes.
   bool HasRecordSize = false;
 };

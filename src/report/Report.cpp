@@ -317,22 +317,31 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
   return true;
 }
 
-std::string TextReport(const std::vector<TStats*>& sorted) {
-  std::string out;
+bool WriteTextReport(const std::vector<TStats*>& sorted, std::ostream& out) {
+  std::string text;
   const auto tabs = MakeTabNames(sorted);
   auto emit = [&](const std::string& name, const std::vector<TGridRow>& rows) {
-    out += "== " + CellText(name) + "\n";
+    text = "== " + CellText(name) + "\n";
     for (const auto& row : rows) {
       for (std::size_t c = 0; c < row.Cells.size(); ++c) {
-        if (c) out += '\t';
-        out += CellText(row.Cells[c]);
+        if (c) text += '\t';
+        text += CellText(row.Cells[c]);
       }
-      out += '\n';
+      text += '\n';
     }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return static_cast<bool>(out);
   };
-  emit("Summary", SummaryRows(sorted, tabs));
-  for (const auto& name : tabs) emit(name, TabRows(sorted, name));
-  return out;
+  if (!emit("Summary", SummaryRows(sorted, tabs))) return false;
+  for (const auto& name : tabs)
+    if (!emit(name, TabRows(sorted, name))) return false;
+  return true;
+}
+
+std::string TextReport(const std::vector<TStats*>& sorted) {
+  std::ostringstream out;
+  WriteTextReport(sorted, out);
+  return std::move(out).str();
 }
 
 std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std::string>& messages,
@@ -454,10 +463,11 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
     return kExitUsage;
 #endif
   }
-  const std::string report = options.Json ? JsonReport(sorted, answers.Messages, targets, links)
-                                           : TextReport(sorted);
   errno = 0;
-  out << report;
+  if (options.Json)
+    out << JsonReport(sorted, answers.Messages, targets, links);
+  else
+    WriteTextReport(sorted, out);
   return Finish(out, err, kExitOk);
 }
 

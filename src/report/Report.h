@@ -40,6 +40,10 @@ std::string ReportUsage();
 // The window's grid as text: "== Summary" and its rows, then "== NAME" and the
 // rows of each record type; cells separated by tabs.
 std::string TextReport(const std::vector<TStats*>& sorted);
+// The same text written to `out` one record type at a time, so that millions
+// of entries never stand in memory as one text; stops at the first failed
+// write and says whether all was written.
+bool WriteTextReport(const std::vector<TStats*>& sorted, std::ostream& out);
 std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std::string>& messages,
                        const std::vector<std::string>& targets,
                        const std::vector<std::string>& links);

@@ -15,7 +15,7 @@ std::pair<std::int64_t, std::int64_t> Occur(const Analysed& r, const std::string
 
 std::vector<std::string> Children(const Analysed& r, const std::string& path) {
   std::vector<std::string> c;
-  for (const TStats* e : r.Entry(path)->ChildPaths) c.push_back(e->Path);
+  for (const TStats* e : r.Entry(path)->ChildPaths) c.emplace_back(e->Path);
   return c;
 }
 

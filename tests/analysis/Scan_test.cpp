@@ -16,7 +16,7 @@ Strings LineItems(const tagmetry::TAnalysis& a) {
   for (const auto& l : a.LineList()) {
     char lvl[8];
     std::snprintf(lvl, sizeof lvl, "%2.2d", l.Level);
-    items.push_back(lvl + a.StatsList()[l.Entry]->Path);
+    items.push_back(lvl + std::string(a.StatsList()[l.Entry]->Path));
   }
   return items;
 }
@@ -24,7 +24,7 @@ Strings LineItems(const tagmetry::TAnalysis& a) {
 TEST(Scan, EntriesListsAndLinesOfASmallFile) {
   Analysed r("0 HEAD\n1 SOUR x\n0 @I1@ INDI\n1 NAME A /B/\n0 TRLR\n");
   Strings firstSeen;
-  for (const auto& e : r.Analysis.StatsList()) firstSeen.push_back(e->Path);
+  for (const auto& e : r.Analysis.StatsList()) firstSeen.emplace_back(e->Path);
   EXPECT_EQ(firstSeen, (Strings{"HEAD", "HEAD.SOUR,V", "INDI", "INDI.NAME,V", "TRLR"}));
   EXPECT_EQ(r.TargetsSeen, Strings{"I1"});
   EXPECT_TRUE(r.LinksSeen.empty());

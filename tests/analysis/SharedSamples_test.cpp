@@ -56,7 +56,7 @@ TEST(SharedSamples, InvariantsHoldForEveryFile) {
       for (const TStats* c : e->ChildPaths) {
         ++listed[c];
         EXPECT_EQ(c->Level, e->Level + 1) << c->Path;
-        const std::string parent = e->Path.substr(0, e->Path.find(','));
+        const std::string parent(e->Path.substr(0, e->Path.find(',')));
         EXPECT_TRUE(tagmetry::StartsWithNoCase(c->Path, parent + ".")) << c->Path << " under " << e->Path;
       }
     for (const TStats* e : sorted) {

@@ -198,7 +198,7 @@ class MainFormTest : public QObject {
     QCOMPARE(Row(f, 3), (QStringList{"    FAMS", "L", "0-1", "1", "4", "4"}));
     QCOMPARE(Row(f, 4), (QStringList{"    NAME", "V", "1-1", "2", "5-7", "12"}));
     QCOMPARE(f.RowEntries().size(), std::size_t(5));
-    QCOMPARE(QString::fromStdString(f.RowEntries()[2]->Path), QStringLiteral("INDI.BIRT.DATE,V"));
+    QCOMPARE(QString::fromStdString(std::string(f.RowEntries()[2]->Path)), QStringLiteral("INDI.BIRT.DATE,V"));
     // Cell alignment follows the column.
     QCOMPARE(Qt::Alignment(f.ResultGrid->item(0, 3)->textAlignment()) & Qt::AlignHorizontal_Mask,
              Qt::AlignRight);

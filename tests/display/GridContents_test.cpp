@@ -52,7 +52,7 @@ TEST(GridContents, RecordTypesAreDistinctWithoutRegardToCase) {
   const auto& sorted = r.Analysis.SortedStats();
   EXPECT_EQ(MakeTabNames(sorted), (Strings{"INDI", "INDIX", "SOUR", "SOURCE"}));
   Strings indi;
-  for (const auto& row : TabRows(sorted, "INDI")) indi.push_back(row.Entry->Path);
+  for (const auto& row : TabRows(sorted, "INDI")) indi.emplace_back(row.Entry->Path);
   EXPECT_EQ(indi, (Strings{"INDI", "INDI.NAME,V", "Indi.SEX,V"}));
   EXPECT_EQ(TabRows(sorted, "SOUR").size(), 1u);
   EXPECT_EQ(TabRows(sorted, "indi").size(), 3u);
