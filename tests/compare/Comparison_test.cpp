@@ -34,7 +34,7 @@ struct Compared {
     for (const TCompareRow& r : Comparison->Rows()) {
       std::string s;
       for (TEntryStatus st : r.Statuses) s += std::string(s.empty() ? "" : "/") + StatusName(st);
-      out[r.Shown->Path] = s;
+      out[std::string(r.Shown->Path)] = s;
     }
     return out;
   }
@@ -98,7 +98,7 @@ TEST(Comparison, ReexportLostGainedAndRenamed) {
   for (const auto& t : cmp.Tabs()) tabs.push_back(t.Name);
   EXPECT_EQ(tabs, (std::vector<std::string>{"FAM", "HEAD", "INDI", "SOUR", "TRLR"}));
   std::vector<std::string> indi;
-  for (std::size_t r : cmp.Tabs()[2].Rows) indi.push_back(cmp.Rows()[r].Shown->Path);
+  for (std::size_t r : cmp.Tabs()[2].Rows) indi.emplace_back(cmp.Rows()[r].Shown->Path);
   EXPECT_EQ(indi, (std::vector<std::string>{"INDI", "INDI.BIRT,N", "INDI.BIRT.DATE,V",
                                             "INDI.BIRT.SOUR,L", "INDI.BIRT.SOUR.PAGE,V",
                                             "INDI.FAMS,L", "INDI.NAME,V", "INDI._UID,V"}));
@@ -214,7 +214,7 @@ TEST(Comparison, ChangeTexts) {
   Compared c({&test::kFamily, &test::kFamilyReexported, &more, &fewer});
   std::map<std::string, std::vector<std::string>> changes;
   for (const TCompareRow& r : c.Comparison->Rows())
-    for (std::size_t f = 0; f < 4; ++f) changes[r.Shown->Path].push_back(ChangeText(r, 0, f));
+    for (std::size_t f = 0; f < 4; ++f) changes[std::string(r.Shown->Path)].push_back(ChangeText(r, 0, f));
   const std::vector<std::string> none(4, "");
   EXPECT_EQ(changes["INDI"], (std::vector<std::string>{"", "resized", "+2", "resized"}));
   EXPECT_EQ(changes["INDI.NAME,V"], (std::vector<std::string>{"", "", "", "-1"}));
