@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,12 +38,15 @@ int RecordTypes(TSaveFormat format, const std::string& ext, int argc, char** arg
   const std::filesystem::path dir = argc > 4 ? argv[4] : std::filesystem::temp_directory_path().string();
   std::vector<std::unique_ptr<TStats>> entries;
   std::vector<TStats*> sorted;
+  // Entries hold views: their texts live here, at addresses that stay put.
+  std::deque<std::string> texts;
   for (long i = 0; i < n; ++i) {
     char type[32];
     std::snprintf(type, sizeof type, "R%07ld", i);
-    entries.push_back(std::make_unique<TStats>(type, 0, type, 'N', 0));
-    entries.push_back(std::make_unique<TStats>(std::string(type) + ".NAME,V", 1, "NAME", 'V', 12));
-    entries.push_back(std::make_unique<TStats>(std::string(type) + ".NOTE,V", 1, "NOTE", 'V', 40));
+    const std::string& t = texts.emplace_back(type);
+    entries.push_back(std::make_unique<TStats>(t, 0, t, 'N', 0));
+    entries.push_back(std::make_unique<TStats>(texts.emplace_back(t + ".NAME,V"), 1, "NAME", 'V', 12));
+    entries.push_back(std::make_unique<TStats>(texts.emplace_back(t + ".NOTE,V"), 1, "NOTE", 'V', 40));
   }
   for (auto& e : entries) sorted.push_back(e.get());
   const auto file = dir / ("bench_results." + ext);
