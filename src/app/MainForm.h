@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTabBar>
 #include <array>
 #include <cstdint>
@@ -29,6 +30,7 @@ class QTableWidget;
 
 namespace tagmetry {
 
+class TCompareWindow;
 class THelpSystem;
 class TRecordViewer;
 class TRunWorker;
@@ -82,6 +84,7 @@ class TMainForm : public QMainWindow {
   QMenu* HelpMenu = nullptr;
   QAction* FileOpen = nullptr;
   QAction* FileSaveAs = nullptr;
+  QAction* FileCompare = nullptr;
   QAction* FileExit = nullptr;
   QAction* ViewClose = nullptr;
   QAction* HelpHelp = nullptr;
@@ -113,6 +116,7 @@ class TMainForm : public QMainWindow {
   // Stops the run in progress; the previous results stay.
   void CancelRun();
   void FileSaveAsClick();
+  void FileCompareClick();
   void FileExitClick();
   void HelpMenuClick();
   void HelpHelpAboutClick();
@@ -123,6 +127,11 @@ class TMainForm : public QMainWindow {
   void ViewCloseClick();
 
  public:
+  // A file has been analysed and no run is going on.
+  bool CanCompare() const;
+  // The Compare window opened last, while it is open.
+  TCompareWindow* CompareWindow() const;
+
   // Grid and tabs.
   void ClearGrid();
   void MakeTabs();
@@ -162,6 +171,7 @@ class TMainForm : public QMainWindow {
   void RestoreGeometry();
   void StoreGeometry();
   void ShowSettingsError(const std::exception& e);
+  void BuildCompareMenu();
   void SetColumns(const std::vector<std::pair<QString, int>>& columns,
                   const std::vector<Qt::Alignment>& cellAlign,
                   const std::vector<Qt::Alignment>& titleAlign);
@@ -187,6 +197,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TAnalysis> FRun;       // the run in progress, adopted when it ends
   std::unique_ptr<THelpSystem> FHelpSystem;
   std::unique_ptr<TRecordViewer> FReader;
+  QPointer<TCompareWindow> FCompareWindow;
   std::string FGedPath;  // the file behind the results shown
   std::string FRunPath;  // the file being analysed
   std::string FIniPath;

@@ -167,6 +167,7 @@ void TMainForm::BuildMenu() {
   FileSaveAs = FileMenu->addAction(QStringLiteral("SaveAs"), this,
                                    [this] { Command([this] { FileSaveAsClick(); }); });
   FileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  BuildCompareMenu();
   FileExit = FileMenu->addAction(QStringLiteral("Exit"), this,
                                  [this] { Command([this] { FileExitClick(); }); });
   FileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -1,0 +1,79 @@
+// The values of a gone or new path, from the file that has it, in batches as
+// the main window's viewer lists them.
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "CompareTexts.h"
+#include "CompareWindow.h"
+#include "Dialogs.h"
+#include "RecordViewer.h"
+#include "WindowText.h"
+
+namespace tagmetry {
+
+void TCompareWindow::GridDoubleClicked(int row) {
+  const TComparison* cmp = Comparison();
+  if (!cmp || Tabs->currentIndex() <= 0 || row < 0 || row >= static_cast<int>(FGridRows.size())) return;
+  const TCompareRow& r = cmp->Rows()[FGridRows[static_cast<std::size_t>(row)]];
+  const TEntryStatus s = r.Statuses[1];
+  if (s != TEntryStatus::Gone && s != TEntryStatus::New) {
+    Statusbox->setText(QStringLiteral("Values are listed for gone and new rows."));
+    return;
+  }
+  const std::size_t file = s == TEntryStatus::Gone ? 0 : 1;
+  const TStats& entry = *r.Files[file];
+  if (!CanView(entry.Path)) {
+    Statusbox->setText(QStringLiteral("The lines of %1 have no values.").arg(Display(entry.Path)));
+    return;
+  }
+  CloseValuesClick();
+  try {
+    FViewer = std::make_unique<TRecordViewer>(cmp->Files()[file]->Path(), entry.Path);
+  } catch (const std::exception& e) {
+    FDialogs.ShowError(QString::fromLocal8Bit(e.what()));
+    return;
+  }
+  ValuesTitle->setText(QStringLiteral("Values of %1 in %2")
+                           .arg(Display(entry.Path), Display(FileNames(*cmp)[file])));
+  ValuesGrid->clear();
+  ValuesGrid->setColumnCount(2);
+  ValuesGrid->setHorizontalHeaderLabels({QStringLiteral("Record No."), Display(DataColumnTitle(entry.Path))});
+  ValuesGrid->setRowCount(0);
+  ValuesGroup->show();
+  MoreBut->setEnabled(true);
+  MoreClick();
+}
+
+void TCompareWindow::MoreClick() {
+  if (!FViewer) return;
+  std::vector<TViewRow> rows;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    rows = FViewer->ShowMoreData(kViewBatch);
+  } catch (const std::exception& e) {
+    QApplication::restoreOverrideCursor();
+    FDialogs.ShowError(QString::fromLocal8Bit(e.what()));
+    CloseValuesClick();
+    return;
+  }
+  QApplication::restoreOverrideCursor();
+  ValuesGrid->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    QString value = Display(rows[static_cast<std::size_t>(r)].Value);
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    ValuesGrid->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(RecordNoText(rows[static_cast<std::size_t>(r)].RecordNo))));
+    ValuesGrid->setItem(r, 1, new QTableWidgetItem(value));
+  }
+  ValuesGrid->scrollToTop();
+  if (static_cast<int>(rows.size()) < kViewBatch) MoreBut->setEnabled(false);
+}
+
+void TCompareWindow::CloseValuesClick() {
+  FViewer.reset();
+  ValuesGroup->hide();
+}
+
+}  // namespace tagmetry

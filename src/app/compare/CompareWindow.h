@@ -1,0 +1,100 @@
+// The Compare window: the file analysed in the main window against one more
+// file, a tab per record type plus "Files", the values of a gone or new path,
+// and the comparison workbook. The comparison runs on a thread of its own.
+#pragma once
+
+#include <QWidget>
+#include <exception>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Comparison.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabBar;
+class QTableWidget;
+
+namespace tagmetry {
+
+class TDialogs;
+class TRecordViewer;
+
+class TCompareWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // thisFile: the main window's file (the reference); otherFile: the one
+  // picked. The dialogs must outlive the window.
+  TCompareWindow(const std::string& thisFile, const std::string& otherFile, TDialogs& dialogs,
+                 QWidget* parent = nullptr);
+  // Stops a comparison still running and waits for its thread.
+  ~TCompareWindow() override;
+
+  // Starts the comparison; Finished is emitted when it has ended.
+  void Start();
+  bool Running() const { return FThread.joinable(); }
+  // Null until a comparison has finished.
+  const TComparison* Comparison() const { return FDone ? FComparison.get() : nullptr; }
+
+  QLabel* ThisFileBox = nullptr;
+  QLabel* OtherFileBox = nullptr;
+  QCheckBox* OnlyDifferences = nullptr;
+  QLabel* Legend = nullptr;
+  QTabBar* Tabs = nullptr;
+  QTableWidget* Grid = nullptr;
+  QGroupBox* ValuesGroup = nullptr;
+  QLabel* ValuesTitle = nullptr;
+  QTableWidget* ValuesGrid = nullptr;
+  QPushButton* MoreBut = nullptr;
+  QPushButton* CloseValuesBut = nullptr;
+  QPushButton* SaveBut = nullptr;
+  QPushButton* CancelBut = nullptr;
+  QLabel* Statusbox = nullptr;
+  QProgressBar* ProgressBar = nullptr;
+
+  // The comparison row behind each grid row of a record tab.
+  const std::vector<std::size_t>& GridRows() const { return FGridRows; }
+
+ signals:
+  void Finished();
+
+ public slots:
+  void ShowCurrentTab();
+  void GridDoubleClicked(int row);
+  void MoreClick();
+  void CloseValuesClick();
+  void SaveClick();
+  void CancelClick();
+
+ protected:
+  void closeEvent(class QCloseEvent* e) override;
+
+ private:
+  class TProgress;
+  void BuildControls();
+  void RunFinished();
+  void ShowFiles();
+  void ShowRecordTab(std::size_t tab);
+  void ShowHeader();
+
+  TDialogs& FDialogs;
+  std::unique_ptr<TComparison> FComparison;
+  std::unique_ptr<TProgress> FProgress;
+  std::thread FThread;
+  std::exception_ptr FError;
+  bool FDone = false;
+  std::vector<std::size_t> FGridRows;
+  std::unique_ptr<TRecordViewer> FViewer;
+};
+
+// The Change column's colours: gone and new rows stand out, and the legend
+// names the same colours.
+QColor GoneColour();
+QColor NewColour();
+
+}  // namespace tagmetry

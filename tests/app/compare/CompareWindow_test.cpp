@@ -1,0 +1,210 @@
+// File > Compare With... and the Compare window: tabs, only differences,
+// colours, values of gone and new paths, saving, cancelling.
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "AppTestSupport.h"
+#include "CompareFixtures.h"
+#include "CompareWindow.h"
+
+using namespace tagmetry;
+using namespace tagmetry::test;
+
+namespace {
+
+QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+QStringList GridRow(const QTableWidget& grid, int row) {
+  QStringList cells;
+  for (int c = 0; c < grid.columnCount(); ++c) {
+    const QTableWidgetItem* item = grid.item(row, c);
+    cells.append(item ? item->text() : QString());
+  }
+  return cells;
+}
+
+int RowOf(const QTableWidget& grid, const QString& tags) {
+  for (int r = 0; r < grid.rowCount(); ++r)
+    if (grid.item(r, 0) && grid.item(r, 0)->text() == tags) return r;
+  return -1;
+}
+
+void Select(TCompareWindow& w, const QString& tab) {
+  for (int i = 0; i < w.Tabs->count(); ++i)
+    if (w.Tabs->tabText(i) == tab) {
+      QTest::mouseClick(w.Tabs, Qt::LeftButton, {}, w.Tabs->tabRect(i).center());
+      return;
+    }
+  QFAIL(qPrintable(QStringLiteral("no tab ") + tab));
+}
+
+// Opens `reference` in a main window and compares it with `other`.
+struct Compared {
+  TWindow Window;
+  QTemporaryDir Dir;
+  TCompareWindow* Compare = nullptr;
+  Compared(const QByteArray& reference, const QByteArray& other) {
+    const QString old = WriteFile(Dir, QStringLiteral("old.ged"), reference);
+    const QString next = WriteFile(Dir, QStringLiteral("new.ged"), other);
+    QVERIFY(!Window.Form->CanCompare());
+    Window.Open(old);
+    QTRY_VERIFY(Window.Form->CanCompare());
+    Window.Dialogs.OpenFiles.push_back(next);
+    Window.Form->FileCompareClick();
+    Compare = Window.Form->CompareWindow();
+    QVERIFY(Compare);
+    QTRY_VERIFY_WITH_TIMEOUT(Compare->Comparison() != nullptr, 20000);
+  }
+};
+
+}  // namespace
+
+class CompareWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void TabsRowsAndColours() {
+    Compared c(Bytes(kFamily), Bytes(kFamilyReexported));
+    TCompareWindow& w = *c.Compare;
+    QVERIFY(w.isVisible());
+    QCOMPARE(c.Window.Dialogs.OpenAsked.back().Title, QStringLiteral("Choose File to Compare With"));
+    QVERIFY2(w.ThisFileBox->text().endsWith(QStringLiteral("old.ged - 275 bytes, 6 records")),
+             qPrintable(w.ThisFileBox->text()));
+    QVERIFY(w.OtherFileBox->text().endsWith(QStringLiteral("new.ged - 273 bytes, 6 records")));
+    QStringList tabs;
+    for (int i = 0; i < w.Tabs->count(); ++i) tabs << w.Tabs->tabText(i);
+    QCOMPARE(tabs, (QStringList{"Files", "FAM", "HEAD", "INDI", "SOUR", "TRLR"}));
+    QCOMPARE(GridRow(*w.Grid, 0), (QStringList{"Bytes", "275", "273"}));
+    QVERIFY(w.OnlyDifferences->isChecked());
+
+    Select(w, QStringLiteral("INDI"));
+    QCOMPARE(w.Grid->rowCount(), 3);
+    QCOMPARE(GridRow(*w.Grid, 0), (QStringList{"INDI", "N", "2", "2", "resized"}));
+    QCOMPARE(GridRow(*w.Grid, 1), (QStringList{"            PAGE !", "V", "2", "", "gone"}));
+    QCOMPARE(GridRow(*w.Grid, 2), (QStringList{"    _UID", "V", "", "2", "new"}));
+    QCOMPARE(w.Grid->item(1, 0)->background().color(), GoneColour());
+    QCOMPARE(w.Grid->item(2, 4)->background().color(), NewColour());
+    QCOMPARE(w.Grid->item(0, 0)->background().style(), Qt::NoBrush);
+    QVERIFY(w.Legend->text().contains(GoneColour().name()));
+    QVERIFY(w.Legend->text().contains(NewColour().name()));
+
+    w.OnlyDifferences->click();
+    QCOMPARE(w.Grid->rowCount(), 8);
+    QCOMPARE(GridRow(*w.Grid, 2), (QStringList{"        DATE", "V", "2", "2", ""}));
+    Select(w, QStringLiteral("HEAD"));
+    QCOMPARE(GridRow(*w.Grid, 1)[0], QStringLiteral("    CHAR"));
+    w.OnlyDifferences->click();
+    QCOMPARE(w.Grid->rowCount(), 0);
+  }
+
+  void ValuesOfGoneAndNewPaths() {
+    Compared c(Bytes(kFamily), Bytes(kFamilyReexported));
+    TCompareWindow& w = *c.Compare;
+    Select(w, QStringLiteral("INDI"));
+    w.GridDoubleClicked(RowOf(*w.Grid, QStringLiteral("            PAGE !")));
+    QVERIFY(w.ValuesGroup->isVisible());
+    QCOMPARE(w.ValuesTitle->text(), QStringLiteral("Values of INDI.BIRT.SOUR.PAGE,V in old.ged"));
+    QCOMPARE(w.ValuesGrid->rowCount(), 2);
+    QCOMPARE(GridRow(*w.ValuesGrid, 1), (QStringList{"   2", "p. 14"}));
+    QVERIFY(!w.MoreBut->isEnabled());
+
+    w.GridDoubleClicked(RowOf(*w.Grid, QStringLiteral("    _UID")));
+    QCOMPARE(w.ValuesTitle->text(), QStringLiteral("Values of INDI._UID,V in new.ged"));
+    QCOMPARE(GridRow(*w.ValuesGrid, 0), (QStringList{"   1", "0A1B"}));
+
+    // A row that is in both files lists nothing and leaves the list as it was.
+    w.GridDoubleClicked(RowOf(*w.Grid, QStringLiteral("INDI")));
+    QCOMPARE(w.ValuesTitle->text(), QStringLiteral("Values of INDI._UID,V in new.ged"));
+    QCOMPARE(w.Statusbox->text(), QStringLiteral("Values are listed for gone and new rows."));
+  }
+
+  void ValuesFiftyAtATime() {
+    QByteArray many = "0 HEAD\n0 @I1@ INDI\n";
+    for (int i = 0; i < 120; ++i) many += "1 NOTE n" + QByteArray::number(i) + "\n";
+    Compared c("0 HEAD\n0 @I1@ INDI\n", many);
+    TCompareWindow& w = *c.Compare;
+    Select(w, QStringLiteral("INDI"));
+    w.GridDoubleClicked(RowOf(*w.Grid, QStringLiteral("    NOTE")));
+    QCOMPARE(w.ValuesGrid->rowCount(), 50);
+    w.MoreBut->click();
+    QCOMPARE(GridRow(*w.ValuesGrid, 0)[1], QStringLiteral("n50"));
+    w.MoreBut->click();
+    QCOMPARE(w.ValuesGrid->rowCount(), 20);
+    QVERIFY(!w.MoreBut->isEnabled());
+  }
+
+  void SaveComparison() {
+    Compared c(Bytes(kFamily), Bytes(kFamilyReexported));
+    TCompareWindow& w = *c.Compare;
+    QVERIFY(w.SaveBut->isEnabled());
+    // The typed extension decides over the filter; without one the filter's is added.
+    const QString ods = c.Dir.filePath(QStringLiteral("c.ods"));
+    c.Window.Dialogs.SaveFiles.push_back({ods, 1});
+    w.SaveBut->click();
+    QCOMPARE(c.Window.Dialogs.SaveAsked.back().ProposedName, QStringLiteral("old-compare.xlsx"));
+    QVERIFY(c.Window.Dialogs.Errors.isEmpty());
+    QFile f(ods);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(100).contains("application/vnd.oasis.opendocument.spreadsheet"));
+    QCOMPARE(w.Statusbox->text(), QStringLiteral("Saved ") + ods);
+    c.Window.Dialogs.SaveFiles.push_back({c.Dir.filePath(QStringLiteral("plain")), 2});
+    w.SaveBut->click();
+    QVERIFY(QFileInfo::exists(c.Dir.filePath(QStringLiteral("plain.xlsx"))));
+    c.Window.Dialogs.SaveFiles.push_back({c.Dir.filePath(QStringLiteral("no-folder/c.xls")), 1});
+    w.SaveBut->click();
+    QCOMPARE(c.Window.Dialogs.Errors.size(), 1);
+  }
+
+  void UnreadableOtherFile() {
+    TWindow window;
+    QTemporaryDir dir;
+    window.Open(WriteFile(dir, QStringLiteral("old.ged"), Bytes(kFamily)));
+    QTRY_VERIFY(window.Form->CanCompare());
+    window.Dialogs.OpenFiles.push_back(dir.filePath(QStringLiteral("utf16.ged")));
+    WriteFile(dir, QStringLiteral("utf16.ged"), QByteArray("\xFF\xFE" "0\0 \0H\0", 8));
+    window.Form->FileCompareClick();
+    TCompareWindow& w = *window.Form->CompareWindow();
+    QTRY_VERIFY(w.Comparison() != nullptr);
+    QVERIFY(w.OtherFileBox->text().endsWith(QStringLiteral("could not be read: File is in UTF-16 - cannot read")));
+    QCOMPARE(window.Dialogs.Errors.size(), 1);
+    QVERIFY(window.Dialogs.Errors[0].contains(QStringLiteral("utf16.ged")));
+  }
+
+  void CancelAndClose() {
+    // Large enough that the comparison is still reading when Cancel comes.
+    QByteArray big = "0 HEAD\n";
+    for (int i = 0; i < 200000; ++i) big += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B/\n";
+    QTemporaryDir dir;
+    const QString a = WriteFile(dir, QStringLiteral("a.ged"), big);
+    TScriptedDialogs dialogs;
+    {
+      TCompareWindow w(a.toStdString(), a.toStdString(), dialogs);
+      QSignalSpy finished(&w, &TCompareWindow::Finished);
+      w.Start();
+      QVERIFY(w.Running());
+      w.CancelBut->click();
+      QVERIFY(finished.wait(20000));
+      QCOMPARE(w.Statusbox->text(), QStringLiteral("Cancelled"));
+      QVERIFY(!w.Comparison());
+      QVERIFY(!w.SaveBut->isEnabled());
+    }
+    // Closed while it runs: the window waits for its thread, briefly.
+    auto w = std::make_unique<TCompareWindow>(a.toStdString(), a.toStdString(), dialogs);
+    w->Start();
+    QElapsedTimer t;
+    t.start();
+    w.reset();
+    QVERIFY(t.elapsed() < 5000);
+    QVERIFY(dialogs.Errors.isEmpty());
+  }
+};
+
+QTEST_MAIN(CompareWindowTest)
+#include "CompareWindow_test.moc"
