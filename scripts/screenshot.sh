@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the real window on X (under Xvfb) after analysing a sample file and
 # saves two pictures for the README: the statistics of one tab, and the data
-# viewer on one of its rows.
+# viewer on one of its rows; and the Compare window on two sample files.
 #   scripts/screenshot.sh [BUILD_DIR] [FILE.ged] [TAB] [ROW]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,7 @@ build=${1:-build}
 ged=${2:-samples/sample.ged}
 tab=${3:-INDI}
 row=${4:-2}
-ninja -C "$build" tagmetry_screenshot >/dev/null
+ninja -C "$build" tagmetry_screenshot tagmetry_compare_screenshot >/dev/null
 mkdir -p docs/screenshots
 shoot() {
   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
@@ -18,3 +18,7 @@ shoot() {
 }
 shoot docs/screenshots/main-window.png "$tab" "$row"
 shoot docs/screenshots/data-view.png "$tab" "$row" view
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$build/bin/tagmetry_compare_screenshot" samples/compare/family.ged samples/compare/family-reexported.ged \
+  docs/screenshots/compare-window.png INDI
+echo "wrote docs/screenshots/compare-window.png"

@@ -54,21 +54,15 @@ class TComparedFile::TAnswers : public TQuestions {
 };
 
 // Positions into one number the comparison reads from another thread; the
-// cancel request is looked at wherever the analysis reports.
+// analysis polls the cancel request through Cancelled.
 class TComparedFile::TProgress : public TRunProgress {
  public:
   TProgress(std::atomic<int>& percent, const std::atomic<bool>& cancel)
       : FPercent(percent), FCancel(cancel) {}
-  void Stage(std::string_view) override { Check(); }
-  void Position(int percent) override {
-    FPercent.store(percent, std::memory_order_relaxed);
-    Check();
-  }
+  void Position(int percent) override { FPercent.store(percent, std::memory_order_relaxed); }
+  bool Cancelled() const override { return FCancel.load(std::memory_order_relaxed); }
 
  private:
-  void Check() const {
-    if (FCancel.load(std::memory_order_relaxed)) throw ECompareCancelled();
-  }
   std::atomic<int>& FPercent;
   const std::atomic<bool>& FCancel;
 };
@@ -97,6 +91,8 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
     }
   } catch (const ECompareCancelled&) {
     throw;
+  } catch (const ERunCancelled&) {
+    throw ECompareCancelled();
   } catch (const EFileIOError& e) {
     FError = e.what();
   } catch (const std::bad_alloc&) {

@@ -33,6 +33,7 @@ void TComparison::Run(TRunProgress& progress) {
   std::condition_variable finished;
   std::size_t done = 0;
   if (n == 0) throw std::invalid_argument("no files to compare");
+  if (progress.Cancelled()) FCancel.store(true);
 
   progress.Busy(true);
   progress.Stage("Reading files");
@@ -65,6 +66,7 @@ void TComparison::Run(TRunProgress& progress) {
       int shown = 0;
       while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done == n; })) {
         lock.unlock();
+        if (progress.Cancelled()) FCancel.store(true);
         int sum = 0;
         for (auto& p : percents) sum += p.load(std::memory_order_relaxed);
         const int mean = sum / static_cast<int>(n);

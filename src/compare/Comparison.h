@@ -26,7 +26,8 @@ class TComparison {
   // Analyses the files concurrently and compares them. Stage texts ("Reading
   // files", "Comparing", "Done") and the mean position of the files are
   // reported on the calling thread. Throws ECompareCancelled when Cancel was
-  // called; files that cannot be read are named in Files() and left out.
+  // called or the progress seam reports Cancelled; files that cannot be read
+  // are named in Files() and left out.
   void Run(TRunProgress& progress);
   // From any thread: stops a Run within a fraction of a second.
   void Cancel() { FCancel.store(true); }

@@ -246,6 +246,13 @@ TEST(Comparison, CancelledBeforeItEnds) {
   EXPECT_THROW(cmp.Run(progress), ECompareCancelled);
   EXPECT_FALSE(progress.IsBusy);
   EXPECT_TRUE(cmp.Rows().empty());
+
+  // Cancelled through the progress seam, as a window's worker does.
+  struct TCancelling : test::RecordingProgress {
+    bool Cancelled() const override { return true; }
+  } cancelling;
+  TComparison again({a.Path(), a.Path()});
+  EXPECT_THROW(again.Run(cancelling), ECompareCancelled);
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include "CompareTexts.h"
 #include "Dialogs.h"
 #include "RecordViewer.h"
+#include "RunWorker.h"
 #include "WindowText.h"
+#include "WorkerSeams.h"
 
 namespace tagmetry {
 
@@ -49,27 +51,17 @@ void SetColumns(QTableWidget& grid, const QStringList& titles) {
 
 }  // namespace
 
-// Stage texts and positions from the comparison's thread, shown on the GUI
-// thread; a report for a window already gone is dropped with the window.
+// Stage texts and the progress bar, on the GUI thread: the worker's progress
+// seam carries the comparison's reports here.
 class TCompareWindow::TProgress : public TRunProgress {
  public:
   explicit TProgress(TCompareWindow& w) : W(w) {}
-  void Stage(std::string_view text) override {
-    QMetaObject::invokeMethod(
-        &W, [w = &W, t = Utf8(std::string(text))] { w->Statusbox->setText(t); }, Qt::QueuedConnection);
-  }
+  void Stage(std::string_view text) override { W.Statusbox->setText(Utf8(std::string(text))); }
   void ShowProgress(bool visible) override {
-    QMetaObject::invokeMethod(
-        &W, [w = &W, visible] {
-          w->ProgressBar->setValue(0);
-          w->ProgressBar->setVisible(visible);
-        },
-        Qt::QueuedConnection);
+    W.ProgressBar->setValue(0);
+    W.ProgressBar->setVisible(visible);
   }
-  void Position(int percent) override {
-    QMetaObject::invokeMethod(
-        &W, [w = &W, percent] { w->ProgressBar->setValue(percent); }, Qt::QueuedConnection);
-  }
+  void Position(int percent) override { W.ProgressBar->setValue(percent); }
 
  private:
   TCompareWindow& W;
@@ -80,7 +72,10 @@ TCompareWindow::TCompareWindow(const std::string& thisFile, const std::string& o
     : QWidget(parent, Qt::Window),
       FDialogs(dialogs),
       FComparison(std::make_unique<TComparison>(std::vector<std::string>{thisFile, otherFile})),
-      FProgress(std::make_unique<TProgress>(*this)) {
+      FProgress(std::make_unique<TProgress>(*this)),
+      FWorker(new TRunWorker(this)),
+      FWorkerProgress(std::make_unique<TWorkerProgress>(*FWorker, *FProgress)) {
+  connect(FWorker, &TRunWorker::Finished, this, &TCompareWindow::RunFinished);
   setWindowTitle(QStringLiteral("Compare - ") + QFileInfo(FromLocalPath(thisFile)).fileName() +
                  QStringLiteral(" with ") + QFileInfo(FromLocalPath(otherFile)).fileName());
   BuildControls();
@@ -89,11 +84,12 @@ TCompareWindow::TCompareWindow(const std::string& thisFile, const std::string& o
 }
 
 TCompareWindow::~TCompareWindow() {
-  if (FThread.joinable()) {
-    FComparison->Cancel();
-    FThread.join();
-  }
+  // The job uses the comparison and the progress seams: it ends before they go.
+  CancelClick();
+  FWorker->Wait();
 }
+
+bool TCompareWindow::Running() const { return FWorker->Running(); }
 
 void TCompareWindow::BuildControls() {
   resize(720, 520);
@@ -179,20 +175,14 @@ void TCompareWindow::BuildControls() {
 }
 
 void TCompareWindow::Start() {
-  if (FThread.joinable() || FDone) return;
-  CancelBut->setEnabled(true);
-  FThread = std::thread([this] {
-    try {
-      FComparison->Run(*FProgress);
-    } catch (...) {
-      FError = std::current_exception();
-    }
-    QMetaObject::invokeMethod(this, [this] { RunFinished(); }, Qt::QueuedConnection);
-  });
+  if (Running() || FDone) return;
+  if (FWorker->Start([this] { FComparison->Run(*FWorkerProgress); })) CancelBut->setEnabled(true);
 }
 
 void TCompareWindow::CancelClick() {
-  if (FThread.joinable()) FComparison->Cancel();
+  if (!Running()) return;
+  FWorker->Cancel();
+  FComparison->Cancel();
 }
 
 void TCompareWindow::closeEvent(QCloseEvent* e) {
@@ -200,13 +190,13 @@ void TCompareWindow::closeEvent(QCloseEvent* e) {
   QWidget::closeEvent(e);
 }
 
-void TCompareWindow::RunFinished() {
-  if (FThread.joinable()) FThread.join();
+void TCompareWindow::RunFinished(std::exception_ptr error) {
+  FWorker->Wait();
   CancelBut->setEnabled(false);
   ProgressBar->hide();
-  if (FError) {
+  if (error) {
     try {
-      std::rethrow_exception(FError);
+      std::rethrow_exception(error);
     } catch (const ECompareCancelled&) {
       Statusbox->setText(QStringLiteral("Cancelled"));
     } catch (const std::exception& e) {

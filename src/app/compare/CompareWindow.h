@@ -1,13 +1,13 @@
 // The Compare window: the file analysed in the main window against one more
 // file, a tab per record type plus "Files", the values of a gone or new path,
-// and the comparison workbook. The comparison runs on a thread of its own.
+// and the comparison workbook. The comparison runs on a worker thread, as the
+// main window's analysis does.
 #pragma once
 
 #include <QWidget>
 #include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Comparison.h"
@@ -24,6 +24,8 @@ namespace tagmetry {
 
 class TDialogs;
 class TRecordViewer;
+class TRunWorker;
+class TWorkerProgress;
 
 class TCompareWindow : public QWidget {
   Q_OBJECT
@@ -37,7 +39,7 @@ class TCompareWindow : public QWidget {
 
   // Starts the comparison; Finished is emitted when it has ended.
   void Start();
-  bool Running() const { return FThread.joinable(); }
+  bool Running() const;
   // Null until a comparison has finished.
   const TComparison* Comparison() const { return FDone ? FComparison.get() : nullptr; }
 
@@ -77,7 +79,7 @@ class TCompareWindow : public QWidget {
  private:
   class TProgress;
   void BuildControls();
-  void RunFinished();
+  void RunFinished(std::exception_ptr error);
   void ShowFiles();
   void ShowRecordTab(std::size_t tab);
   void ShowHeader();
@@ -85,8 +87,8 @@ class TCompareWindow : public QWidget {
   TDialogs& FDialogs;
   std::unique_ptr<TComparison> FComparison;
   std::unique_ptr<TProgress> FProgress;
-  std::thread FThread;
-  std::exception_ptr FError;
+  TRunWorker* FWorker = nullptr;
+  std::unique_ptr<TWorkerProgress> FWorkerProgress;
   bool FDone = false;
   std::vector<std::size_t> FGridRows;
   std::unique_ptr<TRecordViewer> FViewer;
