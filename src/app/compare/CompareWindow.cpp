@@ -79,8 +79,7 @@ TCompareWindow::TCompareWindow(const std::string& thisFile, const std::string& o
   setWindowTitle(QStringLiteral("Compare - ") + QFileInfo(FromLocalPath(thisFile)).fileName() +
                  QStringLiteral(" with ") + QFileInfo(FromLocalPath(otherFile)).fileName());
   BuildControls();
-  ThisFileBox->setText(FromLocalPath(thisFile));
-  OtherFileBox->setText(FromLocalPath(otherFile));
+  ShowHeader();
 }
 
 TCompareWindow::~TCompareWindow() {
@@ -227,7 +226,13 @@ void TCompareWindow::ShowHeader() {
   QLabel* boxes[] = {ThisFileBox, OtherFileBox};
   for (std::size_t i = 0; i < 2; ++i) {
     const TComparedFile& f = *FComparison->Files()[i];
-    QString text = FromLocalPath(f.Path());
+    const QFileInfo info(FromLocalPath(f.Path()));
+    boxes[i]->setToolTip(info.absoluteFilePath());
+    QString text = info.fileName();
+    if (!FDone) {
+      boxes[i]->setText(text);
+      continue;
+    }
     if (f.Readable()) {
       std::int64_t records = 0;
       for (const TCompareTab& tab : FComparison->Tabs()) records += f.Records(tab.Name);
