@@ -1,6 +1,5 @@
 #include "CompareWorkbook.h"
 
-#include "ByteText.h"
 #include "ColumnText.h"
 #include "CompareTexts.h"
 
@@ -88,11 +87,8 @@ void WriteTypeSheet(TSheet& sheet, const TComparison& cmp, const TCompareTab& ta
 
 void BuildCompareWorkbook(TWorkbook& book, const TComparison& comparison) {
   WriteFilesSheet(book.AddSheet("Files"), comparison);
-  for (const TCompareTab& tab : comparison.Tabs()) {
-    // A record type that a workbook would take for the summary sheet.
-    const std::string name = EqualNoCase(tab.Name, "Files") ? tab.Name + " (2)" : tab.Name;
-    WriteTypeSheet(book.AddSheet(name), comparison, tab);
-  }
+  // A record type named like the summary sheet gets a suffix from AddSheet.
+  for (const TCompareTab& tab : comparison.Tabs()) WriteTypeSheet(book.AddSheet(tab.Name), comparison, tab);
 }
 
 void WriteCompareWorkbook(const std::string& fileName, TSaveFormat format, const TComparison& comparison) {
