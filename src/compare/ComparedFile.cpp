@@ -15,35 +15,19 @@ void TWarningList::Add(std::string message) {
   if (First.size() < kKept) First.push_back(std::move(message));
 }
 
-namespace {
-
-enum class TKind { LevelGap, DuplicateLabel, MissingTarget, Offer };
-
-TKind KindOf(const TQuestion& q) {
-  switch (q.Kind) {
-    case TQuestionKind::LevelGap: return TKind::LevelGap;
-    case TQuestionKind::DuplicateLabel: return TKind::DuplicateLabel;
-    case TQuestionKind::MissingTarget: return TKind::MissingTarget;
-    case TQuestionKind::SaveLinks:
-    case TQuestionKind::EncodingAdvice:
-    case TQuestionKind::NotGedcom:
-      break;
-  }
-  return TKind::Offer;
-}
-
-}  // namespace
-
 class TComparedFile::TAnswers : public TQuestions {
  public:
   TAnswers(TComparedFile& file, const std::atomic<bool>& cancel) : FFile(file), FCancel(cancel) {}
   TButton Ask(const TQuestion& q) override {
     if (FCancel.load(std::memory_order_relaxed)) throw ECompareCancelled();
-    switch (KindOf(q)) {
-      case TKind::Offer: return TButton::No;
-      case TKind::LevelGap: FFile.FLevelGaps.Add(q.Message); break;
-      case TKind::DuplicateLabel: FFile.FDuplicateLabels.Add(q.Message); break;
-      case TKind::MissingTarget: FFile.FMissingTargets.Add(q.Message); break;
+    switch (q.Kind) {
+      case TQuestionKind::LevelGap: FFile.FLevelGaps.Add(q.Message); return TButton::OK;
+      case TQuestionKind::DuplicateLabel: FFile.FDuplicateLabels.Add(q.Message); return TButton::OK;
+      case TQuestionKind::MissingTarget: FFile.FMissingTargets.Add(q.Message); return TButton::OK;
+      // Compared as it is, as the report analyses it.
+      case TQuestionKind::NotGedcom: return TButton::Yes;
+      case TQuestionKind::SaveLinks:
+      case TQuestionKind::EncodingAdvice: return TButton::No;
     }
     return TButton::OK;
   }

@@ -187,6 +187,14 @@ TEST(Comparison, WarningsAreCountedNotAsked) {
   EXPECT_EQ(c.Comparison->Files()[0]->LevelGaps().Count, 0);
 }
 
+TEST(Comparison, FileWithoutHeaderIsComparedAsItIs) {
+  const std::string headless = "0 @I1@ INDI\n1 NAME Ann\n";
+  Compared c({&test::kFamily, &headless});
+  ASSERT_TRUE(c.Comparison->Files()[1]->Readable());
+  EXPECT_EQ(c.Statuses()["INDI.NAME,V"], "same/fewer");
+  EXPECT_EQ(c.Statuses()["HEAD"], "same/gone");
+}
+
 TEST(Comparison, ManyWarningsKeepTheFirstOnly) {
   std::string many = "0 HEAD\n0 @I1@ INDI\n";
   for (int i = 0; i < 50; ++i) many += "1 FAMS @F" + std::to_string(i) + "@\n";
