@@ -31,7 +31,7 @@ void TCompareWindow::GridDoubleClicked(int row) {
   }
   CloseValuesClick();
   try {
-    FViewer = std::make_unique<TRecordViewer>(cmp->Files()[file]->Path(), entry.Path);
+    FViewer = std::make_unique<TRecordViewer>(cmp->Files()[file]->Path(), std::string(entry.Path));
   } catch (const std::exception& e) {
     FDialogs.ShowError(QString::fromLocal8Bit(e.what()));
     return;
