@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "MappedFile.h"
+#include "PathKey.h"
 #include "QuestionTexts.h"
 #include "ReadGed.h"
 #include "SortedSearch.h"
@@ -16,6 +17,8 @@ namespace {
 class TRunGuard {
  public:
   explicit TRunGuard(TRunProgress& p) : FProgress(p) {}
+  TRunGuard(const TRunGuard&) = delete;
+  TRunGuard& operator=(const TRunGuard&) = delete;
   ~TRunGuard() {
     if (FArmed) {
       FProgress.ShowProgress(false);
@@ -152,8 +155,8 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
   std::string lastXRef;
   bool ignoreDuplicates = false;
 
-  std::string_view pathTags[7];
-  std::uint32_t pathNodes[7];
+  std::string_view pathTags[kPathLevels];
+  std::uint32_t pathNodes[kPathLevels];
   pathNodes[0] = FKeys.Child(TKeyTable::kRoot, std::string_view());
   std::string key;
 
@@ -173,18 +176,10 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
     lastLevel = level;
 
     const std::string_view value = reader.Value;
-    char flag;
-    if (value.empty()) {
-      flag = 'N';
-    } else if (value.size() >= 3 && value.front() == '@' && value.back() == '@') {
-      flag = 'L';
-      const std::string_view target = value.substr(1, value.size() - 2);
-      FLinks.Add(target);
-    } else {
-      flag = 'V';
-    }
+    const char flag = ValueFlag(value);
+    if (flag == 'L') FLinks.Add(value.substr(1, value.size() - 2));
 
-    const std::string_view tagCut = reader.Tag.substr(0, 30);
+    const std::string_view tagCut = PathTag(reader.Tag);
     pathTags[level] = tagCut;
     const std::uint32_t node =
         FKeys.Child(level == 0 ? TKeyTable::kRoot : pathNodes[level - 1], tagCut);
@@ -203,15 +198,7 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
       entry = FStatsList[slot];
       created = false;
     } else {
-      key.assign(pathTags[0]);
-      for (int k = 1; k <= level; ++k) {
-        key += '.';
-        key.append(pathTags[k]);
-      }
-      if (level > 0) {
-        key += ',';
-        key += flag;
-      }
+      BuildPathKey(key, pathTags, level, flag);
       entry = &EntryFor(node, key, level, flag, tagCut.size(),
                         static_cast<std::int64_t>(value.size()), created);
     }

@@ -53,6 +53,8 @@ class TNormalCursor {
   ~TNormalCursor() {
     if (FActive) QApplication::restoreOverrideCursor();
   }
+  TNormalCursor(const TNormalCursor&) = delete;
+  TNormalCursor& operator=(const TNormalCursor&) = delete;
 
  private:
   bool FActive;

@@ -16,6 +16,7 @@
 #include "GridContents.h"
 #include "MainForm.h"
 #include "RecordViewer.h"
+#include "WaitCursor.h"
 #include "WindowText.h"
 
 namespace tagmetry {
@@ -24,12 +25,13 @@ void TMainForm::ResultGridClick() {
   if (RecTabs->currentIndex() <= 0) return;
   const int row = ResultGrid->currentRow();
   if (row < 0 || row >= ResultGrid->rowCount()) return;
-  const QTableWidgetItem* flag = ResultGrid->item(row, 1);
-  const bool noValue = ViewMode == Statistics && flag && flag->text() == QLatin1String("N");
-  if (ViewMode == Statistics && !noValue)
-    ViewGroup->show();
-  else if (ViewMode == Viewing)
+  if (ViewMode == Statistics) {
+    const bool known = row < static_cast<int>(FRowEntries.size());
+    const TStats* entry = known ? FRowEntries[static_cast<std::size_t>(row)] : nullptr;
+    if (entry && CanView(entry->Path)) ViewGroup->show();
+  } else if (ViewMode == Viewing) {
     ShowValue();
+  }
 }
 
 void TMainForm::ViewButClick() {
@@ -74,14 +76,8 @@ void TMainForm::StartView() {
 
 void TMainForm::ShowMoreData() {
   if (!FReader) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::vector<TViewRow> rows;
-  try {
-    rows = FReader->ShowMoreData(kViewBatch);
-  } catch (...) {
-    QApplication::restoreOverrideCursor();
-    throw;
-  }
+  const TWaitCursor wait;
+  std::vector<TViewRow> rows = FReader->ShowMoreData(kViewBatch);
   ResultGrid->setUpdatesEnabled(false);
   ResultGrid->setRowCount(std::max<int>(1, static_cast<int>(rows.size())));
   FViewValues.assign(static_cast<std::size_t>(ResultGrid->rowCount()), std::string());
@@ -103,7 +99,6 @@ void TMainForm::ShowMoreData() {
   FitColumns();
   ResultGrid->setUpdatesEnabled(true);
   ResultGrid->scrollToTop();
-  QApplication::restoreOverrideCursor();
   if (static_cast<int>(rows.size()) < kViewBatch) ViewBut->setEnabled(false);
 }
 

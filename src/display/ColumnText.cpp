@@ -2,14 +2,13 @@
 
 namespace tagmetry {
 
-std::string IntWithCommas(std::int64_t value) {
+std::string IntWithCommas(std::int64_t value, int fromDigits) {
   std::string s = std::to_string(value);
-  const std::size_t n = s.size();
-  if (n > 4) {
-    // Positions follow from the length before any insertion; from the right,
-    // each insertion leaves the ones still to come in place.
-    for (std::ptrdiff_t p = static_cast<std::ptrdiff_t>(n) - 2; p > 1; p -= 3)
-      s.insert(static_cast<std::size_t>(p - 1), 1, ',');
+  const std::ptrdiff_t sign = value < 0 ? 1 : 0;
+  const auto end = static_cast<std::ptrdiff_t>(s.size());
+  if (end - sign >= fromDigits) {
+    // From the right, each insertion leaves the positions still to come in place.
+    for (std::ptrdiff_t p = end - 3; p > sign; p -= 3) s.insert(static_cast<std::size_t>(p), 1, ',');
   }
   return s;
 }

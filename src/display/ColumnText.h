@@ -8,8 +8,10 @@
 
 namespace tagmetry {
 
-// Decimal text with "," between groups of three digits from five digits on.
-std::string IntWithCommas(std::int64_t value);
+// Decimal text with "," between groups of three digits when it has at least
+// `fromDigits` digits (the sign not counted): the grid groups from five digits
+// on, a spreadsheet's "#,##0" from four.
+std::string IntWithCommas(std::int64_t value, int fromDigits = 5);
 
 // Columns: 0 indented tag (marked from level 3), 1 flag, 2 occurrence range
 // (marked for repeats at level 2 and deeper), 3 count, 4 size range (marked

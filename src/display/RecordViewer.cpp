@@ -10,8 +10,6 @@ namespace tagmetry {
 
 namespace {
 
-std::string_view CutTag(std::string_view tag) { return tag.substr(0, kPathTagBytes); }
-
 // Takes `piece` off the front of `rest` when it stands there (ASCII case folded).
 bool TakeNoCase(std::string_view& rest, std::string_view piece) {
   if (rest.size() < piece.size() || !EqualNoCase(rest.substr(0, piece.size()), piece))
@@ -52,7 +50,7 @@ std::int64_t TRecordViewer::ReadOn(std::int64_t wanted, OnRow&& onRow) {
   while (found < wanted && FReader->NextLine()) {
     const int level = FReader->Level;
     if (level < 0 || level >= kViewLevels) continue;  // the reader never delivers these
-    const std::string_view tag = CutTag(FReader->Tag);
+    const std::string_view tag = PathTag(FReader->Tag);
     // The tag as it enters the path also decides the record number, so a record
     // tag longer than the cut is still counted.
     if (level == 0 && EqualNoCase(tag, FViewTag)) ++FRecordNo;
@@ -94,25 +92,12 @@ std::string DataColumnTitle(std::string_view viewPath) {
   return title;
 }
 
-char ValueFlag(std::string_view value) {
-  if (value.empty()) return 'N';
-  if (value.size() >= 3 && value.front() == '@' && value.back() == '@') return 'L';
-  return 'V';
-}
-
 std::string LinePath(const std::string (&levelTags)[kViewLevels], int level,
                      std::string_view value) {
   if (level < 0) level = 0;
   if (level >= kViewLevels) level = kViewLevels - 1;
-  std::string path(CutTag(levelTags[0]));
-  for (int k = 1; k <= level; ++k) {
-    path += '.';
-    path.append(CutTag(levelTags[k]));
-  }
-  if (level > 0) {
-    path += ',';
-    path += ValueFlag(value);
-  }
+  std::string path;
+  BuildPathKey(path, levelTags, level, ValueFlag(value));
   return path;
 }
 

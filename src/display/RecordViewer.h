@@ -10,16 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "PathKey.h"
+
 namespace tagmetry {
 
 class TReadGed;
 
 // Lines listed per batch.
 constexpr int kViewBatch = 50;
-// Tags enter a path cut to this many bytes, as in the statistics keys.
-constexpr std::size_t kPathTagBytes = 30;
 // Levels the reader delivers: 0 to 6.
-constexpr int kViewLevels = 7;
+constexpr int kViewLevels = kPathLevels;
 
 struct TViewRow {
   std::int64_t RecordNo = 0;
@@ -81,13 +81,8 @@ bool CanView(std::string_view viewPath);
 std::string RecordNoText(std::int64_t recordNo);
 // Title of the data column: "Data for " and the key.
 std::string DataColumnTitle(std::string_view viewPath);
-// Flag letter of a value: 'N' empty; 'L' a link (at least 3 bytes, "@" first and
-// last); 'V' any other value.
-char ValueFlag(std::string_view value);
-// Path of a line from the tags last read at each level (each cut to 30 bytes),
-// in the form of the statistics keys: level 0 the tag alone, below it the tags
-// joined by "." then "," and the flag letter. A level that was skipped takes
-// whatever levelTags holds for it.
+// Statistics key of a line (BuildPathKey) from the tags last read at each
+// level. A level that was skipped takes whatever levelTags holds for it.
 std::string LinePath(const std::string (&levelTags)[kViewLevels], int level,
                      std::string_view value);
 // Text for the full-value view: "Press [Esc] to quit this window", an empty

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ColumnText.h"
 #include "GsfOutput.h"
 #include "Writers.h"
 
@@ -88,14 +89,7 @@ std::string NumberText(double v) {
 // The cached display text of a number cell.
 std::string DisplayNumber(double v, const std::string& format) {
   if (format == "#,##0" && std::isfinite(v) && std::fabs(v) < 1e15) {
-    const long long n = std::llround(v);
-    const std::string digits = std::to_string(n < 0 ? -n : n);
-    std::string s = n < 0 ? "-" : "";
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-      if (i > 0 && (digits.size() - i) % 3 == 0) s += ',';
-      s += digits[i];
-    }
-    return s;
+    return IntWithCommas(std::llround(v), 1);
   }
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.15g", v);

@@ -5,6 +5,7 @@
 
 #include "AtomicFile.h"
 #include "ByteText.h"
+#include "ColumnText.h"
 #include "SheetNames.h"
 #include "Writers.h"
 
@@ -24,12 +25,6 @@ std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\
 // "Cannot write "<file>": <reason>".
 [[noreturn]] void ThrowWriteError(const std::string& file, const std::string& reason) {
   throw EExportError("Cannot write \"" + file + "\": " + reason);
-}
-
-std::string WithCommas(std::uint64_t n) {
-  std::string s = std::to_string(n);
-  for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
-  return s;
 }
 
 }  // namespace
@@ -248,8 +243,8 @@ void TWorkbook::SaveToFile(const std::string& fileName, TSaveFormat format) cons
   for (const auto& s : FSheets) {
     CheckSheetName(s->Name(), format);
     if (s->RowCount() > MaxRows(format))
-      throw EExportError("Sheet " + Quoted(s->Name()) + " has " + WithCommas(s->RowCount()) +
-                         " rows, more than the " + WithCommas(MaxRows(format)) + " rows an ." + ext +
+      throw EExportError("Sheet " + Quoted(s->Name()) + " has " + IntWithCommas(s->RowCount()) +
+                         " rows, more than the " + IntWithCommas(MaxRows(format)) + " rows an ." + ext +
                          " file holds. " +
                          (format == TSaveFormat::Xls ? "Save it as .xlsx or .ods instead."
                                                      : "No format offered here holds more rows."));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using tagmetry::ColumnText;
 using tagmetry::IntWithCommas;
 using tagmetry::TStats;
@@ -9,12 +11,29 @@ using tagmetry::TStats;
 namespace {
 
 TEST(ColumnText, IntWithCommas) {
+  // The grid groups from five digits; a spreadsheet's "#,##0" (from 1 on) always.
   struct {
     std::int64_t Value;
+    int FromDigits;
     const char* Text;
-  } table[] = {{0, "0"},           {1234, "1234"},          {12345, "12,345"},
-               {123456, "123,456"}, {1234567, "1,234,567"}, {12345678901LL, "12,345,678,901"}};
-  for (const auto& t : table) EXPECT_EQ(IntWithCommas(t.Value), t.Text);
+  } table[] = {{0, 5, "0"},
+               {1234, 5, "1234"},
+               {12345, 5, "12,345"},
+               {123456, 5, "123,456"},
+               {1234567, 5, "1,234,567"},
+               {12345678901LL, 5, "12,345,678,901"},
+               {-1234, 5, "-1234"},
+               {-12345, 5, "-12,345"},
+               {-123456, 5, "-123,456"},
+               {0, 1, "0"},
+               {123, 1, "123"},
+               {1234, 1, "1,234"},
+               {-1234, 1, "-1,234"},
+               {-123, 1, "-123"},
+               {999999999999999LL, 1, "999,999,999,999,999"},
+               {INT64_MIN, 1, "-9,223,372,036,854,775,808"}};
+  for (const auto& t : table)
+    EXPECT_EQ(IntWithCommas(t.Value, t.FromDigits), t.Text) << t.Value << " from " << t.FromDigits;
 }
 
 TStats Entry(int level, const char* tag) { return TStats("X", level, tag, 'V', 1); }

@@ -10,6 +10,7 @@
 #include "CompareWindow.h"
 #include "Dialogs.h"
 #include "RecordViewer.h"
+#include "WaitCursor.h"
 #include "WindowText.h"
 
 namespace tagmetry {
@@ -50,16 +51,14 @@ void TCompareWindow::GridDoubleClicked(int row) {
 void TCompareWindow::MoreClick() {
   if (!FViewer) return;
   std::vector<TViewRow> rows;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
+    const TWaitCursor wait;
     rows = FViewer->ShowMoreData(kViewBatch);
   } catch (const std::exception& e) {
-    QApplication::restoreOverrideCursor();
     FDialogs.ShowError(QString::fromLocal8Bit(e.what()));
     CloseValuesClick();
     return;
   }
-  QApplication::restoreOverrideCursor();
   ValuesGrid->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     QString value = Display(rows[static_cast<std::size_t>(r)].Value);
