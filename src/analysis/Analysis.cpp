@@ -57,6 +57,7 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
   FLinkList.clear();
   FLineList.clear();
   FRecordEntry = nullptr;
+  FMissingTargets = 0;
   FFileError.clear();
 
   TRunGuard guard(FProgress);
@@ -139,6 +140,7 @@ void TAnalysis::CloseRecord(std::int64_t size) {
 }
 
 void TAnalysis::ScanFile(const std::string& gedPath) {
+  FGedPath = gedPath;
   TReadGed reader(gedPath, true);
   // About one accepted line per 20 bytes and one record per 500; reserving
   // spares the copies and rehashing of growth.

@@ -58,9 +58,15 @@ class TAnalysis {
   const std::vector<std::string>& LinkList() const { return FLinkList; }
   const std::vector<TLine>& LineList() const { return FLineList; }
   std::int64_t LinesRead() const { return FLinesRead; }
+  // Links without target the link check reported, or passed over after Ignore All.
+  std::int64_t MissingTargets() const { return FMissingTargets; }
   // The reader's refusal (UTF-16) of the last run; empty when the file was read.
   const std::string& FileError() const { return FFileError; }
 
+  // The missing-target questions say where each link stands, at the cost of
+  // reading the file again when a target is missing. Off for answerers that
+  // show the message alone.
+  bool LocateMissingTargets = true;
   // Called before the link check with both identifier lists complete.
   std::function<void(const TAnalysis&)> OnLinkListsReady;
   // "Save links and targets?" answered Yes.
@@ -108,6 +114,8 @@ class TAnalysis {
   std::vector<std::string> FLinkList;
   std::vector<TLine> FLineList;
   std::int64_t FLinesRead = 0;
+  std::int64_t FMissingTargets = 0;
+  std::string FGedPath;  // the file scanned, read again for where missing targets are linked
   std::string FFileError;
   std::int64_t FRecordSize = 0;
   TStats* FRecordEntry = nullptr;

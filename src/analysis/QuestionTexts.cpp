@@ -23,6 +23,7 @@ TQuestion LevelGapQuestion(std::string_view record, std::int64_t from, std::int6
                      "Record " + ToDisplayText(record) + ": gap " + std::to_string(from) + " to " +
                          std::to_string(to) + " in level not allowed",
                      "OK to omit entry, Abort to quit", {TButton::OK, TButton::Abort});
+  q.Detail = "Line " + std::to_string(lineNo);
   q.LineNo = lineNo;
   q.Record.assign(record);
   return q;
@@ -37,11 +38,18 @@ TQuestion DuplicateLabelQuestion(std::string_view label, std::int64_t lineNo) {
   return q;
 }
 
-TQuestion MissingTargetQuestion(std::string_view target) {
+TQuestion MissingTargetQuestion(std::string_view target, std::string_view holderLabel,
+                                std::string_view holderTag, std::int64_t lineNo) {
   TQuestion q = Make(TQuestionKind::MissingTarget, TDialogType::Warning,
                      "Target of link " + ToDisplayText(target) + " not found", "",
-                     {TButton::OK, TButton::Abort});
-  q.Record.assign(target);
+                     {TButton::OK, TButton::Abort, TButton::IgnoreAll});
+  if (lineNo > 0) {
+    q.Detail = holderLabel.empty() ? "Link in the " + ToDisplayText(holderTag) + " record"
+                                   : "Link in record " + ToDisplayText(holderLabel);
+    q.Detail += ", line " + std::to_string(lineNo);
+    q.LineNo = lineNo;
+    q.Record.assign(holderLabel);
+  }
   return q;
 }
 

@@ -10,7 +10,7 @@
 
 namespace tagmetry {
 
-enum class TButton { None, OK, Abort, Ignore, Yes, No };
+enum class TButton { None, OK, Abort, Ignore, Yes, No, IgnoreAll };
 enum class TDialogType { Warning, Information };
 
 // What a question is about: answerers decide on this, never on its buttons or texts.
@@ -28,13 +28,20 @@ struct TQuestion {
   TDialogType Type = TDialogType::Warning;
   std::string Message;  // UTF-8 display text
   std::string Hint;     // what the buttons do; may be empty
+  std::string Detail;   // where in the file, shown after message and hint; may be empty
   std::vector<TButton> Buttons;
   // The line the question is about (physical line number from 1; 0: none) and
-  // the label of its record as the file spells it (bytes; may be empty).
+  // the label of its record as the file spells it (bytes; may be empty). For a
+  // missing target: the first line that links to it and the record holding it.
   std::int64_t LineNo = 0;
   std::string Record;
-  // Message and hint joined by one CR, as the dialog shows them.
-  std::string Text() const { return Hint.empty() ? Message : Message + "\r" + Hint; }
+  // Message, hint and detail, each non-empty one after a CR, as the dialog shows them.
+  std::string Text() const {
+    std::string text = Message;
+    for (const std::string* part : {&Hint, &Detail})
+      if (!part->empty()) text.append("\r").append(*part);
+    return text;
+  }
 };
 
 class TQuestions {

@@ -21,6 +21,8 @@ QMessageBox::StandardButton ToQt(TButton b) {
       return QMessageBox::Yes;
     case TButton::No:
       return QMessageBox::No;
+    case TButton::IgnoreAll:
+      return QMessageBox::YesToAll;  // no standard button of its own; captioned below
     case TButton::None:
       break;
   }
@@ -39,6 +41,8 @@ TButton FromQt(int b) {
       return TButton::Yes;
     case QMessageBox::No:
       return TButton::No;
+    case QMessageBox::YesToAll:
+      return TButton::IgnoreAll;
     default:
       return TButton::None;
   }
@@ -78,7 +82,8 @@ QMessageBox* MakeQuestionBox(const TQuestion& question, QWidget* owner) {
   // Every button with a keyboard accelerator: Alt+A presses Abort.
   for (TButton b : question.Buttons) {
     if (QAbstractButton* button = box->button(ToQt(b))) {
-      const QString caption = button->text().remove(QLatin1Char('&'));
+      const QString caption = b == TButton::IgnoreAll ? QStringLiteral("Ignore All")
+                                                      : button->text().remove(QLatin1Char('&'));
       button->setText(QLatin1Char('&') + caption);
     }
   }

@@ -47,7 +47,6 @@ void TMainForm::FormCreate(const QString& helpFile) {
   FRunQuestions = std::make_unique<TWorkerQuestions>(*FWorker, *FDialogs);
   FRunProgress = std::make_unique<TWorkerProgress>(*FWorker, *FProgress);
   FRunQuestions->OnAnswer = [this](const TQuestion& q, TButton answer) {
-    if (q.Kind == TQuestionKind::MissingTarget) ++FTally.MissingTargets;
     if (q.Kind == TQuestionKind::LevelGap && answer == TButton::OK) ++FTally.GapsOmitted;
     if (q.Kind == TQuestionKind::LevelGap && answer == TButton::Abort)
       FTally.StoppedAtLine = q.LineNo;

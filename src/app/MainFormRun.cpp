@@ -131,6 +131,7 @@ void TMainForm::RunFinished(std::exception_ptr error) {
   }
   FReader.reset();
   FRowEntries.clear();
+  FTally.MissingTargets = run->MissingTargets();
   FAnalysis = std::move(run);
   FGedPath = FRunPath;
   ShowFileName(FGedPath);

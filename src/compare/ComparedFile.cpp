@@ -59,6 +59,7 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
   FAnswers = std::make_unique<TAnswers>(*this, cancel);
   FProgress = std::make_unique<TProgress>(percent, cancel);
   FAnalysis = std::make_unique<TAnalysis>(*FAnswers, *FProgress);
+  FAnalysis->LocateMissingTargets = false;  // the comparison keeps the message alone
   FAnalysis->OnRecordLabel = [this](std::string_view label, std::string_view tag) {
     FLabels.Add(label, tag);
   };

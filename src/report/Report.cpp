@@ -426,6 +426,7 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
   TAutoAnswers answers(options, err);
   TTerminalProgress progress(err, progressTerminal);
   TAnalysis analysis(answers, progress);
+  analysis.LocateMissingTargets = false;  // warnings give the message alone
   std::vector<std::string> targets, links;
   analysis.OnLinkListsReady = [&](const TAnalysis& a) {
     targets = a.TargetList();

@@ -10,22 +10,80 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-Strings Texts(const Analysed& r) {
+Strings Texts(const tagmetry::test::ScriptedQuestions& asked) {
   Strings t;
-  for (const auto& q : r.Questions.Asked) t.push_back(q.Text());
+  for (const auto& q : asked.Asked) t.push_back(q.Text());
   return t;
 }
+Strings Texts(const Analysed& r) { return Texts(r.Questions); }
 
 TEST(LinkCheck, ReportsMissingTargetsOnceInOrder) {
   const std::string file =
       "0 @I5@ INDI\n1 FAMS @X1@\n1 FAMC @A7@\n1 NOTE @X1@\n1 ASSO @i5@\n0 @F1@ FAM\n1 HUSB @I5@\n";
   Analysed r(file);
-  EXPECT_EQ(Texts(r), (Strings{"Target of link A7 not found", "Target of link X1 not found"}));
+  EXPECT_EQ(Texts(r), (Strings{"Target of link A7 not found\rLink in record I5, line 3",
+                               "Target of link X1 not found\rLink in record I5, line 2"}));
   EXPECT_EQ(r.Questions.Asked[0].Type, TDialogType::Warning);
-  EXPECT_EQ(r.Questions.Asked[0].Buttons, (std::vector<TButton>{TButton::OK, TButton::Abort}));
+  EXPECT_EQ(r.Questions.Asked[0].Buttons,
+            (std::vector<TButton>{TButton::OK, TButton::Abort, TButton::IgnoreAll}));
   EXPECT_EQ(r.Questions.Asked[0].Kind, tagmetry::TQuestionKind::MissingTarget);
-  EXPECT_EQ(r.Questions.Asked[0].Record, "A7");
+  EXPECT_EQ(r.Questions.Asked[0].Record, "I5");
+  EXPECT_EQ(r.Questions.Asked[0].LineNo, 3);
+  EXPECT_EQ(r.Analysis.MissingTargets(), 2);
   EXPECT_EQ(r.Progress.Stages.back(), "Done");
+}
+
+TEST(LinkCheck, TellsTheFirstLineThatLinksToAMissingTarget) {
+  // Line 2: a record without label; line 5: a line the scan omits (level gap,
+  // answered OK), so its link is not the first; targets match without regard to case.
+  const std::string file =
+      "0 HEAD\n1 SUBM @U1@\n0 @I1@ INDI\n1 NAME a\n3 NOTE @z1@\n1 NOTE @x1@\n"
+      "0 @I2@ INDI\n1 NOTE @Z1@\n1 NOTE @X1@\n";
+  Analysed r(file, {TButton::OK});
+  ASSERT_EQ(r.Questions.Asked.size(), 4u);
+  EXPECT_EQ(r.Questions.Asked[0].Kind, tagmetry::TQuestionKind::LevelGap);
+  EXPECT_EQ(Texts(r)[1], "Target of link U1 not found\rLink in the HEAD record, line 2");
+  EXPECT_EQ(Texts(r)[2], "Target of link x1 not found\rLink in record I1, line 6");
+  EXPECT_EQ(Texts(r)[3], "Target of link Z1 not found\rLink in record I2, line 8");
+}
+
+TEST(LinkCheck, IgnoreAllGoesOnWithoutAskingAndCountsEveryOne) {
+  const std::string file = "0 @I1@ INDI\n1 FAMS @A1@\n1 FAMS @B1@\n1 FAMS @C1@\n1 FAMS @D1@\n";
+  Analysed r(file, {TButton::OK, TButton::IgnoreAll});
+  // No "Save links and targets?": that follows Abort only.
+  ASSERT_EQ(r.Questions.Asked.size(), 2u);
+  EXPECT_EQ(r.Questions.Asked[1].Kind, tagmetry::TQuestionKind::MissingTarget);
+  EXPECT_EQ(r.Analysis.MissingTargets(), 4);
+  EXPECT_EQ(r.Progress.Stages.back(), "Done");
+  // Abort counts what was reported before it.
+  Analysed aborted(file, {TButton::OK, TButton::Abort, TButton::No});
+  EXPECT_EQ(aborted.Questions.Asked.size(), 3u);
+  EXPECT_EQ(aborted.Analysis.MissingTargets(), 2);
+}
+
+TEST(LinkCheck, WithoutLocatingOrWithoutTheFileTheMessageStandsAlone) {
+  const std::string file = "0 @I1@ INDI\n1 FAMS @A1@\n";
+  {
+    tagmetry::test::ScriptedQuestions q;
+    tagmetry::test::RecordingProgress p;
+    TAnalysis a(q, p);
+    a.LocateMissingTargets = false;
+    tagmetry::test::TempFile f(file);
+    a.RunAnalysis(f.Path());
+    EXPECT_EQ(Texts(q), Strings{"Target of link A1 not found"});
+  }
+  // The file is gone between the scan and the link check.
+  tagmetry::test::ScriptedQuestions q;
+  tagmetry::test::RecordingProgress p;
+  TAnalysis a(q, p);
+  {
+    tagmetry::test::TempFile f(file);
+    a.ScanFile(f.Path());
+  }
+  a.CheckLinks();
+  EXPECT_EQ(Texts(q), Strings{"Target of link A1 not found"});
+  EXPECT_EQ(q.Asked[0].LineNo, 0);
+  EXPECT_EQ(a.MissingTargets(), 1);
 }
 
 TEST(LinkCheck, NoQuestionWhenEveryLinkResolves) {
@@ -67,7 +125,8 @@ TEST(LinkCheck, AbortOffersTheSaveAndStops) {
 
 TEST(LinkCheck, OkToEveryReportNeverOffersTheSave) {
   Analysed r("0 @I1@ INDI\n1 FAMS @A1@\n1 FAMS @B1@\n", {TButton::OK, TButton::OK});
-  EXPECT_EQ(Texts(r), (Strings{"Target of link A1 not found", "Target of link B1 not found"}));
+  EXPECT_EQ(Texts(r), (Strings{"Target of link A1 not found\rLink in record I1, line 2",
+                               "Target of link B1 not found\rLink in record I1, line 3"}));
 }
 
 TEST(LinkCheck, TargetsAndLinksAreSortedInTheFixedOrder) {

@@ -143,7 +143,8 @@ TEST(Scan, LevelGapIsAskedAndOmittedOrAborted) {
   ASSERT_EQ(ok.Questions.Asked.size(), 2u);
   const auto& q = ok.Questions.Asked[0];
   EXPECT_EQ(q.Type, TDialogType::Warning);
-  EXPECT_EQ(q.Text(), "Record I1: gap 1 to 3 in level not allowed\rOK to omit entry, Abort to quit");
+  EXPECT_EQ(q.Text(),
+            "Record I1: gap 1 to 3 in level not allowed\rOK to omit entry, Abort to quit\rLine 3");
   EXPECT_EQ(q.Buttons, (std::vector<TButton>{TButton::OK, TButton::Abort}));
   EXPECT_EQ(q.Kind, tagmetry::TQuestionKind::LevelGap);
   EXPECT_EQ(q.LineNo, 3);

@@ -28,6 +28,7 @@
 #include "ByteText.h"
 #include "GridContents.h"
 #include "HelpSystem.h"
+#include "QuestionTexts.h"
 
 using namespace tagmetry;
 using namespace tagmetry::test;
@@ -242,14 +243,17 @@ class MainFormTest : public QObject {
     QCOMPARE(asked.size(), std::size_t(4));
     QCOMPARE(QString::fromStdString(asked[0].Text()),
              QStringLiteral(
-                 "Record I1: gap 1 to 3 in level not allowed\rOK to omit entry, Abort to quit"));
+                 "Record I1: gap 1 to 3 in level not allowed\rOK to omit entry, Abort to quit\r"
+                 "Line 4"));
     QCOMPARE(asked[0].Type, TDialogType::Warning);
     QCOMPARE(asked[0].Buttons, (std::vector<TButton>{TButton::OK, TButton::Abort}));
     QCOMPARE(QString::fromStdString(asked[1].Text()),
              QStringLiteral("Duplicate XRef I1 not allowed"));
     QCOMPARE(asked[1].Buttons, (std::vector<TButton>{TButton::OK, TButton::Ignore}));
     QCOMPARE(QString::fromStdString(asked[2].Text()),
-             QStringLiteral("Target of link F8 not found"));
+             QStringLiteral("Target of link F8 not found\rLink in record I1, line 7"));
+    QCOMPARE(asked[2].Buttons,
+             (std::vector<TButton>{TButton::OK, TButton::Abort, TButton::IgnoreAll}));
     QCOMPARE(asked[3].Type, TDialogType::Information);
     QCOMPARE(QString::fromStdString(asked[3].Text()), QStringLiteral("Save links and targets?"));
     QCOMPARE(asked[3].Buttons, (std::vector<TButton>{TButton::Yes, TButton::No}));
@@ -269,12 +273,16 @@ class MainFormTest : public QObject {
     QTest::addColumn<QList<int>>("answers");  // TButton values, in order
     QTest::addColumn<QString>("status");
     const int ok = int(TButton::OK), abort = int(TButton::Abort), no = int(TButton::No);
+    const int ignoreAll = int(TButton::IgnoreAll);
     QTest::newRow("all OK") << QList<int>{ok, ok, ok, ok}
                             << "Done - 2 links without target, 2 level gaps omitted";
     QTest::newRow("scan aborted") << QList<int>{ok, abort}
                                   << "Stopped at line 6 - results are partial";
     QTest::newRow("link check aborted") << QList<int>{ok, ok, abort, no}
                                         << "Done - 1 link without target, 2 level gaps omitted";
+    // Ignore All asks nothing more and still counts every link without target.
+    QTest::newRow("ignore all") << QList<int>{ok, ok, ignoreAll}
+                                << "Done - 2 links without target, 2 level gaps omitted";
   }
   void endStatusCountsWhatWasFound() {
     QFETCH(QList<int>, answers);
@@ -285,6 +293,9 @@ class MainFormTest : public QObject {
                      "0 HEAD\n0 @I1@ INDI\n1 NAME x\n3 DATE y\n1 FAMS @F9@\n3 NOTE z\n"
                      "1 FAMC @F8@\n0 TRLR\n"));
     QCOMPARE(w.Form->Statusbox->text(), status);
+    // After Ignore All nothing more is asked.
+    if (answers.contains(int(TButton::IgnoreAll)))
+      QCOMPARE(w.Dialogs.Asked.size(), std::size_t(answers.size()));
   }
 
   void messageBoxHasExactlyTheButtonsAsked() {
@@ -315,6 +326,19 @@ class MainFormTest : public QObject {
       QTest::keyClick(box.get(), Qt::Key_A, Qt::AltModifier);
       QTRY_COMPARE(box->clickedButton(), box->button(QMessageBox::Abort));
     }
+
+    // The missing-target question's third button: "Ignore All", Alt+I.
+    q.Buttons = {TButton::OK, TButton::Abort, TButton::IgnoreAll};
+    box.reset(MakeQuestionBox(q, nullptr));
+    QCOMPARE(box->buttons().size(), 3);
+    QAbstractButton* all = box->button(QMessageBox::YesToAll);
+    QVERIFY(all);
+    QCOMPARE(all->text(), QStringLiteral("&Ignore All"));
+    box->show();
+    if (QTest::qWaitForWindowActive(box.get())) {
+      QTest::keyClick(box.get(), Qt::Key_I, Qt::AltModifier);
+      QTRY_COMPARE(box->clickedButton(), all);
+    }
   }
 
   // The real dialogs, answered by a timer as a user would.
@@ -337,6 +361,17 @@ class MainFormTest : public QObject {
     QCOMPARE(dialogs.Ask(q), TButton::Abort);
     QCOMPARE(seenText, QStringLiteral("Target of link F8 not found"));
     QCOMPARE(seenButtons, QMessageBox::Ok | QMessageBox::Abort);
+
+    // The whole missing-target question: where the link stands on a line of its
+    // own, and Ignore All answered as such.
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      seenText = box->text();
+      box->button(QMessageBox::YesToAll)->click();
+    });
+    QCOMPARE(dialogs.Ask(MissingTargetQuestion("F8", "I1", "INDI", 7)), TButton::IgnoreAll);
+    QCOMPARE(seenText, QStringLiteral("Target of link F8 not found\nLink in record I1, line 7"));
 
     QTemporaryDir dir;
     const QString file = WriteFile(dir, QStringLiteral("x.GED"), "0 HEAD\n");

@@ -1,0 +1,27 @@
+// Where a link without target stands: the link check knows only the distinct
+// targets, so the lines that hold the missing ones are looked up afterwards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tagmetry {
+
+struct TLinkHolder {
+  std::int64_t LineNo = 0;  // 0: not found
+  std::string Label;        // label of the record holding the link; may be empty
+  std::string RecordTag;    // that record's tag
+};
+
+// For each of `targets` (compared without regard to ASCII case), the first line
+// of the file that links to it and the record that line belongs to. Lines the
+// scan omits (deeper than one level below the line before) are skipped as the
+// scan skips them. Reading stops when all are found, when `cancelled` says so,
+// or when the file cannot be read: what was not found stays empty.
+std::vector<TLinkHolder> FindLinkHolders(const std::string& gedPath,
+                                         const std::vector<std::string>& targets,
+                                         const std::function<bool()>& cancelled);
+
+}  // namespace tagmetry
