@@ -85,6 +85,8 @@ class TMainForm : public QMainWindow {
   QAction* FileOpen = nullptr;
   QAction* FileSaveAs = nullptr;
   QAction* FileCompare = nullptr;
+  QMenu* RecentMenu = nullptr;      // File > Recent Files, filled as it opens
+  QAction* RecentClear = nullptr;   // its "Clear list" entry
   QAction* FileExit = nullptr;
   QAction* ViewClose = nullptr;
   QAction* HelpHelp = nullptr;
@@ -132,6 +134,9 @@ class TMainForm : public QMainWindow {
   // The Compare window opened last, while it is open.
   TCompareWindow* CompareWindow() const;
 
+  // File > Recent Files: the list read from the settings file, each entry
+  // opening its file as File > Open would (a missing file's entry disabled).
+  void FillRecentMenu();
   // Grid and tabs.
   void ClearGrid();
   void MakeTabs();
@@ -172,6 +177,10 @@ class TMainForm : public QMainWindow {
   void StoreGeometry();
   void ShowSettingsError(const std::exception& e);
   void BuildCompareMenu();
+  void BuildRecentMenu();
+  // A file whose analysis was adopted goes first in the recent files.
+  void AddRecentFile(const std::string& path);
+  void ClearRecentFiles();
   void SetColumns(const std::vector<std::pair<QString, int>>& columns,
                   const std::vector<Qt::Alignment>& cellAlign,
                   const std::vector<Qt::Alignment>& titleAlign);

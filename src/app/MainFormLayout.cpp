@@ -164,6 +164,7 @@ void TMainForm::BuildMenu() {
   FileOpen = FileMenu->addAction(QStringLiteral("Open"), this,
                                  [this] { Command([this] { FileOpenClick(); }); });
   FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  BuildRecentMenu();
   FileSaveAs = FileMenu->addAction(QStringLiteral("SaveAs"), this,
                                    [this] { Command([this] { FileSaveAsClick(); }); });
   FileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));

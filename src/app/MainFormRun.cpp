@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -87,6 +88,7 @@ void TMainForm::SetRunning(bool running) {
   ViewGroup->setEnabled(!running);
   BigView->setEnabled(!running);
   FileOpen->setEnabled(!running);
+  RecentMenu->menuAction()->setEnabled(!running);
   if (running) FileSaveAs->setEnabled(false);
   CancelBut->setVisible(running);
   CancelBut->setEnabled(running);
@@ -134,6 +136,7 @@ void TMainForm::RunFinished(std::exception_ptr error) {
   FTally.MissingTargets = run->MissingTargets();
   FAnalysis = std::move(run);
   FGedPath = FRunPath;
+  AddRecentFile(FGedPath);
   ShowFileName(FGedPath);
   FileSaveAs->setEnabled(!FAnalysis->SortedStats().empty());
   MakeTabs();

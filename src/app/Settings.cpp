@@ -136,12 +136,21 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
   return v ? *v : fallback;
 }
 
-void TIniFile::WriteString(std::string_view section, std::string_view key,
-                           const std::string& value) {
-  // A value is one line: a line break would start another key.
+namespace {
+
+// A value is one line: a line break would start another key.
+std::string OneLine(const std::string& value) {
   std::string clean;
   for (char c : value)
     if (c != '\n' && c != '\r') clean += c;
+  return clean;
+}
+
+}  // namespace
+
+void TIniFile::WriteString(std::string_view section, std::string_view key,
+                           const std::string& value) {
+  const std::string clean = OneLine(value);
 
   std::ptrdiff_t lastInSection = -1;
   bool found = false;
@@ -177,6 +186,39 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
       FLines.insert(FLines.begin() + lastInSection + 1, std::move(l));
     }
   }
+  Save();
+}
+
+void TIniFile::WriteSection(std::string_view section,
+                            const std::vector<std::pair<std::string, std::string>>& keys) {
+  std::vector<TLine> lines;
+  std::ptrdiff_t header = -1;
+  for (TLine& l : FLines) {
+    if (l.IsKey && SameNoCase(l.Section, section)) continue;
+    if (l.IsSection && header < 0 && SameNoCase(l.Section, section))
+      header = static_cast<std::ptrdiff_t>(lines.size());
+    lines.push_back(std::move(l));
+  }
+  std::vector<TLine> added;
+  if (header < 0 && !keys.empty()) {
+    TLine s;
+    s.IsSection = true;
+    s.Section = std::string(section);
+    s.Raw = "[" + s.Section + "]";
+    added.push_back(std::move(s));
+  }
+  for (const auto& [key, value] : keys) {
+    TLine l;
+    l.IsKey = true;
+    l.Section = std::string(section);
+    l.Key = key;
+    l.Value = OneLine(value);
+    l.Raw = l.Key + "=" + l.Value;
+    added.push_back(std::move(l));
+  }
+  const auto at = header < 0 ? lines.end() : lines.begin() + header + 1;
+  lines.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  FLines = std::move(lines);
   Save();
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tagmetry {
@@ -63,6 +64,10 @@ class TIniFile {
   // ESettingsError when the file cannot be written; memory then holds the new
   // value but the file on disk is unchanged.
   void WriteString(std::string_view section, std::string_view key, const std::string& value);
+  // Replaces every key of the section with `keys`, in their order, and writes
+  // the file once; errors as WriteString.
+  void WriteSection(std::string_view section,
+                    const std::vector<std::pair<std::string, std::string>>& keys);
   // The file's text as the next write would put it.
   std::string Text() const;
 

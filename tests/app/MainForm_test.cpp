@@ -720,8 +720,9 @@ class MainFormTest : public QObject {
     const QString path = WriteFile(w.AppData, QStringLiteral("in/sub/small.ged"), kSmall);
     w.Open(path);
     const QString folder = w.AppData.path() + QStringLiteral("/in/sub/");
-    QCOMPARE(w.SettingsText(),
-             QStringLiteral("[StartFolder]\ninput=") + folder + QLatin1Char('\n'));
+    QCOMPARE(w.SettingsText(), QStringLiteral("[StartFolder]\ninput=") + folder +
+                                   QStringLiteral("\n[RecentFiles]\nFile1=") + path +
+                                   QLatin1Char('\n'));
     // The next Open starts there.
     w.Open(QString());
     QCOMPARE(w.Dialogs.OpenAsked.back().InitialDir, folder);

@@ -1,5 +1,6 @@
 // The settings file: where it lives, how keys are read, and writes that are
 // whole and atomic.
+#include "RecentFiles.h"
 #include "Settings.h"
 
 #include <gtest/gtest.h>
@@ -190,3 +191,52 @@ TEST(Settings, LinkIsWrittenThroughAndFifoRefused) {
   }
   EXPECT_TRUE(fs::is_fifo(d.Path / "later.INI"));
 }
+
+namespace {
+
+TEST(Settings, WriteSectionReplacesItsKeysInOneGo) {
+  TempDir d;
+  const fs::path ini = d.Path / "t.INI";
+  WriteAll(ini, "; note\n[recentfiles]\nFile1=/old/a.ged\nFile7=/old/b.ged\n; kept\n[Other]\nx=1\n");
+  TIniFile f(ini.string());
+  f.WriteSection("RecentFiles", {{"File1", "/new/c.ged"}, {"File2", "/old/a.ged"}});
+  EXPECT_EQ(ReadAll(ini),
+            "; note\n[recentfiles]\nFile1=/new/c.ged\nFile2=/old/a.ged\n; kept\n[Other]\nx=1\n");
+  f.WriteSection("RecentFiles", {});
+  EXPECT_EQ(ReadAll(ini), "; note\n[recentfiles]\n; kept\n[Other]\nx=1\n");
+  // A section not there yet goes at the end; an empty one is not made.
+  f.WriteSection("New", {});
+  f.WriteSection("Window", {{"Left", "3\n"}});
+  EXPECT_EQ(ReadAll(ini), "; note\n[recentfiles]\n; kept\n[Other]\nx=1\n[Window]\nLeft=3\n");
+}
+
+TEST(RecentFiles, LatestFirstOnceAndAtMostTen) {
+  std::vector<std::string> list;
+  for (int i = 1; i <= 12; ++i) list = WithRecentFile(list, "/f" + std::to_string(i) + ".ged");
+  ASSERT_EQ(list.size(), kMaxRecentFiles);
+  EXPECT_EQ(list.front(), "/f12.ged");
+  EXPECT_EQ(list.back(), "/f3.ged");
+  list = WithRecentFile(list, "/f5.ged");
+  EXPECT_EQ(list.size(), kMaxRecentFiles);
+  EXPECT_EQ(list[0], "/f5.ged");
+  EXPECT_EQ(list[1], "/f12.ged");
+  EXPECT_EQ(std::count(list.begin(), list.end(), "/f5.ged"), 1);
+  // Paths the file could not give back whole are not listed.
+  for (const char* bad : {"", "/a\nb.ged", " /lead.ged", "/trail.ged "})
+    EXPECT_EQ(WithRecentFile({"/x.ged"}, bad), std::vector<std::string>{"/x.ged"}) << bad;
+}
+
+TEST(RecentFiles, StoredAndReadBack) {
+  TempDir d;
+  const fs::path ini = d.Path / "t.INI";
+  TIniFile f(ini.string());
+  WriteRecentFiles(f, {"/a b/one.ged", "/two.ged"});
+  EXPECT_EQ(ReadAll(ini), "[RecentFiles]\nFile1=/a b/one.ged\nFile2=/two.ged\n");
+  EXPECT_EQ(ReadRecentFiles(TIniFile(ini.string())),
+            (std::vector<std::string>{"/a b/one.ged", "/two.ged"}));
+  // Edited by hand: gaps, repeats and keys past the tenth are passed over.
+  WriteAll(ini, "[RecentFiles]\nFile2=/b.ged\nFile3=\nFile4=/b.ged\nFile10=/j.ged\nFile11=/k.ged\n");
+  EXPECT_EQ(ReadRecentFiles(TIniFile(ini.string())), (std::vector<std::string>{"/b.ged", "/j.ged"}));
+}
+
+}  // namespace
