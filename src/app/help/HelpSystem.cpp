@@ -4,10 +4,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHelpEngineCore>
+#include <QHelpEngine>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include "HelpNavigation.h"
 
 namespace tagmetry {
 
@@ -72,7 +75,7 @@ THelpWindow::THelpWindow(const QString& helpFile, QWidget* parent)
     : QWidget(parent, Qt::Window), FHelpFile(helpFile) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(tr("Tagmetry Help"));
-  resize(640, 560);
+  resize(860, 560);
 
   const QString absolute = QFileInfo(helpFile).absoluteFilePath();
   QString problem;
@@ -88,9 +91,11 @@ THelpWindow::THelpWindow(const QString& helpFile, QWidget* parent)
     } else if (FNamespace.isEmpty()) {
       problem = tr("The help file \"%1\" could not be read.").arg(QDir::toNativeSeparators(absolute));
     } else {
-      FEngine = std::make_unique<QHelpEngineCore>(FCollectionDir->filePath(QStringLiteral("help.qhc")));
+      FEngine = std::make_unique<QHelpEngine>(FCollectionDir->filePath(QStringLiteral("help.qhc")));
       FEngine->setReadOnly(false);
-      if (!FEngine->setupData() || !FEngine->registerDocumentation(absolute)) {
+      // Set up again after registering, so contents and index read the new file.
+      if (!FEngine->setupData() || !FEngine->registerDocumentation(absolute) ||
+          !FEngine->setupData()) {
         problem = tr("The help file \"%1\" could not be read: %2")
                       .arg(QDir::toNativeSeparators(absolute), FEngine->error());
         FEngine.reset();
@@ -114,15 +119,30 @@ THelpWindow::THelpWindow(const QString& helpFile, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(bar);
-  layout->addWidget(FBrowser);
+  if (FOpened) {
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    FNavigation = new THelpNavigation(*FEngine, split);
+    connect(FNavigation, &THelpNavigation::PageChosen, FBrowser,
+            [this](const QUrl& url) { FBrowser->setSource(url); });
+    FBrowser->setParent(split);
+    split->addWidget(FNavigation);
+    split->addWidget(FBrowser);
+    split->setStretchFactor(1, 1);
+    split->setSizes({240, 620});
+    layout->addWidget(split);
+  } else {
+    layout->addWidget(FBrowser);
+  }
 
   if (!FOpened) FBrowser->setHtml(MessagePage(tr("No help"), problem));
 }
 
 THelpWindow::~THelpWindow() {
-  // The browser goes first: it holds a pointer to the engine.
+  // Browser and panel go first: they use the engine and its widgets.
   delete FBrowser;
   FBrowser = nullptr;
+  delete FNavigation;
+  FNavigation = nullptr;
 }
 
 void THelpWindow::ShowPage(const QString& page) {

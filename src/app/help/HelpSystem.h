@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <memory>
 
+class QHelpEngine;
 class QHelpEngineCore;
 class QTemporaryDir;
 
@@ -49,8 +50,10 @@ class THelpBrowser : public QTextBrowser {
   QString FHelpFile;
 };
 
+class THelpNavigation;
+
 // One help window for one help file: its own engine over a collection made in
-// a temporary folder.
+// a temporary folder; contents, index and search beside the page.
 class THelpWindow : public QWidget {
   Q_OBJECT
  public:
@@ -61,14 +64,17 @@ class THelpWindow : public QWidget {
   bool HelpFileOpened() const { return FOpened; }
   void ShowPage(const QString& page);
   THelpBrowser* Browser() const { return FBrowser; }
+  // Null when the help file could not be opened.
+  THelpNavigation* Navigation() const { return FNavigation; }
 
  private:
   QString FHelpFile;
   QString FNamespace;
   bool FOpened = false;
   std::unique_ptr<QTemporaryDir> FCollectionDir;
-  std::unique_ptr<QHelpEngineCore> FEngine;
+  std::unique_ptr<QHelpEngine> FEngine;
   THelpBrowser* FBrowser = nullptr;
+  THelpNavigation* FNavigation = nullptr;
 };
 
 class THelpSystem : public QObject {

@@ -1,8 +1,15 @@
 #include <QFileInfo>
+#include <QHelpContentWidget>
+#include <QHelpIndexWidget>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResultWidget>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "HelpNavigation.h"
 #include "HelpSystem.h"
 
 using namespace tagmetry;
@@ -102,6 +109,61 @@ class HelpSystemTest : public QObject {
     QVERIFY(Text(w).contains(QStringLiteral("Saving the results")));
     help.ShowPage(help.PageAddress(QStringLiteral("/html/none.htm")));
     QVERIFY(Text(w).contains(QStringLiteral("The page /html/none.htm was not found")));
+  }
+
+  void contentsIndexAndSearchBesideThePage() {
+    RequireQch();
+    THelpSystem help(Qch());
+    THelpWindow* w = help.ShowHelpPage();
+    THelpNavigation* nav = w->Navigation();
+    QVERIFY(nav);
+    const auto onPage = [w](const char* page) {
+      return w->Browser()->source().path().endsWith(QLatin1String(page));
+    };
+
+    // Contents: the help file's sections, each opening its page.
+    auto* contents = nav->findChild<QHelpContentWidget*>(QStringLiteral("HelpContents"));
+    QVERIFY(contents);
+    QAbstractItemModel* tree = contents->model();
+    QTRY_COMPARE(tree->rowCount(), 1);
+    const QModelIndex top = tree->index(0, 0);
+    QCOMPARE(tree->data(top).toString(), QStringLiteral("Tagmetry"));
+    QStringList sections;
+    for (int r = 0; r < tree->rowCount(top); ++r) sections.append(tree->data(tree->index(r, 0, top)).toString());
+    QVERIFY2(sections.contains(QStringLiteral("Warnings while reading")), qPrintable(sections.join(',')));
+    const QModelIndex utf16 = tree->index(int(sections.indexOf(QStringLiteral("Files in UTF-16"))), 0, top);
+    QVERIFY(utf16.isValid());
+    emit contents->activated(utf16);
+    QTRY_VERIFY(onPage("/html/tmy14.htm"));
+
+    // Index: a filter line; Return opens the page of the keyword it leaves first.
+    auto* index = nav->findChild<QHelpIndexWidget*>(QStringLiteral("HelpIndex"));
+    QVERIFY(index);
+    QTRY_VERIFY(index->model()->rowCount() > 5);
+    QTest::keyClicks(nav->IndexFilter(), QStringLiteral("Recent"));
+    QTRY_COMPARE(index->model()->rowCount(), 1);
+    QCOMPARE(index->model()->data(index->model()->index(0, 0)).toString(), QStringLiteral("Recent Files"));
+    QTest::keyClick(nav->IndexFilter(), Qt::Key_Return);
+    QTRY_VERIFY(onPage("/html/tmy01.htm"));
+    QCOMPARE(w->Browser()->source().fragment(), QStringLiteral("window"));
+
+    // Search: the index is built offline when the window opens; a word finds its page.
+    QTRY_VERIFY_WITH_TIMEOUT(nav->SearchReady(), 20000);
+    QHelpSearchEngine* search = nav->SearchEngine();
+    QSignalSpy done(search, &QHelpSearchEngine::searchingFinished);
+    auto* query = nav->findChild<QHelpSearchQueryWidget*>(QStringLiteral("HelpSearchQuery"));
+    QVERIFY(query);
+    query->setSearchInput(QStringLiteral("iconv"));
+    emit query->search();
+    QTRY_COMPARE(done.size(), 1);
+    QVERIFY(search->searchResultCount() >= 1);
+    const QList<QHelpSearchResult> found = search->searchResults(0, search->searchResultCount());
+    QVERIFY(found.first().url().path().endsWith(QStringLiteral("/html/tmy14.htm")));
+    help.ShowHelpPage();
+    auto* results = nav->findChild<QHelpSearchResultWidget*>(QStringLiteral("HelpSearchResults"));
+    QVERIFY(results);
+    emit results->requestShowLink(found.first().url());
+    QTRY_VERIFY(onPage("/html/tmy14.htm"));
   }
 
   void missingHelpFileSaysSo() {
