@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "MappedFile.h"
+#include "HugePages.h"
 #include "PathKey.h"
 #include "QuestionTexts.h"
 #include "ReadGed.h"
@@ -47,9 +47,10 @@ void TAnalysis::Clear() {
   FKeys.Clear();
   FStore.Clear();
   FTexts.Clear();
+  FIdentity = {};
 }
 
-void TAnalysis::RunAnalysis(const std::string& gedPath) {
+void TAnalysis::ResetRun() {
   Clear();
   FTargets.Clear();
   FLinks.Clear();
@@ -58,23 +59,59 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
   FLineList.clear();
   FRecordEntry = nullptr;
   FMissingTargets = 0;
+}
+
+namespace {
+// The first line of a GEDCOM file: level 0, tag HEAD.
+bool IsHeader(const TReadGed& reader) {
+  return reader.Level == 0 && EqualNoCase(reader.Tag, "HEAD");
+}
+}  // namespace
+
+void TAnalysis::RunAnalysis(const std::string& gedPath) {
   FFileError.clear();
+  FFileEmpty = false;
+  FDeclined = false;
 
   TRunGuard guard(FProgress);
   FProgress.Busy(true);
   FProgress.Stage("Reading file");
   try {
-    ScanFile(gedPath);
-    FProgress.Stage("Computing Occurrences");
-    ListChildPaths();
-    ComputeOccurrences();
-    FProgress.Stage("Checking Links");
-    if (OnLinkListsReady) OnLinkListsReady(*this);
-    CheckLinks();
-  } catch (const EFileError& e) {
-    FFileError = e.what();
-    if (FQuestions.Ask(EncodingAdviceQuestion(e.what())) == TButton::Yes && OnShowAdvice)
-      OnShowAdvice();
+    std::unique_ptr<TReadGed> reader;
+    try {
+      reader = std::make_unique<TReadGed>(gedPath);
+    } catch (const EFileError& e) {
+      ResetRun();
+      FFileError = e.what();
+      if (FQuestions.Ask(EncodingAdviceQuestion(e.what())) == TButton::Yes && OnShowAdvice)
+        OnShowAdvice();
+    }
+    if (!reader) {
+      // Refused: the advice was offered.
+    } else if (!reader->NextLine()) {
+      ResetRun();
+      FFileEmpty = true;
+    } else if (!IsHeader(*reader) &&
+               FQuestions.Ask(NotGedcomQuestion(gedPath)) != TButton::Yes) {
+      // Declined before anything was counted: the last run's results stay.
+      FDeclined = true;
+    } else {
+      ResetRun();
+      FGedPath = gedPath;
+      ScanLines(*reader, true);
+      reader.reset();
+      FProgress.Stage("Computing Occurrences");
+      ListChildPaths();
+      ComputeOccurrences();
+      FProgress.Stage("Checking Links");
+      if (OnLinkListsReady) OnLinkListsReady(*this);
+      CheckLinks();
+    }
+  } catch (const EFileChanged&) {
+    // Nothing half-counted is kept.
+    ResetRun();
+    FProgress.ScanFinished(false);
+    throw;
   }
   guard.Disarm();
   FProgress.Busy(false);
@@ -141,13 +178,18 @@ void TAnalysis::CloseRecord(std::int64_t size) {
 
 void TAnalysis::ScanFile(const std::string& gedPath) {
   FGedPath = gedPath;
-  TReadGed reader(gedPath, true);
+  TReadGed reader(gedPath);
+  ScanLines(reader, false);
+}
+
+void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
   // About one accepted line per 20 bytes and one record per 500; reserving
   // spares the copies and rehashing of growth.
-  FLineList.reserve(reader.FileSize() / 20);
+  const auto fileSize = static_cast<std::size_t>(reader.FileSize());
+  FLineList.reserve(fileSize / 20);
   AdviseHugePages(FLineList.data(), FLineList.capacity() * sizeof(TLine));
-  FTargets.Reserve(reader.FileSize() / 500);
-  FLinks.Reserve(reader.FileSize() / 100, reader.FileSize() / 20);
+  FTargets.Reserve(fileSize / 500);
+  FLinks.Reserve(fileSize / 100, fileSize / 20);
   FProgress.ShowProgress(true);
   FProgress.Position(0);
   FRecordSize = 0;
@@ -157,12 +199,13 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
   std::string lastXRef;
   bool ignoreDuplicates = false;
 
-  std::string_view pathTags[kPathLevels];
+  // Copies: the reader reuses the memory of lines already delivered.
+  std::string pathTags[kPathLevels];
   std::uint32_t pathNodes[kPathLevels];
   pathNodes[0] = FKeys.Child(TKeyTable::kRoot, std::string_view());
   std::string key;
 
-  while (reader.NextLine()) {
+  for (bool more = lineRead || reader.NextLine(); more; more = reader.NextLine()) {
     ++counter;
     if ((counter & 31) == 0) {
       FProgress.Position(reader.PercentDone());
@@ -182,7 +225,7 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
     if (flag == 'L') FLinks.Add(value.substr(1, value.size() - 2));
 
     const std::string_view tagCut = PathTag(reader.Tag);
-    pathTags[level] = tagCut;
+    pathTags[level].assign(tagCut);
     const std::uint32_t node =
         FKeys.Child(level == 0 ? TKeyTable::kRoot : pathNodes[level - 1], tagCut);
     pathNodes[level] = node;
@@ -220,6 +263,7 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
 
   CloseRecord(FRecordSize);
   FLinesRead = counter;
+  FIdentity = reader.File().Identity();
   FProgress.ShowProgress(false);
 
   FTargetList = FTargets.Sorted();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ByteText.h"
+#include "GedFile.h"
 #include "IdList.h"
 #include "IdSet.h"
 #include "KeyIndex.h"
@@ -36,9 +37,13 @@ class TAnalysis {
   TAnalysis(TQuestions& questions, TRunProgress& progress);
   virtual ~TAnalysis();
 
-  // Runs scan, occurrences and link check on the file. A UTF-16 file is
-  // answered with the advice question; any other failure (the file cannot be
-  // read, memory) propagates with the stage text left as it was.
+  // Runs scan, occurrences and link check on the file. A UTF-16 or UTF-32
+  // file is answered with the advice question; an empty file ends the run with
+  // no entries (FileEmpty); a file that does not begin with a header is asked
+  // about first, and No leaves the last run's entries as they were. A file
+  // that changes while it is read throws EFileChanged with no entries kept;
+  // any other failure (the file cannot be read, memory) propagates with the
+  // stage text left as it was.
   void RunAnalysis(const std::string& gedPath);
   // Forgets the entries of the last run.
   void Clear();
@@ -60,8 +65,15 @@ class TAnalysis {
   std::int64_t LinesRead() const { return FLinesRead; }
   // Links without target the link check reported, or passed over after Ignore All.
   std::int64_t MissingTargets() const { return FMissingTargets; }
-  // The reader's refusal (UTF-16) of the last run; empty when the file was read.
+  // The reader's refusal (UTF-16, UTF-32) of the last run; empty when the file was read.
   const std::string& FileError() const { return FFileError; }
+  // The last run found no line in the file.
+  bool FileEmpty() const { return FFileEmpty; }
+  // The last run was told No when it asked about a file without a header.
+  bool Declined() const { return FDeclined; }
+  // The file the entries were counted from, as it was then: a viewer of its
+  // values checks that it still is.
+  const TFileIdentity& FileIdentity() const { return FIdentity; }
 
   // The missing-target questions say where each link stands, at the cost of
   // reading the file again when a target is missing. Off for answerers that
@@ -88,6 +100,8 @@ class TAnalysis {
     std::uint32_t Entry = 0;
     std::vector<std::uint32_t> Children;
   };
+  void ResetRun();
+  void ScanLines(TReadGed& reader, bool lineRead);
   TStats& EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
                    std::size_t tagLength, std::int64_t size, bool& created);
   void CountLine(TStats& entry, std::int32_t level, std::int64_t size, bool created);
@@ -117,6 +131,9 @@ class TAnalysis {
   std::int64_t FMissingTargets = 0;
   std::string FGedPath;  // the file scanned, read again for where missing targets are linked
   std::string FFileError;
+  bool FFileEmpty = false;
+  bool FDeclined = false;
+  TFileIdentity FIdentity;
   std::int64_t FRecordSize = 0;
   TStats* FRecordEntry = nullptr;
 

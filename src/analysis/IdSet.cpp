@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "ByteText.h"
-#include "MappedFile.h"
+#include "HugePages.h"
 
 namespace tagmetry {
 

@@ -14,7 +14,7 @@ void TAnalysis::CheckLinks() {
   }
   std::vector<TLinkHolder> holders(missing.size());
   if (LocateMissingTargets && !missing.empty()) {
-    holders = FindLinkHolders(FGedPath, missing, [this] { return FProgress.Cancelled(); });
+    holders = FindLinkHolders(FGedPath, FIdentity, missing, [this] { return FProgress.Cancelled(); });
     if (FProgress.Cancelled()) throw ERunCancelled();
   }
   bool asking = true;

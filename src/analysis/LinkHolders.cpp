@@ -9,7 +9,7 @@
 
 namespace tagmetry {
 
-std::vector<TLinkHolder> FindLinkHolders(const std::string& gedPath,
+std::vector<TLinkHolder> FindLinkHolders(const std::string& gedPath, const TFileIdentity& expected,
                                          const std::vector<std::string>& targets,
                                          const std::function<bool()>& cancelled) {
   std::vector<TLinkHolder> holders(targets.size());
@@ -19,6 +19,8 @@ std::vector<TLinkHolder> FindLinkHolders(const std::string& gedPath,
   if (left == 0) return holders;
   try {
     TReadGed reader(gedPath);
+    // Lines of another file would name the wrong places.
+    if (!(reader.File().Identity() == expected)) return holders;
     std::string label, recordTag;
     std::int32_t lastLevel = 0;
     std::int64_t counter = 0;

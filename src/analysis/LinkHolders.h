@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "GedFile.h"
+
 namespace tagmetry {
 
 struct TLinkHolder {
@@ -19,8 +21,9 @@ struct TLinkHolder {
 // of the file that links to it and the record that line belongs to. Lines the
 // scan omits (deeper than one level below the line before) are skipped as the
 // scan skips them. Reading stops when all are found, when `cancelled` says so,
-// or when the file cannot be read: what was not found stays empty.
-std::vector<TLinkHolder> FindLinkHolders(const std::string& gedPath,
+// or when the file cannot be read or is no longer the one `expected` names (the
+// file the links were counted from): what was not found stays empty.
+std::vector<TLinkHolder> FindLinkHolders(const std::string& gedPath, const TFileIdentity& expected,
                                          const std::vector<std::string>& targets,
                                          const std::function<bool()>& cancelled);
 

@@ -63,11 +63,17 @@ TQuestion EncodingAdviceQuestion(std::string_view refusal) {
               "View advice on how to correct?", {TButton::Yes, TButton::No});
 }
 
+std::string NotGedcomWarning(std::string_view fileName) {
+  return ToDisplayText(fileName) + " does not begin with a GEDCOM header (0 HEAD)";
+}
+
 TQuestion NotGedcomQuestion(std::string_view fileName) {
   return Make(TQuestionKind::NotGedcom, TDialogType::Warning,
-              ToDisplayText(fileName) +
-                  " does not begin with a GEDCOM header (0 HEAD). Analyse it anyway?",
-              "", {TButton::Yes, TButton::No});
+              NotGedcomWarning(fileName) + ". Analyse it anyway?", "", {TButton::Yes, TButton::No});
+}
+
+std::string EmptyFileMessage(std::string_view fileName) {
+  return "The file " + ToDisplayText(fileName) + " is empty.";
 }
 
 }  // namespace tagmetry

@@ -28,5 +28,9 @@ TQuestion SaveLinksQuestion();
 TQuestion EncodingAdviceQuestion(std::string_view refusal);
 // "FILE does not begin with a GEDCOM header (0 HEAD). Analyse it anyway?" Yes/No.
 TQuestion NotGedcomQuestion(std::string_view fileName);
+// "FILE does not begin with a GEDCOM header (0 HEAD)": the question's fact alone.
+std::string NotGedcomWarning(std::string_view fileName);
+// "The file FILE is empty."
+std::string EmptyFileMessage(std::string_view fileName);
 
 }  // namespace tagmetry

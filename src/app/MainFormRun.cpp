@@ -13,6 +13,7 @@
 
 #include "HelpSystem.h"
 #include "MainForm.h"
+#include "QuestionTexts.h"
 #include "RecordViewer.h"
 #include "RunWorker.h"
 #include "Settings.h"
@@ -122,6 +123,21 @@ void TMainForm::RunFinished(std::exception_ptr error) {
       FDialogs->ShowError(text);
     }
     Statusbox->adjustSize();
+    return;
+  }
+  if (run->Declined()) {
+    // No to the header question: nothing was counted and the results stay.
+    keepShown();
+    Statusbox->setText(QStringLiteral("Done"));
+    Statusbox->adjustSize();
+    return;
+  }
+  if (run->FileEmpty()) {
+    keepShown();
+    const QString text = QString::fromLocal8Bit(EmptyFileMessage(FRunPath).c_str());
+    Statusbox->setText(text);
+    Statusbox->adjustSize();
+    FDialogs->ShowError(text);
     return;
   }
   if (!run->FileError().empty()) {

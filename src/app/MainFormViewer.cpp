@@ -15,6 +15,7 @@
 #include "GridColumns.h"
 #include "GridContents.h"
 #include "MainForm.h"
+#include "FileErrors.h"
 #include "RecordViewer.h"
 #include "WaitCursor.h"
 #include "WindowText.h"
@@ -63,7 +64,12 @@ void TMainForm::StartView() {
   // Viewing already: the file could not be read last time; the same path and
   // the saved rows are kept for the retry.
   try {
-    FReader = std::make_unique<TRecordViewer>(FGedPath, FViewPath);
+    FReader = std::make_unique<TRecordViewer>(FGedPath, FViewPath, &FAnalysis->FileIdentity());
+  } catch (const EFileChanged& e) {
+    // Retrying cannot help: the statistics are of another file.
+    EndView();
+    FDialogs->ShowError(QString::fromLocal8Bit(e.what()));
+    return;
   } catch (const std::exception& e) {
     // View tries again; Cancel View restores the statistics.
     FDialogs->ShowError(QString::fromLocal8Bit(e.what()));
@@ -76,8 +82,15 @@ void TMainForm::StartView() {
 
 void TMainForm::ShowMoreData() {
   if (!FReader) return;
-  const TWaitCursor wait;
-  std::vector<TViewRow> rows = FReader->ShowMoreData(kViewBatch);
+  std::vector<TViewRow> rows;
+  try {
+    const TWaitCursor wait;
+    rows = FReader->ShowMoreData(kViewBatch);
+  } catch (const EFileChanged& e) {
+    EndView();
+    FDialogs->ShowError(QString::fromLocal8Bit(e.what()));
+    return;
+  }
   ResultGrid->setUpdatesEnabled(false);
   ResultGrid->setRowCount(std::max<int>(1, static_cast<int>(rows.size())));
   FViewValues.assign(static_cast<std::size_t>(ResultGrid->rowCount()), std::string());

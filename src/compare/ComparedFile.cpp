@@ -5,7 +5,7 @@
 #include <new>
 
 #include "HeaderCharset.h"
-#include "MappedFile.h"
+#include "FileErrors.h"
 #include "ReadGed.h"
 
 namespace tagmetry {

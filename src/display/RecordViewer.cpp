@@ -20,10 +20,12 @@ bool TakeNoCase(std::string_view& rest, std::string_view piece) {
 
 }  // namespace
 
-TRecordViewer::TRecordViewer(const std::string& gedPath, std::string viewPath)
+TRecordViewer::TRecordViewer(const std::string& gedPath, std::string viewPath,
+                             const TFileIdentity* expected)
     : FViewPath(std::move(viewPath)) {
   FViewTag = FViewPath.substr(0, FViewPath.find('.'));
   FReader = std::make_unique<TReadGed>(gedPath);
+  if (expected) FReader->File().CheckIdentity(*expected);
 }
 
 TRecordViewer::~TRecordViewer() = default;
@@ -46,6 +48,9 @@ bool TRecordViewer::PathMatches(int level, std::string_view value) const {
 // Reads until `wanted` matches were found or the file ended; returns the matches.
 template <class OnRow>
 std::int64_t TRecordViewer::ReadOn(std::int64_t wanted, OnRow&& onRow) {
+  // Lines already in the reader's buffers were read from the file as opened;
+  // a batch must not hand them out once the file is another.
+  FReader->File().CheckUnchanged();
   std::int64_t found = 0;
   while (found < wanted && FReader->NextLine()) {
     const int level = FReader->Level;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GedFile.h"
 #include "PathKey.h"
 
 namespace tagmetry {
@@ -31,15 +32,20 @@ class TRecordViewer {
   // viewPath: a statistics key (INDI.BIRT.DATE,V, or INDI for a level-0 entry).
   // Opens its own reader on gedPath at the start of the file; throws EFileError
   // (UTF-16) or EFileIOError (cannot read) like TReadGed, and then no viewer exists.
+  // expected: the file the statistics were counted from (TAnalysis::FileIdentity);
+  // when the file is no longer that one, EFileChanged. nullptr: the file as it is.
   // A key with ",N" lists nothing (its lines have no values); callers check
   // CanView first and do not start a view for it.
-  TRecordViewer(const std::string& gedPath, std::string viewPath);
+  TRecordViewer(const std::string& gedPath, std::string viewPath,
+                const TFileIdentity* expected = nullptr);
   virtual ~TRecordViewer();
   TRecordViewer(const TRecordViewer&) = delete;
   TRecordViewer& operator=(const TRecordViewer&) = delete;
 
   // Reads on from where the last batch stopped until `batch` lines with the path
-  // and a non-empty value were found, or the file ended. Path and record tag are
+  // and a non-empty value were found, or the file ended. Each batch first checks
+  // that the file is still the one opened (size, modification time, the file its
+  // name leads to): EFileChanged when it is not, and the viewer is of no more use. Path and record tag are
   // compared without regard to ASCII letter case, as the statistics counted them.
   // After the file has ended it returns an empty batch.
   std::vector<TViewRow> ShowMoreData(int batch = kViewBatch);

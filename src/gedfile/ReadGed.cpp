@@ -1,5 +1,6 @@
 #include "ReadGed.h"
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -31,35 +32,29 @@ inline const char* FindEol(const char* p, const char* end) {
   return p;
 }
 
-}  // namespace
+enum class TEncoding { Plain, Utf8Mark, Utf16, Utf32 };
 
-TReadGed::TReadGed(const std::string& fileName, bool wholeFile)
-    : FFile(fileName, wholeFile) {
-  std::string_view bytes = FFile.Bytes();
-  FPos = bytes.data();
-  FEnd = bytes.data() + bytes.size();
-  if (bytes.size() >= 2) {
-    const auto b0 = static_cast<unsigned char>(bytes[0]);
-    const auto b1 = static_cast<unsigned char>(bytes[1]);
-    const unsigned mark = b0 * 256u + b1;
-    // A zero byte among the first two is UTF-16 without a byte-order mark.
-    if (mark == 0xFEFF || mark == 0xFFFE || b0 == 0 || b1 == 0)
-      throw EFileError("File is in UTF-16 - cannot read");
-    if (mark == 0xEFBB) {
-      // Drop up to three bytes of the first line (the third is not examined).
-      const char* eol = FindEol(FPos, FEnd);
-      FPos += (eol - FPos) < 3 ? (eol - FPos) : 3;
-    }
+// Decided from the first bytes alone, so a huge file is refused at once.
+TEncoding EncodingOf(const unsigned char* b, std::size_t n) {
+  if (n < 2) return TEncoding::Plain;
+  if (n >= 4) {
+    // The two marks, or one ASCII character with three zero bytes (either order).
+    const bool markBig = b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF;
+    const bool markLittle = b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0;
+    const bool little = b[0] != 0 && b[1] == 0 && b[2] == 0 && b[3] == 0;
+    const bool big = b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] != 0;
+    if (markBig || markLittle || little || big) return TEncoding::Utf32;
   }
+  const unsigned mark = b[0] * 256u + b[1];
+  // A zero byte among the first two is UTF-16 without a byte-order mark.
+  if (mark == 0xFEFF || mark == 0xFFFE || b[0] == 0 || b[1] == 0) return TEncoding::Utf16;
+  if (mark == 0xEFBB) return TEncoding::Utf8Mark;
+  return TEncoding::Plain;
 }
 
-std::int64_t TReadGed::CountPhysicalLines() const {
-  std::string_view bytes = FFile.Bytes();
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  if (n == 0) return 0;
-  // LF counts everywhere; CR only where it is not the first half of CR LF.
-  // Most files hold no CR, so that second count usually stops at memchr.
+// Line ends in a run that never splits a CR LF: LF everywhere, CR where it is
+// not the first half of CR LF.
+std::int64_t CountLineEnds(const unsigned char* p, std::size_t n) {
   std::int64_t ends = 0;
   std::size_t i = 0;
 #ifdef __SSE2__
@@ -77,27 +72,85 @@ std::int64_t TReadGed::CountPhysicalLines() const {
   }
 #endif
   for (; i < n; ++i) ends += p[i] == '\n';
+  // Most files hold no CR, so this usually stops at memchr.
   if (const void* cr = std::memchr(p, '\r', n)) {
     for (i = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - p); i < n; ++i)
       ends += p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n');
   }
-  // The last byte is either a line end of its own or ends the text of a last
-  // line without one: one more line either way, less the final line end.
-  const bool lastIsEnd = p[n - 1] == '\n' || p[n - 1] == '\r';
-  return ends + (lastIsEnd ? 0 : 1);
+  return ends;
+}
+
+}  // namespace
+
+TReadGed::TReadGed(const std::string& fileName)
+    : FOwnFile(std::make_unique<TGedFile>(fileName)),
+      FFile(*FOwnFile),
+      FBegin(0),
+      FEnd(FFile.Size()),
+      FBlocks(FFile, 0, FEnd) {
+  unsigned char first[4] = {};
+  const auto n = static_cast<std::size_t>(std::min<std::int64_t>(FEnd, 4));
+  FFile.ReadAt(0, reinterpret_cast<char*>(first), n);
+  switch (EncodingOf(first, n)) {
+    case TEncoding::Utf16:
+      throw EFileError("File is in UTF-16 - cannot read");
+    case TEncoding::Utf32:
+      throw EFileError("File is in UTF-32 - cannot read");
+    case TEncoding::Utf8Mark:
+      FSkipMark = true;
+      break;
+    case TEncoding::Plain:
+      break;
+  }
+}
+
+TReadGed::TReadGed(const TGedFile& file, std::int64_t begin, std::int64_t end,
+                   std::size_t blockBytes)
+    : FFile(file), FBegin(begin), FEnd(end), FBlocks(file, begin, end, blockBytes) {}
+
+TReadGed::~TReadGed() = default;
+
+bool TReadGed::NextRun() {
+  std::string_view run;
+  std::int64_t offset = 0;
+  if (!FBlocks.Next(run, offset)) return false;
+  FPos = run.data();
+  FRunEnd = run.data() + run.size();
+  if (FSkipMark) {
+    // Up to three bytes of the first line (the third is not examined).
+    FSkipMark = false;
+    const char* eol = FindEol(FPos, FRunEnd);
+    FPos += (eol - FPos) < 3 ? (eol - FPos) : 3;
+  }
+  return true;
+}
+
+std::int64_t TReadGed::CountPhysicalLines() const {
+  TLineBlocks blocks(FFile, FBegin, FEnd);
+  std::string_view run;
+  std::int64_t offset = 0;
+  std::int64_t ends = 0;
+  char last = '\n';
+  while (blocks.Next(run, offset)) {
+    ends += CountLineEnds(reinterpret_cast<const unsigned char*>(run.data()), run.size());
+    if (!run.empty()) last = run.back();
+  }
+  // Text after the last line end is one more line.
+  return ends + ((last == '\n' || last == '\r') ? 0 : 1);
 }
 
 bool TReadGed::ReadRawLine() {
   const char* s;
   const char* e;
   for (;;) {
-    if (FPos >= FEnd) return false;
+    if (FPos >= FRunEnd && !NextRun()) return false;
+    if (FPos >= FRunEnd) continue;
     s = FPos;
-    e = FindEol(s, FEnd);
-    if (e < FEnd) {
-      FPos = (*e == '\r' && e + 1 < FEnd && e[1] == '\n') ? e + 2 : e + 1;
+    e = FindEol(s, FRunEnd);
+    if (e < FRunEnd) {
+      FPos = (*e == '\r' && e + 1 < FRunEnd && e[1] == '\n') ? e + 2 : e + 1;
     } else {
-      FPos = FEnd;
+      FPos = FRunEnd;
     }
     ++FLineNo;
     if (e > s) break;
@@ -182,12 +235,15 @@ bool TReadGed::NextLine() {
       break;
     }
     if (isCont && FNextValue == "+") FNextValue = {};
-    std::string_view current = joined ? std::string_view(FJoined) : Value;
     if (!joined) {
-      FJoined.assign(current);
+      FJoined.assign(Value);
+      FJoinedXRef.assign(XRef);
+      FJoinedTag.assign(Tag);
+      XRef = FJoinedXRef;
+      Tag = FJoinedTag;
       joined = true;
     }
-    if (isCont && !current.empty() && current.back() == '+') {
+    if (isCont && !FJoined.empty() && FJoined.back() == '+') {
       FJoined.pop_back();
       isCont = false;
     }

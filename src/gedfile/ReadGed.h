@@ -1,52 +1,62 @@
 // GEDCOM line reader: turns a file into logical lines, CONT/CONC already joined.
+// The file is streamed through reused buffers (TLineBlocks), never mapped or
+// held whole; a file that changes while it is read ends in EFileChanged.
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "MappedFile.h"
+#include "FileErrors.h"
+#include "GedFile.h"
+#include "LineBlocks.h"
 
 namespace tagmetry {
 
-// The one condition the reader refuses: a file in UTF-16.
-class EFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class TReadGed {
  public:
-  // Loads the file. Throws EFileError for UTF-16 and EFileIOError when the file
-  // cannot be opened or read. `wholeFile`: the caller will read to the end, so
-  // the pages are loaded up front rather than one fault at a time.
-  explicit TReadGed(const std::string& fileName, bool wholeFile = false);
-  virtual ~TReadGed() = default;
+  // Opens the file and decides on its encoding from its first bytes, before
+  // reading any more: throws EFileError for UTF-16 and UTF-32, EFileIOError
+  // when the file cannot be opened or is not a regular file.
+  explicit TReadGed(const std::string& fileName);
+  // The lines of [begin, end) of an open file; begin must be a line start.
+  // No encoding check and no byte-order mark (the whole-file reader did those).
+  TReadGed(const TGedFile& file, std::int64_t begin, std::int64_t end,
+           std::size_t blockBytes = TLineBlocks::kBlockBytes);
+  virtual ~TReadGed();
   TReadGed(const TReadGed&) = delete;
   TReadGed& operator=(const TReadGed&) = delete;
 
   // Makes the next logical line current. False once no non-empty line is left.
+  // Throws EFileChanged when the file is found cut, grown or rewritten.
   bool NextLine();
-  // Physical lines consumed, in percent (0..100).
+  // Physical lines consumed, in percent (0..100); counts the range's lines
+  // on first need.
   int PercentDone();
-  std::size_t FileSize() const { return FFile.Bytes().size(); }
+  std::int64_t FileSize() const { return FFile.Size(); }
+  const TGedFile& File() const { return FFile; }
 
   // The current logical line; the views stay valid until the next NextLine.
   std::int32_t Level = 0;
   std::string_view XRef;
   std::string_view Tag;
   std::string_view Value;
-  // Physical line number of the current line, from 1.
+  // Physical line number of the current line, from 1 at the range's start.
   std::int64_t LineNo = 0;
 
  private:
   bool ReadRawLine();
+  bool NextRun();
   std::int64_t CountPhysicalLines() const;
 
-  TMappedFile FFile;
-  const char* FPos = nullptr;  // start of the next physical line
-  const char* FEnd = nullptr;
+  std::unique_ptr<TGedFile> FOwnFile;
+  const TGedFile& FFile;
+  std::int64_t FBegin, FEnd;
+  TLineBlocks FBlocks;
+  const char* FPos = nullptr;  // start of the next physical line in the run
+  const char* FRunEnd = nullptr;
+  bool FSkipMark = false;  // drop a UTF-8 byte-order mark from the first line
   std::int64_t FLineNo = 0;          // physical lines consumed
   std::int64_t FLineCount = -1;      // counted on first need
   bool FHeld = false;
@@ -55,6 +65,9 @@ class TReadGed {
   std::int64_t FNextLineNo = 0;
   std::string_view FNextXRef, FNextTag, FNextValue;
   std::string FJoined;  // value of a line with continuation lines
+  // Label and tag of a line with continuation lines: the run they stand in
+  // may be reused while the continuation lines are read.
+  std::string FJoinedXRef, FJoinedTag;
 };
 
 }  // namespace tagmetry

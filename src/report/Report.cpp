@@ -7,9 +7,10 @@
 #include <sstream>
 
 #include "ByteText.h"
+#include "QuestionTexts.h"
 #include "CompareReport.h"
 #include "GridContents.h"
-#include "MappedFile.h"
+#include "FileErrors.h"
 #include "ReadGed.h"
 #include "RecordViewer.h"
 #ifdef TAGMETRY_HAVE_EXPORT
@@ -42,17 +43,20 @@ class TAutoAnswers : public TQuestions {
         Warn(q);
         return TButton::OK;
       case TQuestionKind::NotGedcom:
-        Warn(q);
+        if (FOptions.Strict) return TButton::No;
+        Warn(NotGedcomWarning(FOptions.File));
         return TButton::Yes;
     }
     return TButton::None;
   }
 
- private:
-  void Warn(const TQuestion& q) {
-    Messages.push_back(q.Message);
-    FErr << "warning: " << q.Message << '\n';
+  void Warn(const std::string& message) {
+    Messages.push_back(message);
+    FErr << "warning: " << message << '\n';
   }
+
+ private:
+  void Warn(const TQuestion& q) { Warn(q.Message); }
   const TReportOptions& FOptions;
   std::ostream& FErr;
 };
@@ -205,6 +209,8 @@ Options:
   --links FILE           also write the links-and-targets workbook to FILE
                          (all targets and links; the link check asks nothing)
   --format xls|xlsx|ods  workbook format (default: from each file's extension)
+  --strict               a file that does not begin with a GEDCOM header (0 HEAD)
+                         is refused (exit 1) instead of read with a warning
   --help                 show this text
 
 Every question the analysis asks is answered without asking and printed to
@@ -233,6 +239,8 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
     std::string v;
     if (a == "--help" || a == "-h") {
       o.Help = true;
+    } else if (a == "--strict") {
+      o.Strict = true;
     } else if (a == "--json") {
       o.Json = true;
     } else if (a == "--compare") {
@@ -410,6 +418,9 @@ int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& er
   } catch (const EFileIOError& e) {
     err << "tagmetry-report: " << e.what() << '\n';
     return kExitUnreadable;
+  } catch (const EFileChanged& e) {
+    err << "tagmetry-report: " << e.what() << '\n';
+    return kExitUnreadable;
   }
   return Finish(out, err, kExitOk);
 }
@@ -437,7 +448,15 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
   } catch (const EFileIOError& e) {
     err << "tagmetry-report: " << e.what() << '\n';
     return kExitUnreadable;
+  } catch (const EFileChanged& e) {
+    err << "tagmetry-report: " << e.what() << '\n';
+    return kExitUnreadable;
   }
+  if (analysis.Declined()) {
+    err << "tagmetry-report: " << NotGedcomWarning(options.File) << '\n';
+    return kExitUnreadable;
+  }
+  if (analysis.FileEmpty()) answers.Warn(EmptyFileMessage(options.File));
   if (!analysis.FileError().empty()) {
     err << "tagmetry-report: " << options.File << ": " << analysis.FileError() << '\n';
     return kExitUnreadable;

@@ -69,10 +69,12 @@ TEST(Occurrences, EdgeCases) {
   EXPECT_EQ(Occur(before, ".NOTE,V"), Pair(1, 0));
   EXPECT_EQ(Occur(before, "INDI.NOTE,V"), Pair(1, 1));
 
+  // An empty file ends the run before any stage shows its bar.
   Analysed empty("");
   EXPECT_TRUE(empty.Analysis.SortedStats().empty());
-  EXPECT_EQ(empty.Progress.Shows, 2);
-  EXPECT_EQ(empty.Progress.Hides, 2);
+  EXPECT_TRUE(empty.Analysis.FileEmpty());
+  EXPECT_EQ(empty.Progress.Shows, 0);
+  EXPECT_EQ(empty.Progress.Hides, 0);
 }
 
 TEST(Occurrences, DeepRecordsAndLateSiblings) {

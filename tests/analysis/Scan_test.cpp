@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MappedFile.h"
+#include "FileErrors.h"
 #include "TestSupport.h"
 
 using tagmetry::TButton;

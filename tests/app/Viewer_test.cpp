@@ -1,6 +1,7 @@
 // The record data viewer in the window: View, More, Cancel View, the value
 // view, and what Open does while viewing.
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -255,15 +256,41 @@ class ViewerTest : public QObject {
     QCOMPARE(f.ResultGrid->columnCount(), 2);
     QCOMPARE(f.ViewBut->text(), QStringLiteral("View"));
     QVERIFY(!f.Reader());
-    // View tries again once the file is back.
+    // View tries again; a file written anew under the name is not the one
+    // the statistics were counted from, so the view ends with that message.
     WriteFile(w.AppData, QStringLiteral("p.ged"), People(3));
     QTest::mouseClick(f.ViewBut, Qt::LeftButton);
-    QCOMPARE(f.ViewBut->text(), QStringLiteral("More"));
-    QCOMPARE(f.ResultGrid->rowCount(), 3);
-    QTest::mouseClick(f.ViewCancelBut, Qt::LeftButton);
+    QCOMPARE(w.Dialogs.Errors.size(), 2);
+    QVERIFY2(w.Dialogs.Errors[1].endsWith(
+                 QStringLiteral("p.ged changed while it was being read; open it again.")),
+             qPrintable(w.Dialogs.Errors[1]));
     QCOMPARE(f.ViewMode, 0);
     QCOMPARE(f.ResultGrid->columnCount(), 6);
     QCOMPARE(f.ResultGrid->currentRow(), nameRow);  // the retry kept the saved row
+  }
+
+  void fileCutBetweenBatches() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const QString path = WriteFile(w.AppData, QStringLiteral("p.ged"), People(120));
+    w.Open(path);
+    SelectTab(f, QStringLiteral("INDI"));
+    const int nameRow = RowOf(f, QStringLiteral("    NAME"));
+    ClickRow(f, nameRow);
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    QCOMPARE(f.ResultGrid->rowCount(), 50);
+    QVERIFY(QFile::resize(path, 100));
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    QCOMPARE(w.Dialogs.Errors.size(), 1);
+    QVERIFY2(w.Dialogs.Errors[0].endsWith(
+                 QStringLiteral("p.ged changed while it was being read; open it again.")),
+             qPrintable(w.Dialogs.Errors[0]));
+    // Back to the statistics, never another file's values under them.
+    QCOMPARE(f.ViewMode, 0);
+    QVERIFY(!f.Reader());
+    QCOMPARE(f.ResultGrid->columnCount(), 6);
+    QCOMPARE(f.ResultGrid->currentRow(), nameRow);
+    QVERIFY(!QApplication::overrideCursor());
   }
 
   void levelZeroEntryWithValues() {

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "ByteText.h"
-#include "MappedFile.h"
+#include "FileErrors.h"
 #include "ReadGed.h"
 #include "TestSupport.h"
 
@@ -279,6 +281,52 @@ TEST(RecordViewer, ListsWhatTheStatisticsCounted) {
     }
   }
   EXPECT_GE(filesChecked, 5);
+}
+
+
+TEST(RecordViewer, AFileThatChangesBetweenBatchesEndsTheView) {
+  namespace fs = std::filesystem;
+  const std::string content = Births(200);
+  struct Case {
+    const char* Name;
+    void (*Change)(const std::string& path, const std::string& content);
+  } cases[] = {
+      {"cut", [](const std::string& p, const std::string& c) { fs::resize_file(p, c.size() / 2); }},
+      {"rewritten at the same length",
+       [](const std::string& p, const std::string& c) {
+         std::string other = c;
+         for (char& ch : other)
+           if (ch == 'd') ch = 'e';
+         std::ofstream(p, std::ios::binary | std::ios::trunc) << other;
+       }},
+      {"replaced",
+       [](const std::string& p, const std::string& c) {
+         std::ofstream(p + ".new", std::ios::binary) << c;
+         fs::rename(p + ".new", p);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFile f(content);
+    fs::last_write_time(f.Path(), fs::last_write_time(f.Path()) - std::chrono::hours(24));
+    TRecordViewer v(f.Path(), "INDI.BIRT.DATE,V");
+    ASSERT_EQ(v.ShowMoreData().size(), 50u);
+    c.Change(f.Path(), content);
+    EXPECT_THROW(v.ShowMoreData(), EFileChanged);
+  }
+}
+
+TEST(RecordViewer, AViewOfAnotherFileThanTheAnalysedOneIsRefused) {
+  namespace fs = std::filesystem;
+  const std::string content = Births(3);
+  test::Analysed run(content);  // the identity of a file now gone
+  TempFile f(content);
+  TGedFile analysed(f.Path());
+  const TFileIdentity identity = analysed.Identity();
+  EXPECT_EQ(TRecordViewer(f.Path(), "INDI.BIRT.DATE,V", &identity).ShowMoreData().size(), 3u);
+  fs::last_write_time(f.Path(), fs::last_write_time(f.Path()) - std::chrono::hours(24));
+  EXPECT_THROW(TRecordViewer(f.Path(), "INDI", &identity), EFileChanged);
+  EXPECT_THROW(TRecordViewer(f.Path(), "INDI", &run.Analysis.FileIdentity()), EFileChanged);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -82,7 +84,11 @@ TEST(Report, JsonDocument) {
   TempFile f("0 @I1@ INDI\n1 NAME \xE9t\xE9\n1 _N\xC9 x\n1 FAMS @F1@\n0 @I1@ INDI\n0 @i1@ INDI\n0 @F1@ FAM\n");
   auto r = Report({"--json", "--on-duplicate", "ignore", f.Path()});
   ASSERT_EQ(r.Code, 0);
-  EXPECT_NE(r.Out.find("\"messages\":[\"Duplicate XRef I1 not allowed\"]"), std::string::npos);
+  // The fixture has no header: that warning comes first.
+  EXPECT_NE(r.Out.find("\"messages\":[\"" + f.Path() +
+                       " does not begin with a GEDCOM header (0 HEAD)\",\"Duplicate XRef I1 not allowed\"]"),
+            std::string::npos)
+      << r.Out;
   EXPECT_NE(r.Out.find("\"targets\":[\"F1\",\"I1\"]"), std::string::npos);
   EXPECT_NE(r.Out.find("\"links\":[\"F1\"]"), std::string::npos);
   EXPECT_NE(r.Out.find("\"tabs\":[\"FAM\",\"INDI\"]"), std::string::npos);
@@ -199,6 +205,76 @@ TEST(Report, EverySharedSampleGivesExitZeroOrOne) {
     const bool utf16 = entry.path().filename().string().find("16") != std::string::npos;
     EXPECT_EQ(r.Code, utf16 ? 1 : 0) << entry.path() << r.Err.substr(0, 300);
   }
+}
+
+
+TEST(Report, InputsThatAreNoGedcomFile) {
+  TempFile f("");
+  const std::string fifo = f.Path() + ".fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Refused at once, never waiting for a writer.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{fifo}, {"--values", "INDI", fifo}}) {
+    auto r = Report(args);
+    EXPECT_EQ(r.Code, 1) << r.Err;
+    EXPECT_NE(r.Err.find("not a regular file"), std::string::npos) << r.Err;
+  }
+  ::unlink(fifo.c_str());
+
+  TempFile utf32(std::string("0\0\0\0 \0\0\0H\0\0\0", 12));
+  auto r = Report({utf32.Path()});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Err.find("File is in UTF-32 - cannot read"), std::string::npos) << r.Err;
+
+  for (const std::string& content : {std::string(), std::string("\xEF\xBB\xBF")}) {
+    TempFile empty(content);
+    r = Report({empty.Path()});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, "== Summary\n");
+    EXPECT_EQ(r.Err, "warning: The file " + empty.Path() + " is empty.\n");
+  }
+
+  TempFile html("<html>\n<body>x</body>\n</html>\n");
+  const std::string warning = html.Path() + " does not begin with a GEDCOM header (0 HEAD)";
+  r = Report({html.Path()});
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_EQ(r.Err.find("warning: " + warning + "\n"), 0u) << r.Err;
+  r = Report({"--strict", html.Path()});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err, "tagmetry-report: " + warning + "\n");
+}
+
+// Cuts the file once the first line of output has been written.
+class TCuttingBuf : public std::stringbuf {
+ public:
+  explicit TCuttingBuf(std::string path) : FPath(std::move(path)) {}
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (!FCut) {
+      std::filesystem::resize_file(FPath, 10);
+      FCut = true;
+    }
+    return std::stringbuf::xsputn(s, n);
+  }
+ private:
+  std::string FPath;
+  bool FCut = false;
+};
+
+TEST(Report, ValuesOfAFileCutWhileTheyArePrinted) {
+  std::string ged = "0 HEAD\n";
+  for (int i = 0; ged.size() < (3u << 20); ++i) ged += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME n\n";
+  TempFile f(ged);
+  TReportOptions o;
+  o.File = f.Path();
+  o.ValuesPath = "INDI.NAME,V";
+  TCuttingBuf buf(f.Path());
+  std::ostream out(&buf);
+  std::ostringstream err;
+  EXPECT_EQ(tagmetry::RunValues(o, out, err), 1);
+  EXPECT_EQ(err.str(), "tagmetry-report: The file " + f.Path() +
+                           " changed while it was being read; open it again.\n");
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ TempFile::~TempFile() {
 }
 
 TButton ScriptedQuestions::Ask(const TQuestion& q) {
+  if (q.Kind == TQuestionKind::NotGedcom && !RecordHeaderQuestion) return TButton::Yes;
   Asked.push_back(q);
+  if (OnAsk) OnAsk(q);
   if (Asked.size() <= Script.size()) return Script[Asked.size() - 1];
   return q.Buttons.empty() ? TButton::None : q.Buttons.front();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ class ScriptedQuestions : public TQuestions {
  public:
   std::vector<TButton> Script;
   std::vector<TQuestion> Asked;
+  // The header question is answered Yes without a record unless this is set:
+  // most fixtures are a few lines without a header.
+  bool RecordHeaderQuestion = false;
+  // Called as each question is asked, before it is answered (the run waits).
+  std::function<void(const TQuestion&)> OnAsk;
   TButton Ask(const TQuestion& q) override;
 };
 

@@ -1,0 +1,154 @@
+// An analysis run whose file is cut or rewritten while a question waits, and
+// the run's first checks: empty files and files without a header.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "QuestionTexts.h"
+#include "TestSupport.h"
+
+namespace tagmetry {
+namespace {
+
+using test::RecordingProgress;
+using test::ScriptedQuestions;
+using test::TempFile;
+namespace fs = std::filesystem;
+
+// A file of more than a few read blocks whose first record asks a question.
+std::string Asking(const std::string& question) {
+  std::string s = "0 HEAD\n" + question;
+  for (int i = 0; s.size() < (3u << 20); ++i) s += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME n\n";
+  return s + "0 TRLR\n";
+}
+
+TEST(ChangedFile, AFileCutWhileAQuestionWaitsEndsTheRunWithNothingKept) {
+  struct Case {
+    const char* Name;
+    std::string Question;  // lines that make the run ask
+    bool SameLength;       // rewrite at the same length instead of cutting
+  } cases[] = {
+      {"gap, cut", "0 @X@ INDI\n1 BIRT\n3 DATE x\n", false},
+      {"duplicate, cut", "0 @X@ INDI\n0 @X@ INDI\n", false},
+      {"gap, rewritten", "0 @X@ INDI\n1 BIRT\n3 DATE x\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string content = Asking(c.Question);
+    TempFile f(content);
+    fs::last_write_time(f.Path(), fs::last_write_time(f.Path()) - std::chrono::hours(24));
+    ScriptedQuestions q;
+    q.OnAsk = [&](const TQuestion&) {
+      if (c.SameLength) {
+        std::ofstream out(f.Path(), std::ios::binary | std::ios::trunc);
+        out << std::string(content.size(), '\n');
+      } else {
+        fs::resize_file(f.Path(), content.size() / 2);
+      }
+    };
+    RecordingProgress p;
+    TAnalysis a(q, p);
+    try {
+      a.RunAnalysis(f.Path());
+      ADD_FAILURE() << "no error";
+    } catch (const EFileChanged& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "The file " + f.Path() + " changed while it was being read; open it again.");
+    }
+    EXPECT_EQ(q.Asked.size(), 1u);
+    EXPECT_TRUE(a.StatsList().empty());
+    EXPECT_TRUE(a.SortedStats().empty());
+    EXPECT_FALSE(p.HadEntries);
+    EXPECT_FALSE(p.IsBusy);
+    EXPECT_EQ(p.Shows, p.Hides);
+  }
+}
+
+TEST(ChangedFile, EmptyFilesEndTheRunWithoutEntries) {
+  for (const std::string& content : {std::string(), std::string("\xEF\xBB\xBF"), std::string("\n\r\n\n")}) {
+    ScriptedQuestions q;
+    RecordingProgress p;
+    TAnalysis a(q, p);
+    TempFile f(content);
+    a.RunAnalysis(f.Path());
+    EXPECT_TRUE(a.FileEmpty()) << testing::PrintToString(content);
+    EXPECT_TRUE(q.Asked.empty());
+    EXPECT_TRUE(a.SortedStats().empty());
+    EXPECT_EQ(p.Stages, (std::vector<std::string>{"Reading file", "Done"}));
+  }
+  EXPECT_EQ(EmptyFileMessage("/tmp/a.ged"), "The file /tmp/a.ged is empty.");
+}
+
+TEST(ChangedFile, AFileWithoutAHeaderIsAskedAboutFirst) {
+  struct Case {
+    std::string Content;
+    bool Asked;
+  } cases[] = {
+      {"<html><body>\n2 x\n", true},
+      {"\x89PNG\r\n\x1A\n", true},
+      {"1 SOUR x\n0 HEAD\n", true},
+      {"0 INDI\n", true},
+      {"0 HEAD\n1 SOUR x\n", false},
+      {"\xEF\xBB\xBF" "0 HEAD\n", false},
+      {"\n\n  0 HEAD\r\n", false},
+      {"0 @H@ HEAD\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Content));
+    // Yes analyses the file as it is.
+    ScriptedQuestions yes;
+    yes.RecordHeaderQuestion = true;
+    yes.Script = {TButton::Yes};
+    RecordingProgress yesProgress;
+    TAnalysis yesRun(yes, yesProgress);
+    TempFile file(c.Content);
+    yesRun.RunAnalysis(file.Path());
+    ASSERT_EQ(!yes.Asked.empty() && yes.Asked[0].Kind == TQuestionKind::NotGedcom, c.Asked);
+    EXPECT_FALSE(yesRun.Declined());
+    if (!c.Asked) continue;
+    // No keeps what the last run found and counts nothing.
+    ScriptedQuestions q;
+    q.RecordHeaderQuestion = true;
+    RecordingProgress p;
+    TAnalysis a(q, p);
+    TempFile good("0 HEAD\n0 @I1@ INDI\n");
+    a.RunAnalysis(good.Path());
+    ASSERT_EQ(a.SortedStats().size(), 2u);
+    q.Script = {TButton::No};
+    TempFile bad(c.Content);
+    a.RunAnalysis(bad.Path());
+    ASSERT_EQ(q.Asked.size(), 1u);
+    EXPECT_EQ(q.Asked[0].Text(),
+              bad.Path() + " does not begin with a GEDCOM header (0 HEAD). Analyse it anyway?");
+    EXPECT_TRUE(a.Declined());
+    EXPECT_EQ(a.SortedStats().size(), 2u);
+    EXPECT_EQ(p.Stages.back(), "Done");
+  }
+}
+
+TEST(ChangedFile, EverySharedSampleThatBeginsWithAHeaderIsNotAsked) {
+  const auto dir = test::SharedGedcomDir();
+  if (dir.empty()) GTEST_SKIP() << "shared samples not found";
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".ged") continue;
+    ++files;
+    ScriptedQuestions q;
+    q.RecordHeaderQuestion = true;
+    q.Script = {TButton::No};
+    RecordingProgress p;
+    TAnalysis a(q, p);
+    try {
+      a.RunAnalysis(entry.path().string());
+    } catch (const std::exception&) {
+    }
+    const bool asked = !q.Asked.empty() && q.Asked[0].Kind == TQuestionKind::NotGedcom;
+    EXPECT_EQ(asked, entry.path().filename() == "notged_html.ged") << entry.path();
+  }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace tagmetry
