@@ -667,7 +667,7 @@ class MainFormTest : public QObject {
     QTest::addColumn<QString>("status");
     const QString done = QStringLiteral("Done");
     QTest::newRow("entries") << kSmall << true << done;
-    QTest::newRow("empty file") << QByteArray() << false << done;
+    QTest::newRow("empty file") << QByteArray() << false << QStringLiteral("The file %1 is empty.");
     QTest::newRow("blank lines") << QByteArray("\n\n  \n") << false << done;
     QTest::newRow("utf-16") << QByteArray(
                                    "\xFF\xFE"
@@ -681,9 +681,10 @@ class MainFormTest : public QObject {
     TWindow w;
     QFETCH(QString, status);
     w.Dialogs.Answers = {TButton::No};  // the UTF-16 advice
-    w.Open(WriteFile(w.AppData, QStringLiteral("f.ged"), content));
+    const QString path = WriteFile(w.AppData, QStringLiteral("f.ged"), content);
+    w.Open(path);
     QCOMPARE(w.Form->FileSaveAs->isEnabled(), enabled);
-    QCOMPARE(w.Form->Statusbox->text(), status);
+    QCOMPARE(w.Form->Statusbox->text(), status.contains(QLatin1String("%1")) ? status.arg(path) : status);
     // A cancelled Open leaves it as it was.
     w.Open(QString());
     QCOMPARE(w.Form->FileSaveAs->isEnabled(), enabled);
