@@ -59,6 +59,8 @@ void TAnalysis::ResetRun() {
   FLineList.clear();
   FRecordEntry = nullptr;
   FMissingTargets = 0;
+  FCharset = {};
+  FText = {};
 }
 
 namespace {
@@ -98,6 +100,7 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
     } else {
       ResetRun();
       FGedPath = gedPath;
+      LoadCharset(gedPath);
       ScanLines(*reader, true);
       reader.reset();
       FProgress.Stage("Computing Occurrences");
@@ -179,7 +182,13 @@ void TAnalysis::CloseRecord(std::int64_t size) {
 void TAnalysis::ScanFile(const std::string& gedPath) {
   FGedPath = gedPath;
   TReadGed reader(gedPath);
+  LoadCharset(gedPath);
   ScanLines(reader, false);
+}
+
+void TAnalysis::LoadCharset(const std::string& gedPath) {
+  FCharset = ReadFileCharset(gedPath);
+  FText = TTextDecoder(FCharset.Charset);
 }
 
 void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
@@ -213,7 +222,7 @@ void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
     }
     const std::int32_t level = reader.Level;
     if (level > lastLevel + 1) {
-      if (FQuestions.Ask(LevelGapQuestion(lastXRef, lastLevel, level, reader.LineNo)) ==
+      if (FQuestions.Ask(LevelGapQuestion(lastXRef, lastLevel, level, reader.LineNo, FText)) ==
           TButton::OK)
         continue;
       break;
@@ -255,7 +264,8 @@ void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
       lastXRef.assign(reader.XRef);
       if (OnRecordLabel) OnRecordLabel(reader.XRef, reader.Tag);
       if (!FTargets.Insert(reader.XRef) && !ignoreDuplicates) {
-        if (FQuestions.Ask(DuplicateLabelQuestion(reader.XRef, reader.LineNo)) == TButton::Ignore)
+        if (FQuestions.Ask(DuplicateLabelQuestion(reader.XRef, reader.LineNo, FText)) ==
+            TButton::Ignore)
           ignoreDuplicates = true;
       }
     }
@@ -272,6 +282,7 @@ void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
   // Only the scan looks entries up by key; later lookups search the sorted list.
   FByKey.Clear();
   FKeys.Clear();
+  DropNullPointers();
 
   if (!FStatsList.empty()) FillSorted();
   FProgress.ScanFinished(!FStatsList.empty());

@@ -12,6 +12,7 @@
 
 #include "ByteText.h"
 #include "GedFile.h"
+#include "FileCharset.h"
 #include "IdList.h"
 #include "IdSet.h"
 #include "KeyIndex.h"
@@ -20,6 +21,7 @@
 #include "Stats.h"
 #include "StatsStore.h"
 #include "TextArena.h"
+#include "TextDecoder.h"
 
 namespace tagmetry {
 
@@ -74,6 +76,10 @@ class TAnalysis {
   // The file the entries were counted from, as it was then: a viewer of its
   // values checks that it still is.
   const TFileIdentity& FileIdentity() const { return FIdentity; }
+  // What the header of the last file scanned says about its texts, and the
+  // decoder for everything of it that is shown or written.
+  const TFileCharset& FileCharset() const { return FCharset; }
+  const TTextDecoder& Text() const { return FText; }
 
   // The missing-target questions say where each link stands, at the cost of
   // reading the file again when a target is missing. Off for answerers that
@@ -102,6 +108,8 @@ class TAnalysis {
   };
   void ResetRun();
   void ScanLines(TReadGed& reader, bool lineRead);
+  // The character set the file's texts are shown in, from its header.
+  void LoadCharset(const std::string& gedPath);
   TStats& EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
                    std::size_t tagLength, std::int64_t size, bool& created);
   void CountLine(TStats& entry, std::int32_t level, std::int64_t size, bool created);
@@ -109,6 +117,7 @@ class TAnalysis {
   void CountChildren(TRec& node);
   void TallyChild(std::uint32_t child);
   void FillSorted();
+  void DropNullPointers();
 
   TQuestions& FQuestions;
   TRunProgress& FProgress;
@@ -134,6 +143,8 @@ class TAnalysis {
   bool FFileEmpty = false;
   bool FDeclined = false;
   TFileIdentity FIdentity;
+  TFileCharset FCharset;
+  TTextDecoder FText;
   std::int64_t FRecordSize = 0;
   TStats* FRecordEntry = nullptr;
 

@@ -3,7 +3,16 @@
 #include "LinkHolders.h"
 #include "QuestionTexts.h"
 
+#include <algorithm>
+
 namespace tagmetry {
+
+void TAnalysis::DropNullPointers() {
+  // GEDCOM 7's null pointer names no record: not a missing target, though the
+  // line still counts as a link.
+  if (!FCharset.VoidIsNull()) return;
+  FLinkList.erase(std::remove(FLinkList.begin(), FLinkList.end(), "VOID"), FLinkList.end());
+}
 
 void TAnalysis::CheckLinks() {
   std::vector<std::string> missing;
@@ -23,7 +32,7 @@ void TAnalysis::CheckLinks() {
     if (!asking) continue;
     const TLinkHolder& h = holders[i];
     const TButton answer =
-        FQuestions.Ask(MissingTargetQuestion(missing[i], h.Label, h.RecordTag, h.LineNo));
+        FQuestions.Ask(MissingTargetQuestion(missing[i], h.Label, h.RecordTag, h.LineNo, FText));
     if (answer == TButton::IgnoreAll) asking = false;
     if (answer != TButton::Abort) continue;
     if (FQuestions.Ask(SaveLinksQuestion()) == TButton::Yes && OnSaveLinks)

@@ -18,9 +18,9 @@ TQuestion Make(TQuestionKind kind, TDialogType type, std::string message, std::s
 }  // namespace
 
 TQuestion LevelGapQuestion(std::string_view record, std::int64_t from, std::int64_t to,
-                           std::int64_t lineNo) {
+                           std::int64_t lineNo, const TTextDecoder& text) {
   TQuestion q = Make(TQuestionKind::LevelGap, TDialogType::Warning,
-                     "Record " + ToDisplayText(record) + ": gap " + std::to_string(from) + " to " +
+                     "Record " + text.Text(record) + ": gap " + std::to_string(from) + " to " +
                          std::to_string(to) + " in level not allowed",
                      "OK to omit entry, Abort to quit", {TButton::OK, TButton::Abort});
   q.Detail = "Line " + std::to_string(lineNo);
@@ -29,9 +29,10 @@ TQuestion LevelGapQuestion(std::string_view record, std::int64_t from, std::int6
   return q;
 }
 
-TQuestion DuplicateLabelQuestion(std::string_view label, std::int64_t lineNo) {
+TQuestion DuplicateLabelQuestion(std::string_view label, std::int64_t lineNo,
+                                 const TTextDecoder& text) {
   TQuestion q = Make(TQuestionKind::DuplicateLabel, TDialogType::Warning,
-                     "Duplicate XRef " + ToDisplayText(label) + " not allowed", "",
+                     "Duplicate XRef " + text.Text(label) + " not allowed", "",
                      {TButton::OK, TButton::Ignore});
   q.LineNo = lineNo;
   q.Record.assign(label);
@@ -39,13 +40,14 @@ TQuestion DuplicateLabelQuestion(std::string_view label, std::int64_t lineNo) {
 }
 
 TQuestion MissingTargetQuestion(std::string_view target, std::string_view holderLabel,
-                                std::string_view holderTag, std::int64_t lineNo) {
+                                std::string_view holderTag, std::int64_t lineNo,
+                                const TTextDecoder& text) {
   TQuestion q = Make(TQuestionKind::MissingTarget, TDialogType::Warning,
-                     "Target of link " + ToDisplayText(target) + " not found", "",
+                     "Target of link " + text.Text(target) + " not found", "",
                      {TButton::OK, TButton::Abort, TButton::IgnoreAll});
   if (lineNo > 0) {
-    q.Detail = holderLabel.empty() ? "Link in the " + ToDisplayText(holderTag) + " record"
-                                   : "Link in record " + ToDisplayText(holderLabel);
+    q.Detail = holderLabel.empty() ? "Link in the " + text.Text(holderTag) + " record"
+                                   : "Link in record " + text.Text(holderLabel);
     q.Detail += ", line " + std::to_string(lineNo);
     q.LineNo = lineNo;
     q.Record.assign(holderLabel);

@@ -7,21 +7,25 @@
 #include <string_view>
 
 #include "Questions.h"
+#include "TextDecoder.h"
 
 namespace tagmetry {
 
+// Labels are quoted as `text` reads the file's bytes; Record keeps the bytes.
 // "Record LABEL: gap FROM to TO in level not allowed"; OK omits the line, Abort
 // stops reading. The detail gives the line number.
 TQuestion LevelGapQuestion(std::string_view record, std::int64_t from, std::int64_t to,
-                           std::int64_t lineNo);
+                           std::int64_t lineNo, const TTextDecoder& text = TTextDecoder());
 // "Duplicate XRef LABEL not allowed"; OK reports the next one too, Ignore stops reporting.
-TQuestion DuplicateLabelQuestion(std::string_view label, std::int64_t lineNo);
+TQuestion DuplicateLabelQuestion(std::string_view label, std::int64_t lineNo,
+                                 const TTextDecoder& text = TTextDecoder());
 // "Target of link LABEL not found"; OK goes on, Abort ends the link check,
 // Ignore All goes on without asking again. The detail names the record that
 // holds the link (its label, or its tag when it has none) and the line, when
 // `lineNo` is not 0.
 TQuestion MissingTargetQuestion(std::string_view target, std::string_view holderLabel = {},
-                                std::string_view holderTag = {}, std::int64_t lineNo = 0);
+                                std::string_view holderTag = {}, std::int64_t lineNo = 0,
+                                const TTextDecoder& text = TTextDecoder());
 // "Save links and targets?" Yes/No.
 TQuestion SaveLinksQuestion();
 // The reader's refusal of the file's encoding, then "View advice on how to correct?" Yes/No.

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "ByteText.h"
+
 namespace tagmetry {
 
 // Plain data, small and without allocations of its own: a garbage file can
@@ -12,11 +14,12 @@ namespace tagmetry {
 // the entry (the analysis run), and stay valid as long as the entry.
 class TStats {
  public:
-  // The entry made for the first line of a key; `tag` is cut to 10 bytes.
+  // The entry made for the first line of a key; `tag` is cut to 10 bytes,
+  // fewer where that would split a UTF-8 character.
   TStats(std::string_view path, std::int32_t level, std::string_view tag, char flag,
          std::int64_t size)
       : Path(path),
-        Tag(tag.substr(0, 10)),
+        Tag(CutUtf8(tag, 10)),
         MinSize(level <= 0 ? 0 : size),
         MaxSize(level <= 0 ? 0 : size),
         TotalSize(level <= 0 ? 0 : size),
@@ -24,7 +27,7 @@ class TStats {
         Flag(flag) {}
 
   std::string_view Path;   // the key, spelled as in the line seen first
-  std::string_view Tag;    // own tag, cut to 10 bytes
+  std::string_view Tag;    // own tag, cut to 10 bytes (fewer not to split a UTF-8 character)
   std::int64_t Count = 1;  // lines; records for a level-0 entry
   // Value sizes below level 0; record sizes at level 0 (set by CloseRecord).
   std::int64_t MinSize;

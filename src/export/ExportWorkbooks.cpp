@@ -96,8 +96,8 @@ void BuildResultsWorkbook(TWorkbook& book, const std::vector<TStats*>& sortedSta
 }
 
 void WriteResultsWorkbook(const std::string& fileName, TSaveFormat format,
-                          const std::vector<TStats*>& sortedStats) {
-  TWorkbook book;
+                          const std::vector<TStats*>& sortedStats, const TTextDecoder& text) {
+  TWorkbook book(text);
   BuildResultsWorkbook(book, sortedStats);
   book.SaveToFile(fileName, format);
 }
@@ -132,8 +132,9 @@ void BuildLinksWorkbook(TWorkbook& book, const std::vector<std::string>& targets
 }
 
 void WriteLinksWorkbook(const std::string& fileName, TSaveFormat format,
-                        const std::vector<std::string>& targets, const std::vector<std::string>& links) {
-  TWorkbook book;
+                        const std::vector<std::string>& targets, const std::vector<std::string>& links,
+                        const TTextDecoder& text) {
+  TWorkbook book(text);
   BuildLinksWorkbook(book, targets, links);
   book.SaveToFile(fileName, format);
 }

@@ -36,9 +36,10 @@ std::string ProposedFileName(const std::string& gedPath);
 void BuildResultsWorkbook(TWorkbook& book, const std::vector<TStats*>& sortedStats);
 // Headings, widths, the rows of one record type from row 2, alignments.
 void WriteKindSheet(TSheet& sheet, const std::vector<TStats*>& sortedStats, std::string_view recordType);
-// Builds the results workbook and saves it (replacing an existing file).
+// Builds the results workbook and saves it (replacing an existing file);
+// `text` reads the file's tags.
 void WriteResultsWorkbook(const std::string& fileName, TSaveFormat format,
-                          const std::vector<TStats*>& sortedStats);
+                          const std::vector<TStats*>& sortedStats, const TTextDecoder& text);
 
 // The sheet "Links": targets and the links that equal them byte for byte side
 // by side, links without such a target under "No Target". Both lists must be
@@ -46,6 +47,7 @@ void WriteResultsWorkbook(const std::string& fileName, TSaveFormat format,
 void BuildLinksWorkbook(TWorkbook& book, const std::vector<std::string>& targets,
                         const std::vector<std::string>& links);
 void WriteLinksWorkbook(const std::string& fileName, TSaveFormat format,
-                        const std::vector<std::string>& targets, const std::vector<std::string>& links);
+                        const std::vector<std::string>& targets, const std::vector<std::string>& links,
+                        const TTextDecoder& text);
 
 }  // namespace tagmetry

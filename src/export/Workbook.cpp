@@ -53,7 +53,7 @@ double OdsColumnInches(double characters) { return (characters + 0.7109375) * 0.
 
 }  // namespace detail
 
-std::string SpreadsheetText(std::string_view bytes) {
+std::string SpreadsheetText(std::string_view bytes, const TTextDecoder& text) {
   // Plain ASCII text, as nearly all tags and identifiers are, stands as it is.
   if (bytes.size() <= MaxCellUnits &&
       std::all_of(bytes.begin(), bytes.end(), [](char ch) {
@@ -61,7 +61,7 @@ std::string SpreadsheetText(std::string_view bytes) {
         return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n';
       }))
     return std::string(bytes);
-  const std::string utf8 = ToDisplayText(bytes);
+  const std::string utf8 = text.Text(bytes);
   std::string out;
   out.reserve(utf8.size());
   std::size_t units = 0;
@@ -163,7 +163,7 @@ std::uint32_t TSheet::ColumnCount() const {
 void TSheet::Restyle(TCell& c, TCellStyle style) { c.Style = FBook.StyleIndex(style); }
 
 void TSheet::WriteText(std::uint32_t row, std::uint16_t col, std::string_view bytes) {
-  std::string text = SpreadsheetText(bytes);
+  std::string text = SpreadsheetText(bytes, FBook.Text());
   TCell& c = Cell(row, col);
   if (text.empty()) {
     c.Kind = TCellKind::Blank;
@@ -218,7 +218,10 @@ void TSheet::SetAlignment(std::uint32_t row, std::uint16_t col, THorzAlign align
 
 // --- TWorkbook ---
 
-TWorkbook::TWorkbook() : FNames(std::make_unique<detail::TSheetNames>()) { FStyles.emplace_back(); }
+TWorkbook::TWorkbook(TTextDecoder text)
+    : FNames(std::make_unique<detail::TSheetNames>()), FText(text) {
+  FStyles.emplace_back();
+}
 TWorkbook::~TWorkbook() = default;
 
 std::uint16_t TWorkbook::StyleIndex(const TCellStyle& style) {
@@ -230,7 +233,7 @@ std::uint16_t TWorkbook::StyleIndex(const TCellStyle& style) {
 }
 
 TSheet& TWorkbook::AddSheet(std::string_view bytes) {
-  const std::string name = ToDisplayText(bytes);
+  const std::string name = FText.Text(bytes);
   CheckCommonSheetName(name);
   FSheets.push_back(std::make_unique<TSheet>(*this, FNames->Claim(name)));
   return *FSheets.back();

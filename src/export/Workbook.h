@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "TextDecoder.h"
+
 namespace tagmetry {
 
 // Values match the save dialog's filter index.
@@ -98,7 +100,8 @@ class TSheet {
 
 class TWorkbook {
  public:
-  TWorkbook();
+  // `text` reads the GEDCOM file's bytes given as cell texts and sheet names.
+  explicit TWorkbook(TTextDecoder text = TTextDecoder());
   virtual ~TWorkbook();
   TWorkbook(const TWorkbook&) = delete;
   TWorkbook& operator=(const TWorkbook&) = delete;
@@ -113,6 +116,7 @@ class TWorkbook {
   TSheet& AddSheet(std::string_view name);
   const std::vector<std::unique_ptr<TSheet>>& Sheets() const { return FSheets; }
 
+  const TTextDecoder& Text() const { return FText; }
   const std::vector<TCellStyle>& Styles() const { return FStyles; }
   std::uint16_t StyleIndex(const TCellStyle& style);
 
@@ -127,12 +131,12 @@ class TWorkbook {
   std::vector<std::unique_ptr<TSheet>> FSheets;
   std::vector<TCellStyle> FStyles;
   std::unique_ptr<detail::TSheetNames> FNames;
+  TTextDecoder FText;
 };
 
-// Bytes made fit for any of the formats: valid UTF-8 as it stands, anything
-// else read as Windows-1252; characters XML cannot carry become U+FFFD; cut
-// to 32,767 UTF-16 units, the most a cell holds.
-std::string SpreadsheetText(std::string_view bytes);
+// Bytes made fit for any of the formats: read by `text`; characters XML
+// cannot carry become U+FFFD; cut to 32,767 UTF-16 units, the most a cell holds.
+std::string SpreadsheetText(std::string_view bytes, const TTextDecoder& text = TTextDecoder());
 
 // "xls", "xlsx" or "ods".
 const char* FormatExtension(TSaveFormat format);

@@ -100,6 +100,14 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+std::string_view CutUtf8(std::string_view s, std::size_t maxBytes) {
+  if (s.size() <= maxBytes) return s;
+  std::size_t n = maxBytes;
+  if (IsValidUtf8(s))
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return s.substr(0, n);
+}
+
 namespace {
 // Windows-1252 0x80..0x9F; the five undefined bytes map to the C1 controls.
 constexpr std::uint16_t kCp1252High[32] = {

@@ -41,6 +41,9 @@ std::uint64_t PathSortKey(std::string_view s);
 void AppendUtf8(std::string& out, std::uint32_t codePoint);
 
 bool IsValidUtf8(std::string_view s);
+// The first `maxBytes` bytes of `s`; when `s` is valid UTF-8, fewer, so that
+// no character is split.
+std::string_view CutUtf8(std::string_view s, std::size_t maxBytes);
 // Text for display: valid UTF-8 as it stands, anything else read as Windows-1252.
 std::string ToDisplayText(std::string_view bytes);
 

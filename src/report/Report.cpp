@@ -151,14 +151,29 @@ std::unique_ptr<TRunProgress> MakeTerminalProgress(std::ostream& err, bool enabl
 
 namespace {
 
-void JsonRows(std::string& out, const std::vector<TGridRow>& rows) {
+// Record types and identifiers are tags or labels, cut like the tags of a key.
+std::string NameText(const TTextDecoder& text, std::string_view bytes) {
+  return text.PathText(bytes, kPathTagBytes);
+}
+
+// Texts of the file, each read by `text`.
+void JsonTexts(std::string& out, const std::vector<std::string>& items, const TTextDecoder& text) {
+  out += '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    Json(out, text.Text(items[i]));
+  }
+  out += ']';
+}
+
+void JsonRows(std::string& out, const std::vector<TGridRow>& rows, const TTextDecoder& text) {
   out += '[';
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i) out += ',';
     out += '[';
     for (std::size_t c = 0; c < rows[i].Cells.size(); ++c) {
       if (c) out += ',';
-      Json(out, rows[i].Cells[c]);
+      Json(out, text.Text(rows[i].Cells[c]));
     }
     out += ']';
   }
@@ -190,8 +205,10 @@ under how many lines, how often under one parent line, and its value sizes.
 
 Output (default): the summary, then each record type, as the window shows them:
 a line "== NAME" before each tab, one row per line, cells separated by tabs
-(Tags, Flag, Occur, Count, Size, Total). Control bytes in cells are shown as
-\t, \r, \n or \xNN; text that is not UTF-8 is read as Windows-1252.
+(Tags, Flag, Occur, Count, Size, Total), after a first line "Encoding: " that
+names the character set the file's texts are read in (the one its header
+declares; UTF-8 where the text is valid UTF-8). Control bytes in cells are
+shown as \t, \r, \n or \xNN.
 
 Options:
   --json                 print one JSON document instead: entries, tabs,
@@ -325,15 +342,17 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
   return true;
 }
 
-bool WriteTextReport(const std::vector<TStats*>& sorted, std::ostream& out) {
-  std::string text;
+bool WriteTextReport(const std::vector<TStats*>& sorted, std::ostream& out,
+                     const TTextDecoder& decoder, const std::string& encoding) {
+  std::string text = "Encoding: " + CellText(encoding) + "\n";
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
   const auto tabs = MakeTabNames(sorted);
   auto emit = [&](const std::string& name, const std::vector<TGridRow>& rows) {
-    text = "== " + CellText(name) + "\n";
+    text = "== " + CellText(NameText(decoder, name)) + "\n";
     for (const auto& row : rows) {
       for (std::size_t c = 0; c < row.Cells.size(); ++c) {
         if (c) text += '\t';
-        text += CellText(row.Cells[c]);
+        text += CellText(decoder.Text(row.Cells[c]));
       }
       text += '\n';
     }
@@ -346,23 +365,27 @@ bool WriteTextReport(const std::vector<TStats*>& sorted, std::ostream& out) {
   return true;
 }
 
-std::string TextReport(const std::vector<TStats*>& sorted) {
+std::string TextReport(const std::vector<TStats*>& sorted, const TTextDecoder& text,
+                       const std::string& encoding) {
   std::ostringstream out;
-  WriteTextReport(sorted, out);
+  WriteTextReport(sorted, out, text, encoding);
   return std::move(out).str();
 }
 
 std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std::string>& messages,
                        const std::vector<std::string>& targets,
-                       const std::vector<std::string>& links) {
-  std::string out = "{\"entries\":[";
+                       const std::vector<std::string>& links, const TTextDecoder& text,
+                       const std::string& encoding) {
+  std::string out = "{\"encoding\":";
+  Json(out, encoding);
+  out += ",\n\"entries\":[";
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     const TStats& e = *sorted[i];
     if (i) out += ',';
     out += "\n{\"path\":";
-    Json(out, e.Path);
+    Json(out, text.PathText(e.Path, kPathTagBytes));
     out += ",\"level\":" + std::to_string(e.Level) + ",\"tag\":";
-    Json(out, e.Tag);
+    Json(out, text.Text(e.Tag));
     out += ",\"flag\":";
     Json(out, std::string(1, e.Flag));
     out += ",\"count\":" + std::to_string(e.Count) + ",\"minSize\":" + std::to_string(e.MinSize) +
@@ -371,29 +394,32 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
            ",\"totalSize\":" + std::to_string(e.TotalSize) + ",\"childPaths\":[";
     for (std::size_t c = 0; c < e.ChildPaths.size(); ++c) {
       if (c) out += ',';
-      Json(out, e.ChildPaths[c]->Path);
+      Json(out, text.PathText(e.ChildPaths[c]->Path, kPathTagBytes));
     }
     out += "]}";
   }
   const auto tabs = MakeTabNames(sorted);
-  out += "],\n\"tabs\":";
-  JsonList(out, tabs);
-  out += ",\n\"summary\":";
-  JsonRows(out, SummaryRows(sorted, tabs));
+  out += "],\n\"tabs\":[";
+  for (std::size_t t = 0; t < tabs.size(); ++t) {
+    if (t) out += ',';
+    Json(out, NameText(text, tabs[t]));
+  }
+  out += "],\n\"summary\":";
+  JsonRows(out, SummaryRows(sorted, tabs), text);
   out += ",\n\"rows\":{";
   for (std::size_t t = 0; t < tabs.size(); ++t) {
     if (t) out += ',';
     out += '\n';
-    Json(out, tabs[t]);
+    Json(out, NameText(text, tabs[t]));
     out += ':';
-    JsonRows(out, TabRows(sorted, tabs[t]));
+    JsonRows(out, TabRows(sorted, tabs[t]), text);
   }
   out += "},\n\"messages\":";
-  JsonList(out, messages);
+  JsonTexts(out, messages, text);
   out += ",\n\"targets\":";
-  JsonList(out, targets);
+  JsonTexts(out, targets, text);
   out += ",\n\"links\":";
-  JsonList(out, links);
+  JsonTexts(out, links, text);
   out += "}\n";
   return out;
 }
@@ -401,11 +427,12 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
 int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& err) {
   try {
     TRecordViewer viewer(options.File, options.ValuesPath);
+    const TTextDecoder text(ReadFileCharset(options.File).Charset);
     std::string line;
     viewer.ShowAllData([&](std::int64_t recordNo, std::string_view value) {
       line = RecordNoText(recordNo);
       line += '\t';
-      for (char c : ToDisplayText(value)) line += c == '\r' ? '\n' : c;
+      for (char c : text.Text(value)) line += c == '\r' ? '\n' : c;
       line += '\n';
       errno = 0;
       if (!(out << line)) throw TOutputFailed{};
@@ -471,9 +498,11 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
     };
     try {
       if (!options.ExportFile.empty())
-        WriteResultsWorkbook(options.ExportFile, formatOf(options.ExportFile), sorted);
+        WriteResultsWorkbook(options.ExportFile, formatOf(options.ExportFile), sorted,
+                             analysis.Text());
       if (!options.LinksFile.empty())
-        WriteLinksWorkbook(options.LinksFile, formatOf(options.LinksFile), targets, links);
+        WriteLinksWorkbook(options.LinksFile, formatOf(options.LinksFile), targets, links,
+                           analysis.Text());
     } catch (const std::exception& e) {
       err << "tagmetry-report: " << e.what() << '\n';
       return kExitUnreadable;
@@ -483,11 +512,12 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
     return kExitUsage;
 #endif
   }
+  const std::string encoding = DescribeCharset(analysis.FileCharset(), options.File);
   errno = 0;
   if (options.Json)
-    out << JsonReport(sorted, answers.Messages, targets, links);
+    out << JsonReport(sorted, answers.Messages, targets, links, analysis.Text(), encoding);
   else
-    WriteTextReport(sorted, out);
+    WriteTextReport(sorted, out, analysis.Text(), encoding);
   return Finish(out, err, kExitOk);
 }
 

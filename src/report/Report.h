@@ -38,16 +38,20 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& optio
                      std::string& error);
 std::string ReportUsage();
 
-// The window's grid as text: "== Summary" and its rows, then "== NAME" and the
-// rows of each record type; cells separated by tabs.
-std::string TextReport(const std::vector<TStats*>& sorted);
+// The window's grid as text: "Encoding: " and the character set in use, then
+// "== Summary" and its rows, then "== NAME" and the rows of each record type;
+// cells separated by tabs. `text` reads the file's bytes.
+std::string TextReport(const std::vector<TStats*>& sorted, const TTextDecoder& text,
+                       const std::string& encoding);
 // The same text written to `out` one record type at a time, so that millions
 // of entries never stand in memory as one text; stops at the first failed
 // write and says whether all was written.
-bool WriteTextReport(const std::vector<TStats*>& sorted, std::ostream& out);
+bool WriteTextReport(const std::vector<TStats*>& sorted, std::ostream& out,
+                     const TTextDecoder& text, const std::string& encoding);
 std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std::string>& messages,
                        const std::vector<std::string>& targets,
-                       const std::vector<std::string>& links);
+                       const std::vector<std::string>& links, const TTextDecoder& text,
+                       const std::string& encoding);
 
 // --values: every non-empty value of the lines with one tag path, in file order.
 int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& err);

@@ -84,7 +84,7 @@ TEST(ResultsWorkbook, LayoutInEveryFormat) {
   for (TSaveFormat f : AllFormats) {
     SCOPED_TRACE(FormatExtension(f));
     const auto path = dir / (std::string("results.") + FormatExtension(f));
-    WriteResultsWorkbook(path, f, sorted);
+    WriteResultsWorkbook(path, f, sorted, TTextDecoder());
     const TReadBook got = ReadBack(path, f);
     Strings names;
     for (const auto& s : got) names.push_back(s.Name);
@@ -172,7 +172,7 @@ TEST(ResultsWorkbook, OnlyTrailerGivesAWorkbookWithoutRecordSheets) {
   for (TSaveFormat f : AllFormats) {
     SCOPED_TRACE(FormatExtension(f));
     const auto path = dir / (std::string("trlr.") + FormatExtension(f));
-    WriteResultsWorkbook(path, f, run.Analysis.SortedStats());
+    WriteResultsWorkbook(path, f, run.Analysis.SortedStats(), run.Analysis.Text());
     const auto got = ReadBack(path, f);
     ASSERT_EQ(got.size(), 1u);  // the formats need one sheet: an empty one
     EXPECT_EQ(got[0].Name, "Sheet1");
@@ -188,7 +188,7 @@ TEST(ResultsWorkbook, HostileTags) {
   for (TSaveFormat f : AllFormats) {
     SCOPED_TRACE(FormatExtension(f));
     const auto path = dir / (std::string("h.") + FormatExtension(f));
-    WriteResultsWorkbook(path, f, run.Analysis.SortedStats());
+    WriteResultsWorkbook(path, f, run.Analysis.SortedStats(), run.Analysis.Text());
     const auto got = ReadBack(path, f);
     ASSERT_EQ(got.size(), 2u);
     Strings tags;
@@ -204,7 +204,7 @@ TEST(ResultsWorkbook, HostileTags) {
   for (TSaveFormat f : AllFormats) {
     const auto path = dir / (std::string("bad.") + FormatExtension(f));
     try {
-      WriteResultsWorkbook(path, f, bad.Analysis.SortedStats());
+      WriteResultsWorkbook(path, f, bad.Analysis.SortedStats(), bad.Analysis.Text());
       ADD_FAILURE() << "no error";
     } catch (const EExportError& e) {
       EXPECT_NE(std::string(e.what()).find("Record type \"A:B\""), std::string::npos) << e.what();
@@ -278,7 +278,7 @@ TEST(LinksWorkbook, MergeInEveryFormat) {
     for (TSaveFormat f : AllFormats) {
       SCOPED_TRACE(FormatExtension(f));
       const auto path = dir / (std::string("links.") + FormatExtension(f));
-      WriteLinksWorkbook(path, f, targets, links);
+      WriteLinksWorkbook(path, f, targets, links, TTextDecoder());
       const auto got = ReadBack(path, f);
       ASSERT_EQ(got.size(), 1u);
       EXPECT_EQ(got[0].Name, "Links");
@@ -299,7 +299,7 @@ TEST(LinksWorkbook, ListsOfARunAndTooManyRowsForXls) {
   Analysed run("0 @I1@ INDI\n1 FAMS @F1@\n1 NOTE @N9@\n0 @F1@ FAM\n1 HUSB @I1@\n0 @i5@ NOTE\n1 NOTE @I5@\n0 TRLR\n");
   {
     TempDir dir;
-    WriteLinksWorkbook(dir / "run.ods", TSaveFormat::Ods, run.TargetsSeen, run.LinksSeen);
+    WriteLinksWorkbook(dir / "run.ods", TSaveFormat::Ods, run.TargetsSeen, run.LinksSeen, run.Analysis.Text());
     const auto got = ReadBack(dir / "run.ods", TSaveFormat::Ods);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(LinkRows(got[0]), (Rows{{"F1", "F1", ""}, {"I1", "I1", ""}, {"", "", "I5"}, {"i5", "", ""},
@@ -314,7 +314,7 @@ TEST(LinksWorkbook, ListsOfARunAndTooManyRowsForXls) {
   const auto path = dir / "links.xls";
   WriteFile(path, "previous");
   try {
-    WriteLinksWorkbook(path, TSaveFormat::Xls, many, {});
+    WriteLinksWorkbook(path, TSaveFormat::Xls, many, {}, TTextDecoder());
     ADD_FAILURE() << "no error";
   } catch (const EExportError& e) {
     const std::string m = e.what();
@@ -323,10 +323,10 @@ TEST(LinksWorkbook, ListsOfARunAndTooManyRowsForXls) {
   }
   EXPECT_TRUE(ReadFile(path) == "previous");
   many.pop_back();
-  WriteLinksWorkbook(path, TSaveFormat::Xls, many, {});
+  WriteLinksWorkbook(path, TSaveFormat::Xls, many, {}, TTextDecoder());
   EXPECT_EQ(dir.Files(), Strings{"links.xls"});
   many.push_back("J1");
-  WriteLinksWorkbook(dir / "links.xlsx", TSaveFormat::Xlsx, many, {});
+  WriteLinksWorkbook(dir / "links.xlsx", TSaveFormat::Xlsx, many, {}, TTextDecoder());
 }
 
 // A real sample file: each format holds exactly what the model holds.
@@ -363,7 +363,7 @@ TEST(LibreOffice, OpensEveryFormat) {
   for (TSaveFormat f : AllFormats) {
     SCOPED_TRACE(FormatExtension(f));
     const std::string ext = FormatExtension(f);
-    WriteLinksWorkbook(dir / ("links." + ext), f, {"F1", "I1", "I2"}, {"I1", "I2", "I9"});
+    WriteLinksWorkbook(dir / ("links." + ext), f, {"F1", "I1", "I2"}, {"I1", "I2", "I9"}, TTextDecoder());
     ASSERT_TRUE(convert("links." + ext, "csv"));
     EXPECT_EQ(ReadFile(dir / "out" / "links.csv"), "Targets,Links,No Target\nF1,,\nI1,I1,\nI2,I2,\n,,I9\n");
 

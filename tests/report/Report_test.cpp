@@ -67,6 +67,7 @@ TEST(Report, TextRowsAndWarnings) {
   auto r = Report({f.Path()});
   EXPECT_EQ(r.Code, 0);
   EXPECT_EQ(r.Out,
+            "Encoding: none declared, read as ASCII\n"
             "== Summary\nHEAD\t\t\t1\t\t\nINDI\t\t\t2\t0-5\t5\nTRLR\t\t\t1\t\t\n"
             "== HEAD\nHEAD\tN\t\t1\t\t\n"
             "== INDI\nINDI\tN\t\t2\t0-5\t5\n    FAMS\tL\t1-1\t1\t4\t4\n    NAME\tV\t1-1\t1\t1\t1\n"

@@ -1,0 +1,220 @@
+#include "FileCharset.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "ByteText.h"
+
+namespace tagmetry {
+
+namespace {
+
+constexpr std::size_t kHeadBytes = 1 << 20;
+
+// One header line split loosely: level, tag and value; the xref is skipped.
+struct THeadLine {
+  int Level = -1;
+  std::string_view Tag;
+  std::string_view Value;
+};
+
+THeadLine SplitLine(std::string_view s) {
+  THeadLine l;
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (i >= s.size() || s[i] < '0' || s[i] > '9') return l;
+  int level = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && level < 100) level = level * 10 + (s[i++] - '0');
+  l.Level = level;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (i < s.size() && s[i] == '@') {
+    const auto at = s.find('@', i + 1);
+    i = at == std::string_view::npos ? s.size() : at + 1;
+    while (i < s.size() && s[i] == ' ') ++i;
+  }
+  const auto end = std::min(s.find(' ', i), s.size());
+  l.Tag = s.substr(i, end - i);
+  if (end < s.size()) l.Value = s.substr(end + 1);
+  return l;
+}
+
+std::string_view Trimmed(std::string_view v) {
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  return v;
+}
+
+bool IsUtf16Start(std::string_view b) {
+  if (b.size() < 2) return false;
+  const auto b0 = static_cast<unsigned char>(b[0]);
+  const auto b1 = static_cast<unsigned char>(b[1]);
+  return (b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE) || b0 == 0 || b1 == 0;
+}
+
+}  // namespace
+
+int TFileCharset::GedcomMajor() const {
+  std::string_view v = Trimmed(GedcomVersion);
+  int major = 0;
+  for (std::size_t i = 0; i < v.size() && v[i] >= '0' && v[i] <= '9' && major < 1000; ++i)
+    major = major * 10 + (v[i] - '0');
+  return major;
+}
+
+TFileCharset ParseFileCharset(std::string_view head) {
+  TFileCharset cs;
+  if (IsUtf16Start(head)) {
+    cs.Charset = TCharset::Utf16;
+    return cs;
+  }
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") {
+    cs.Utf8Mark = true;
+    head.remove_prefix(3);
+  }
+  std::string_view parent;  // tag of the last level-1 line
+  bool first = true;
+  while (!head.empty()) {
+    const auto eol = std::min(head.find_first_of("\r\n"), head.size());
+    const std::string_view text = head.substr(0, eol);
+    head.remove_prefix(std::min(eol + 1, head.size()));
+    if (text.find_first_not_of(' ') == std::string_view::npos) continue;
+    const THeadLine line = SplitLine(text);
+    if (first) {
+      if (line.Level != 0 || !EqualNoCase(line.Tag, "HEAD")) break;
+      first = false;
+      continue;
+    }
+    if (line.Level == 0) break;
+    if (line.Level == 1) {
+      parent = line.Tag;
+      if (EqualNoCase(line.Tag, "CHAR")) cs.Declared = std::string(Trimmed(line.Value));
+    } else if (line.Level == 2 && EqualNoCase(parent, "GEDC") && EqualNoCase(line.Tag, "VERS")) {
+      cs.GedcomVersion = std::string(Trimmed(line.Value));
+    }
+  }
+  cs.Charset = CharsetFromDeclared(cs.Declared);
+  // A byte-order mark decides over the CHAR line; UNICODE without one is
+  // left to the reader, which refuses UTF-16.
+  if (cs.Utf8Mark)
+    cs.Charset = TCharset::Utf8;
+  else if (cs.Charset == TCharset::Utf16)
+    cs.Charset = TCharset::Unknown;
+  return cs;
+}
+
+namespace {
+// Opens a regular file for reading without blocking on FIFOs or devices; -1 otherwise.
+int OpenRegular(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Reads up to `size` bytes; the count read, or -1.
+long ReadSome(int fd, char* buf, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, buf + got, size - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<long>(got);
+}
+}  // namespace
+
+TFileCharset ReadFileCharset(const std::string& path) {
+  const int fd = OpenRegular(path);
+  if (fd < 0) return {};
+  std::vector<char> buf(kHeadBytes);
+  const long n = ReadSome(fd, buf.data(), buf.size());
+  ::close(fd);
+  if (n <= 0) return {};
+  return ParseFileCharset(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+}
+
+TByteSurvey SurveyBytes(std::string_view bytes) {
+  TByteSurvey s;
+  for (unsigned char c : bytes)
+    if (c >= 0x80) {
+      s.HighBytes = true;
+      break;
+    }
+  if (s.HighBytes) s.ValidUtf8 = IsValidUtf8(bytes);
+  return s;
+}
+
+TByteSurvey SurveyFile(const std::string& path) {
+  TByteSurvey s;
+  const int fd = OpenRegular(path);
+  if (fd < 0) return s;
+  constexpr std::size_t kChunk = 1 << 20;
+  std::vector<char> buf(kChunk + 4);
+  std::size_t carry = 0;  // bytes of a sequence cut by the chunk's end
+  for (;;) {
+    const long n = ReadSome(fd, buf.data() + carry, kChunk);
+    if (n < 0) break;
+    const std::size_t size = carry + static_cast<std::size_t>(n);
+    std::size_t cut = size;
+    if (n > 0) {
+      // Keep an unfinished sequence at the end for the next chunk.
+      for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto c = static_cast<unsigned char>(buf[size - back]);
+        if (c < 0x80) break;
+        if (c >= 0xC0) {
+          const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+          if (len > back) cut = size - back;
+          break;
+        }
+      }
+    }
+    const TByteSurvey part = SurveyBytes(std::string_view(buf.data(), cut));
+    s.HighBytes = s.HighBytes || part.HighBytes;
+    s.ValidUtf8 = s.ValidUtf8 && part.ValidUtf8;
+    if (n == 0 || (s.HighBytes && !s.ValidUtf8)) break;
+    carry = size - cut;
+    std::memmove(buf.data(), buf.data() + cut, carry);
+  }
+  ::close(fd);
+  return s;
+}
+
+std::string DescribeCharset(const TFileCharset& cs, const TByteSurvey& survey) {
+  TCharset readAs = cs.Charset;
+  if (readAs != TCharset::Utf8 && readAs != TCharset::Utf16) {
+    if (survey.HighBytes && survey.ValidUtf8)
+      readAs = TCharset::Utf8;
+    else if (readAs == TCharset::Undeclared || readAs == TCharset::Unknown ||
+             readAs == TCharset::Ascii)
+      readAs = survey.HighBytes ? TCharset::Windows1252 : TCharset::Ascii;
+  }
+  const std::string name = CharsetName(readAs);
+  if (cs.Declared.empty())
+    return cs.Utf8Mark || readAs == TCharset::Utf16 ? name : "none declared, read as " + name;
+  const std::string declared = UpperAscii(cs.Declared);
+  if (readAs != CharsetFromDeclared(cs.Declared))
+    return "declared " + declared + ", read as " + name;
+  if (EqualNoCase(declared, name)) return name;
+  return name + " (declared " + declared + ")";
+}
+
+std::string DescribeCharset(const TFileCharset& cs, const std::string& path) {
+  const bool needsSurvey = cs.Charset != TCharset::Utf8 && cs.Charset != TCharset::Utf16;
+  return DescribeCharset(cs, needsSurvey ? SurveyFile(path) : TByteSurvey{});
+}
+
+}  // namespace tagmetry
