@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const tagmetry::TStats* c : e->ChildPaths)
       if (c->Level != e->Level + 1) std::abort();
   }
-  (void)tagmetry::TextReport(sorted);
-  (void)tagmetry::JsonReport(sorted, {}, {}, {});
+  const std::string encoding = tagmetry::DescribeCharset(analysis.FileCharset(), path);
+  (void)tagmetry::TextReport(sorted, analysis.Text(), encoding);
+  (void)tagmetry::JsonReport(sorted, {}, {}, {}, analysis.Text(), encoding);
   return 0;
 }

@@ -69,6 +69,7 @@ class TMainForm : public QMainWindow {
   // Controls, named as the window's layout names them.
   QLabel* Label1 = nullptr;
   QLabel* filenamebox = nullptr;
+  QLabel* Charsetbox = nullptr;  // the character set the file is read in
   QWidget* RecTabsPanel = nullptr;  // the tab control: strip and client area
   TRecTabs* RecTabs = nullptr;
   QTableWidget* ResultGrid = nullptr;
@@ -190,6 +191,7 @@ class TMainForm : public QMainWindow {
   void SetRunning(bool running);
   void ShowFileName(const std::string& path);
   void SaveLinksAndTargets(const TAnalysis& analysis, const std::string& gedPath);
+  void ShowCharset();
   // Settings: read or written whole by each command; failures are shown and
   // never stop the command.
   QString StartFolder(const char* key, const QString& fallback);
@@ -209,6 +211,7 @@ class TMainForm : public QMainWindow {
   QPointer<TCompareWindow> FCompareWindow;
   std::string FGedPath;  // the file behind the results shown
   std::string FRunPath;  // the file being analysed
+  std::string FCharsetText;  // character set of FGedPath's texts, once described
   std::string FIniPath;
   std::string TabName(int index) const;
 

@@ -10,6 +10,7 @@
 #include "GridColumns.h"
 #include "GridContents.h"
 #include "MainForm.h"
+#include "RecordViewer.h"
 #include "WindowText.h"
 
 namespace tagmetry {
@@ -44,7 +45,7 @@ void TMainForm::MakeTabs() {
     const QSignalBlocker block(RecTabs);
     for (int i = RecTabs->count() - 1; i >= 1; --i) RecTabs->removeTab(i);
     FTabNames = MakeTabNames(FAnalysis->SortedStats());
-    for (const std::string& name : FTabNames) RecTabs->addTab(Display(name));
+    for (const std::string& name : FTabNames) RecTabs->addTab(DisplayPath(FAnalysis->Text(), name, kPathTagBytes));
     RecTabs->setCurrentIndex(0);
   }
   RecTabsChange();
@@ -115,7 +116,7 @@ void TMainForm::ShowSummary() {
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     SetCell(r, 0, RecTabs->tabText(r + 1));
     for (int c : {3, 4, 5})
-      if (!rows[r].Cells[c].empty()) SetCell(r, c, Display(rows[r].Cells[c]));
+      if (!rows[r].Cells[c].empty()) SetCell(r, c, Display(FAnalysis->Text(), rows[r].Cells[c]));
   }
   FitColumns();
   ResultGrid->setUpdatesEnabled(true);
@@ -129,7 +130,7 @@ void TMainForm::ShowTab(const std::string& name) {
   ResultGrid->setRowCount(static_cast<int>(rows.size()));
   FRowEntries.reserve(rows.size());
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    for (int c = 0; c < 6; ++c) SetCell(r, c, Display(rows[r].Cells[c]));
+    for (int c = 0; c < 6; ++c) SetCell(r, c, Display(FAnalysis->Text(), rows[r].Cells[c]));
     FRowEntries.push_back(rows[r].Entry);
   }
   FitColumns();

@@ -48,6 +48,10 @@ void TMainForm::BuildControls() {
     pal.setColor(QPalette::Window, pal.color(QPalette::Inactive, QPalette::Midlight));
     filenamebox->setPalette(pal);
   }
+  Charsetbox = new QLabel(client);
+  Charsetbox->setObjectName(QStringLiteral("Charsetbox"));
+  Charsetbox->setGeometry(324, 16, 180, 20);
+  Charsetbox->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
   RecTabsPanel = new QWidget(client);
   RecTabsPanel->setObjectName(QStringLiteral("RecTabsPanel"));

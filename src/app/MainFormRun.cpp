@@ -47,6 +47,8 @@ bool TMainForm::OpenFile(const QString& path) {
 }
 
 void TMainForm::ShowFileName(const std::string& path) {
+  // Set again by ShowCharset once the file's results are shown.
+  Charsetbox->clear();
   if (path.empty()) {
     filenamebox->clear();
     filenamebox->setToolTip(QString());
@@ -58,6 +60,7 @@ void TMainForm::ShowFileName(const std::string& path) {
   setWindowTitle(info.fileName() + QStringLiteral(" - GEDCOM Statistics"));
   filenamebox->setToolTip(info.absoluteFilePath());
   filenamebox->resize(std::max(260, filenamebox->sizeHint().width()), 20);
+  Charsetbox->move(filenamebox->geometry().right() + 10, Charsetbox->y());
 }
 
 void TMainForm::RunAnalysis() {
@@ -105,6 +108,7 @@ void TMainForm::RunFinished(std::exception_ptr error) {
   ProgressBar->hide();
   const auto keepShown = [this] {
     ShowFileName(FGedPath);
+    ShowCharset();
     FileSaveAs->setEnabled(!FAnalysis->SortedStats().empty());
   };
   if (error) {
@@ -153,8 +157,10 @@ void TMainForm::RunFinished(std::exception_ptr error) {
   FAnalysis = std::move(run);
   FGedPath = FRunPath;
   AddRecentFile(FGedPath);
+  FCharsetText.clear();
   ShowFileName(FGedPath);
   FileSaveAs->setEnabled(!FAnalysis->SortedStats().empty());
+  ShowCharset();
   MakeTabs();
   Statusbox->setText(EndStatus());
   Statusbox->adjustSize();
@@ -172,6 +178,14 @@ QString TMainForm::EndStatus() const {
   count(FTally.GapsOmitted, "level gap omitted", "level gaps omitted");
   if (found.isEmpty()) return QStringLiteral("Done");
   return QStringLiteral("Done - ") + found.join(QStringLiteral(", "));
+}
+
+void TMainForm::ShowCharset() {
+  if (FGedPath.empty()) return;
+  if (FCharsetText.empty()) FCharsetText = DescribeCharset(FAnalysis->FileCharset(), FGedPath);
+  const std::string& text = FCharsetText;
+  Charsetbox->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  Charsetbox->setToolTip(QStringLiteral("Character set of the file's texts"));
 }
 
 }  // namespace tagmetry

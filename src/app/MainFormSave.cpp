@@ -54,7 +54,7 @@ void TMainForm::SaveLinksAndTargets(const TAnalysis& analysis, const std::string
                                  initial, FromLocalPath(ProposedFileName(gedPath)));
     if (choice.Path.isEmpty()) return;
     const auto [path, format] = SaveTarget(choice);
-    WriteLinksWorkbook(path, format, analysis.TargetList(), analysis.LinkList());
+    WriteLinksWorkbook(path, format, analysis.TargetList(), analysis.LinkList(), analysis.Text());
     // Only a folder that took a file is worth starting in next time.
     StoreStartFolder(kLinksKey, choice.Path);
   } catch (const std::exception& e) {
@@ -66,7 +66,7 @@ void TMainForm::FileSaveAsClick() {
   if (FAnalysis->SortedStats().empty()) return;
   try {
     // The workbook is complete before the dialog opens.
-    TWorkbook book;
+    TWorkbook book(FAnalysis->Text());
     BuildResultsWorkbook(book, FAnalysis->SortedStats());
     const QString initial = StartFolder(kOutputKey, FromLocalPath(DefaultStartFolder()));
     const TSaveChoice choice =

@@ -53,7 +53,7 @@ void TMainForm::StartView() {
     if (!entry || !CanView(entry->Path)) return;
     FViewPath = entry->Path;
     FRowEntries.clear();
-    SetColumns({{QStringLiteral("Record No."), 70}, {Display(DataColumnTitle(FViewPath)), 293}},
+    SetColumns({{QStringLiteral("Record No."), 70}, {DisplayPath(FAnalysis->Text(), DataColumnTitle(FViewPath), kPathTagBytes), 293}},
                {kLeft, kLeft}, {kLeft, kLeft});
     ViewMode = Viewing;
     ResultGrid->setRowCount(1);
@@ -101,7 +101,7 @@ void TMainForm::ShowMoreData() {
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     SetCell(r, 0, QString::fromStdString(RecordNoText(rows[r].RecordNo)));
     // Continuation lines in one cell: their breaks show as spaces.
-    QString value = Display(rows[r].Value);
+    QString value = Display(FAnalysis->Text(), rows[r].Value);
     value.replace(QLatin1Char('\r'), QLatin1Char(' '));
     SetCell(r, 1, value);
     FViewValues[static_cast<std::size_t>(r)] = std::move(rows[r].Value);
@@ -121,7 +121,7 @@ void TMainForm::ShowValue() {
   const std::string& value = FViewValues[static_cast<std::size_t>(row)];
   if (value.empty()) return;
   ResultGrid->hide();
-  BigView->setPlainText(Display(BigViewText(value)));
+  BigView->setPlainText(Display(FAnalysis->Text(), BigViewText(value)));
   BigView->show();
   BigView->raise();
   BigView->setFocus();

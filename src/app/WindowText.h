@@ -6,11 +6,18 @@
 #include <string>
 #include <string_view>
 
-#include "ByteText.h"
+#include "TextDecoder.h"
 
 namespace tagmetry {
 
-inline QString Display(std::string_view bytes) { return QString::fromUtf8(ToDisplayText(bytes)); }
+// A text of the GEDCOM file, as `text` reads its bytes.
+inline QString Display(const TTextDecoder& text, std::string_view bytes) {
+  return QString::fromUtf8(text.Text(bytes));
+}
+// A statistics key, record type or label: tags cut to a number of bytes.
+inline QString DisplayPath(const TTextDecoder& text, std::string_view bytes, std::size_t tagBytes) {
+  return QString::fromUtf8(text.PathText(bytes, tagBytes));
+}
 
 inline std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 inline QString FromLocalPath(const std::string& path) { return QFile::decodeName(path.c_str()); }

@@ -94,7 +94,7 @@ std::string LinePath(const std::string (&levelTags)[kViewLevels], int level,
 // Text for the full-value view: "Press [Esc] to quit this window", an empty
 // line, then the value with each continuation line on a line of its own. Lines
 // end with LF; a CR that ends the value adds no line. Bytes as in the value:
-// pass the result through ToDisplayText to show it.
+// read the result with the file's TTextDecoder to show it.
 std::string BigViewText(std::string_view value);
 
 }  // namespace tagmetry

@@ -135,4 +135,49 @@ TEST(LinkCheck, TargetsAndLinksAreSortedInTheFixedOrder) {
   EXPECT_EQ(r.LinksSeen, (Strings{"Z8", "z9"}));
 }
 
+TEST(LinkCheck, VoidIsANullPointerFromGedcom7On) {
+  const std::string body = "0 @I1@ INDI\n1 FAMC @VOID@\n1 FAMS @VOID@\n1 ASSO @F9@\n0 TRLR\n";
+  const struct {
+    const char* Header;
+    bool VoidMissing;
+  } cases[] = {
+      {"0 HEAD\n1 GEDC\n2 VERS 7.0\n", false},
+      {"\xEF\xBB\xBF" "0 HEAD\r\n1 GEDC\r\n2 VERS 7.0.14\r\n", false},
+      {"0 HEAD\n1 GEDC\n2 VERS 5.5.1\n", true},
+      {"0 HEAD\n1 SOUR X\n2 VERS 7.0\n", true},  // the program's version, not GEDCOM's
+      {"0 HEAD\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Header);
+    Analysed r(c.Header + body);
+    const Strings missing = c.VoidMissing
+                                ? Strings{"Target of link F9 not found", "Target of link VOID not found"}
+                                : Strings{"Target of link F9 not found"};
+    EXPECT_EQ(Texts(r), missing);
+    EXPECT_EQ(r.LinksSeen, c.VoidMissing ? (Strings{"F9", "VOID"}) : Strings{"F9"});
+    // Still a link line in the statistics.
+    const tagmetry::TStats* famc = r.Entry("INDI.FAMC,L");
+    ASSERT_NE(famc, nullptr);
+    EXPECT_EQ(famc->Flag, 'L');
+    EXPECT_EQ(famc->Count, 1);
+  }
+}
+
+TEST(LinkCheck, SharedGedcom7FileHasNoMissingVoid) {
+  const auto dir = tagmetry::test::SharedGedcomDir();
+  if (dir.empty()) GTEST_SKIP() << "shared samples not found";
+  tagmetry::test::ScriptedQuestions q;
+  tagmetry::test::RecordingProgress p;
+  TAnalysis a(q, p);
+  a.RunAnalysis((dir / "maximal70.ged").string());
+  for (const auto& asked : q.Asked) EXPECT_EQ(asked.Text().find("VOID"), std::string::npos) << asked.Text();
+  EXPECT_FALSE(a.SortedStats().empty());
+}
+
+TEST(LinkCheck, MessagesQuoteLabelsInTheFilesCharacterSet) {
+  Analysed r("0 HEAD\n1 CHAR ANSEL\n0 @I\xE2" "e@ INDI\n1 FAMS @F\xE8o@\n0 @I\xE2" "e@ INDI\n");
+  EXPECT_EQ(Texts(r), (Strings{"Duplicate XRef I\xC3\xA9 not allowed",
+                               "Target of link F\xC3\xB6 not found"}));
+}
+
 }  // namespace

@@ -840,6 +840,8 @@ class MainFormTest : public QObject {
         continue;
       }
       QVERIFY2(f.Statusbox->text().startsWith(QStringLiteral("Done")), qPrintable(path));
+      QCOMPARE(f.Charsetbox->text(),
+               QString::fromStdString(DescribeCharset(want.Analysis.FileCharset(), path.toStdString())));
       const auto& sorted = want.Analysis.SortedStats();
       const std::vector<std::string> names = MakeTabNames(sorted);
       QCOMPARE(f.RecTabs->count(), int(names.size()) + 1);

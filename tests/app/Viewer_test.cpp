@@ -309,6 +309,46 @@ class ViewerTest : public QObject {
     QCOMPARE(Row(f, 1), (QStringList{"   2", "x"}));
     QCOMPARE(Row(f, 2), (QStringList{"   3", "third"}));
   }
+
+  // Texts as the file's character set writes them: in the grid, the viewer
+  // list, the value view and beside the file name.
+  void textsInTheFilesCharacterSet() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const QByteArray emoji = "\xF0\x9F\x98\x80";
+    w.Open(WriteFile(w.AppData, QStringLiteral("ansel.ged"),
+                     "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Jos\xE2" "e /M\xE8uller/\n"
+                     "2 NOTE \xA1\xE3\xE1" "a\n1 _" + emoji + emoji + emoji + " x\n0 TRLR\n"));
+    QCOMPARE(f.Charsetbox->text(), QStringLiteral("ANSEL"));
+    SelectTab(f, QStringLiteral("INDI"));
+    // The tag is cut to ten bytes without splitting the third emoji.
+    QVERIFY(RowOf(f, QString::fromUtf8("    _" + emoji + emoji)) >= 0);
+    ClickRow(f, RowOf(f, QStringLiteral("    NAME")));
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    QCOMPARE(Row(f, 0), (QStringList{"   1", QString::fromUtf8("Jos\xC3\xA9 /M\xC3\xBCller/")}));
+    QTest::mouseClick(f.ViewCancelBut, Qt::LeftButton);
+
+    ClickRow(f, RowOf(f, QStringLiteral("        NOTE")));
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    ClickRow(f, 0);
+    QVERIFY(f.BigView->isVisible());
+    QVERIFY(f.BigView->toPlainText().endsWith(QString::fromUtf8("\xC5\x81\xE1\xBA\xA7")));
+  }
+
+  void sharedTortureTestFile() {
+    const QString dir = SharedGedcomDir();
+    if (dir.isEmpty()) QSKIP("shared samples not found");
+    for (const char* name : {"tgc55c.ged", "tgc551.ged"}) {
+      TWindow w;
+      TMainForm& f = *w.Form;
+      w.Open(dir + QLatin1Char('/') + QLatin1String(name));
+      QCOMPARE(f.Charsetbox->text(), QStringLiteral("ANSEL"));
+      SelectTab(f, QStringLiteral("HEAD"));
+      ClickRow(f, RowOf(f, QStringLiteral("    COPR")));
+      QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+      QCOMPARE(Row(f, 0)[1], QString::fromUtf8("\xC2\xA9 1997 by H. Eichmann, parts \xC2\xA9 1999-2000 by J. A. Nairn."));
+    }
+  }
 };
 
 QTEST_MAIN(ViewerTest)

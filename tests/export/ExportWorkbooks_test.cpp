@@ -11,6 +11,7 @@
 #include "ByteText.h"
 #include "ColumnText.h"
 #include "ReadBack.h"
+#include "RecordViewer.h"
 #include "TestSupport.h"
 
 using namespace tagmetry;
@@ -177,6 +178,52 @@ TEST(ResultsWorkbook, OnlyTrailerGivesAWorkbookWithoutRecordSheets) {
     ASSERT_EQ(got.size(), 1u);  // the formats need one sheet: an empty one
     EXPECT_EQ(got[0].Name, "Sheet1");
     EXPECT_TRUE(got[0].Cells.empty());
+  }
+}
+
+// A file declared ANSEL: record types, tags and labels as its letters.
+TEST(ResultsWorkbook, TextsInTheFilesCharacterSet) {
+  Analysed run("0 HEAD\n1 CHAR ANSEL\n0 @I\xE2" "e@ _\xE2" "ETAT\n1 _N\xE8O v\n1 FAMS @F\xE8o@\n0 TRLR\n");
+  TempDir dir;
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const auto path = dir / (std::string("r.") + FormatExtension(f));
+    WriteResultsWorkbook(path, f, run.Analysis.SortedStats(), run.Analysis.Text());
+    const auto got = ReadBack(path, f);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].Name, "_\xC3\x89TAT");
+    ASSERT_NE(got[1].At(2, 0), nullptr);
+    EXPECT_EQ(got[1].At(2, 0)->Text, "_\xC3\x89TAT");
+    ASSERT_NE(got[1].At(4, 0), nullptr);
+    EXPECT_EQ(got[1].At(4, 0)->Text, "    _N\xC3\x96");
+
+    const auto links = dir / (std::string("l.") + FormatExtension(f));
+    WriteLinksWorkbook(links, f, run.TargetsSeen, run.LinksSeen, run.Analysis.Text());
+    const auto sheet = ReadBack(links, f).at(0);
+    ASSERT_NE(sheet.At(1, 2), nullptr);
+    EXPECT_EQ(sheet.At(1, 2)->Text, "F\xC3\xB6");
+    ASSERT_NE(sheet.At(2, 0), nullptr);
+    EXPECT_EQ(sheet.At(2, 0)->Text, "I\xC3\xA9");
+  }
+}
+
+// A value of the torture-test file, written to a cell through the file's decoder.
+TEST(Workbook, AnselValueInACell) {
+  const auto shared = test::SharedGedcomDir();
+  if (shared.empty()) GTEST_SKIP() << "shared samples not found";
+  const std::string file = (shared / "tgc55c.ged").string();
+  std::string copr;
+  TRecordViewer(file, "HEAD.COPR,V").ShowAllData([&](std::int64_t, std::string_view v) { copr = v; });
+  TWorkbook book(TTextDecoder(ReadFileCharset(file).Charset));
+  book.AddSheet("Values").WriteText(0, 0, copr);
+  TempDir dir;
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const auto path = dir / (std::string("v.") + FormatExtension(f));
+    book.SaveToFile(path, f);
+    const auto got = ReadBack(path, f);
+    ASSERT_NE(got.at(0).At(0, 0), nullptr);
+    EXPECT_EQ(got[0].At(0, 0)->Text, "\xC2\xA9 1997 by H. Eichmann, parts \xC2\xA9 1999-2000 by J. A. Nairn.");
   }
 }
 

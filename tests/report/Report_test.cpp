@@ -145,6 +145,31 @@ TEST(Report, FullStandardOutputExitsOne) {
   std::filesystem::remove(err);
 }
 
+TEST(Report, TextsInTheDeclaredCharacterSet) {
+  // 0xE2 then "e": ANSEL's acute on the e; a letter of its own elsewhere.
+  const struct {
+    std::string Header;
+    std::string Encoding;
+    std::string Name;  // the NAME value as read
+  } cases[] = {
+      {"0 HEAD\n1 CHAR ANSEL\n", "ANSEL", "Jos\xC3\xA9"},
+      {"0 HEAD\n1 CHAR IBMPC\n", "code page 437 (declared IBMPC)", "Jos\xCE\x93" "e"},
+      {"0 HEAD\n1 CHAR MACINTOSH\n", "Mac Roman (declared MACINTOSH)", "Jos\xE2\x80\x9A" "e"},
+      {"0 HEAD\n", "none declared, read as Windows-1252", "Jos\xC3\xA2" "e"},
+      {"0 HEAD\n1 CHAR ANSEL\n0 @S1@ SUBM\n1 NAME \xC3\xA9\n", "declared ANSEL, read as UTF-8", "Jos\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Encoding);
+    const bool utf8 = c.Encoding.find("UTF-8") != std::string::npos;
+    TempFile f(c.Header + "0 @I1@ INDI\n1 NAME " + (utf8 ? "Jos\xC3\xA9" : "Jos\xE2" "e") + "\n0 TRLR\n");
+    auto text = Report({f.Path()});
+    EXPECT_EQ(text.Out.substr(0, text.Out.find('\n')), "Encoding: " + c.Encoding);
+    auto json = Report({"--json", f.Path()});
+    EXPECT_EQ(json.Out.rfind("{\"encoding\":\"" + c.Encoding + "\",", 0), 0u) << json.Out.substr(0, 80);
+    EXPECT_EQ(Report({"--values", "INDI.NAME,V", f.Path()}).Out, "   1\t" + c.Name + "\n");
+  }
+}
+
 #ifdef TAGMETRY_HAVE_EXPORT
 TEST(Report, WorkbookFormatsAndPlaces) {
   TempFile f("0 HEAD\n0 TRLR\n");
