@@ -45,7 +45,8 @@ void TMainForm::MakeTabs() {
     const QSignalBlocker block(RecTabs);
     for (int i = RecTabs->count() - 1; i >= 1; --i) RecTabs->removeTab(i);
     FTabNames = MakeTabNames(FAnalysis->SortedStats());
-    for (const std::string& name : FTabNames) RecTabs->addTab(DisplayPath(FAnalysis->Text(), name, kPathTagBytes));
+    for (const std::string& name : FTabNames)
+      RecTabs->addTab(DisplayPath(FAnalysis->Text(), name, kPathTagBytes));
     RecTabs->setCurrentIndex(0);
   }
   RecTabsChange();
@@ -116,7 +117,8 @@ void TMainForm::ShowSummary() {
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     SetCell(r, 0, RecTabs->tabText(r + 1));
     for (int c : {3, 4, 5})
-      if (!rows[r].Cells[c].empty()) SetCell(r, c, Display(FAnalysis->Text(), rows[r].Cells[c]));
+      if (!rows[r].Cells[c].empty())
+        SetCell(r, c, Display(FAnalysis->Text(), rows[r].Cells[c]));
   }
   FitColumns();
   ResultGrid->setUpdatesEnabled(true);

@@ -53,7 +53,8 @@ void TMainForm::StartView() {
     if (!entry || !CanView(entry->Path)) return;
     FViewPath = entry->Path;
     FRowEntries.clear();
-    SetColumns({{QStringLiteral("Record No."), 70}, {DisplayPath(FAnalysis->Text(), DataColumnTitle(FViewPath), kPathTagBytes), 293}},
+    SetColumns({{QStringLiteral("Record No."), 70},
+                {DisplayPath(FAnalysis->Text(), DataColumnTitle(FViewPath), kPathTagBytes), 293}},
                {kLeft, kLeft}, {kLeft, kLeft});
     ViewMode = Viewing;
     ResultGrid->setRowCount(1);
