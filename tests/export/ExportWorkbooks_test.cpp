@@ -272,7 +272,7 @@ TEST(ResultsWorkbook, RecordTypesAlikeGetTheirOwnSheets) {
   for (TSaveFormat f : AllFormats) {
     SCOPED_TRACE(FormatExtension(f));
     const auto path = dir / (std::string("alike.") + FormatExtension(f));
-    WriteResultsWorkbook(path, f, run.Analysis.SortedStats());
+    WriteResultsWorkbook(path, f, run.Analysis.SortedStats(), run.Analysis.Text());
     Strings names, rows;
     for (const auto& sheet : ReadBack(path, f)) {
       names.push_back(sheet.Name);
