@@ -72,7 +72,7 @@ void WriteTypeSheet(TSheet& sheet, const TComparison& cmp, const TCompareTab& ta
   std::uint32_t row = 1;
   for (std::size_t r : tab.Rows) {
     const TCompareRow& c = cmp.Rows()[r];
-    sheet.WriteText(row, 0, ColumnText(*c.Shown, head ? 7 : 0));
+    sheet.WriteText(row, 0, cmp.ShownText(c).Text(ColumnText(*c.Shown, head ? 7 : 0)));
     sheet.WriteText(row, 1, ColumnText(*c.Shown, 1));
     sheet.SetAlignment(row, 1, THorzAlign::Centre);
     for (std::size_t i = 0; i < n; ++i)
@@ -88,7 +88,7 @@ void WriteTypeSheet(TSheet& sheet, const TComparison& cmp, const TCompareTab& ta
 void BuildCompareWorkbook(TWorkbook& book, const TComparison& comparison) {
   WriteFilesSheet(book.AddSheet("Files"), comparison);
   // A record type named like the summary sheet gets a suffix from AddSheet.
-  for (const TCompareTab& tab : comparison.Tabs()) WriteTypeSheet(book.AddSheet(tab.Name), comparison, tab);
+  for (const TCompareTab& tab : comparison.Tabs()) WriteTypeSheet(book.AddSheet(comparison.TabText(tab).Text(tab.Name)), comparison, tab);
 }
 
 void WriteCompareWorkbook(const std::string& fileName, TSaveFormat format, const TComparison& comparison) {

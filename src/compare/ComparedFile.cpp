@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <new>
 
-#include "HeaderCharset.h"
+#include "FileCharset.h"
 #include "FileErrors.h"
 #include "ReadGed.h"
 
@@ -71,7 +71,7 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
       const auto size = std::filesystem::file_size(FPath, ec);
       FBytes = ec ? 0 : static_cast<std::int64_t>(size);
       FLines = FAnalysis->LinesRead();
-      FEncoding = HeaderCharset(FPath);
+      FEncoding = DescribeCharset(FAnalysis->FileCharset(), FPath);
       FLabels.Finish();
     }
   } catch (const ECompareCancelled&) {
@@ -88,6 +88,11 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
   if (!FError.empty()) FAnalysis->Clear();
   FAnalysed = true;
   percent.store(100, std::memory_order_relaxed);
+}
+
+const TTextDecoder& TComparedFile::Text() const {
+  static const TTextDecoder plain;
+  return FAnalysis ? FAnalysis->Text() : plain;
 }
 
 const std::vector<TStats*>& TComparedFile::SortedStats() const {

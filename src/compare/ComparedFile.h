@@ -50,8 +50,11 @@ class TComparedFile {
   std::int64_t Bytes() const { return FBytes; }
   // Lines the analysis read (a line and its continuation lines count once).
   std::int64_t Lines() const { return FLines; }
-  // The character set the header declares; empty when none.
+  // The character set the file's texts are read in, as the report names it
+  // ("UTF-8", "declared ANSEL, read as UTF-8").
   const std::string& Encoding() const { return FEncoding; }
+  // Reads the file's texts for showing or writing them.
+  const TTextDecoder& Text() const;
   const TWarningList& LevelGaps() const { return FLevelGaps; }
   const TWarningList& DuplicateLabels() const { return FDuplicateLabels; }
   const TWarningList& MissingTargets() const { return FMissingTargets; }

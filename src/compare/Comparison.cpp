@@ -21,6 +21,21 @@ bool TComparison::AllRead() const {
   return std::all_of(FFiles.begin(), FFiles.end(), [](const auto& f) { return f->Readable(); });
 }
 
+const TTextDecoder& TComparison::ShownText(const TCompareRow& row) const {
+  for (std::size_t f = 0; f < row.Files.size() && f < FFiles.size(); ++f)
+    if (row.Files[f] == row.Shown) return FFiles[f]->Text();
+  static const TTextDecoder plain;
+  return plain;
+}
+
+const TTextDecoder& TComparison::TabText(const TCompareTab& tab) const {
+  if (tab.Rows.empty() || tab.Rows.front() >= FRows.size()) {
+    static const TTextDecoder plain;
+    return plain;
+  }
+  return ShownText(FRows[tab.Rows.front()]);
+}
+
 bool TComparison::Same() const {
   return std::none_of(FRows.begin(), FRows.end(), [](const TCompareRow& r) { return r.Differs(); });
 }

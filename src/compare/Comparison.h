@@ -44,6 +44,11 @@ class TComparison {
   const std::vector<TCompareTab>& Tabs() const { return FTabs; }
   // The last file's record labels against the reference's.
   const std::vector<TLabelChange>& Labels() const { return FLabels; }
+  // Decoders of what is shown: the file a row's shown entry comes from, the
+  // file of a tab's own entry.
+  const TTextDecoder& ShownText(const TCompareRow& row) const;
+  const TTextDecoder& TabText(const TCompareTab& tab) const;
+
   // Every file read has the reference's entries with the same counts and sizes.
   bool Same() const;
 

@@ -149,11 +149,12 @@ std::string CompareText(const TComparison& cmp, bool all) {
       const TCompareRow& row = cmp.Rows()[r];
       if (!all && !row.Differs()) continue;
       if (!headed) {
-        out += "== " + CellText(tab.Name) + "\n";
+        out += "== " + CellText(cmp.TabText(tab).Text(tab.Name)) + "\n";
         Line(out, header);
         headed = shown = true;
       }
-      cells = {ColumnText(*row.Shown, tab.Name == "HEAD" ? 7 : 0), ColumnText(*row.Shown, 1)};
+      const TTextDecoder& text = cmp.ShownText(row);
+      cells = {text.Text(ColumnText(*row.Shown, tab.Name == "HEAD" ? 7 : 0)), ColumnText(*row.Shown, 1)};
       for (const TStats* e : row.Files) cells.push_back(Number(e));
       for (std::size_t i : statusFiles) cells.emplace_back(StatusName(row.Statuses[i]));
       Line(out, cells);
@@ -188,7 +189,7 @@ std::string CompareJson(const TComparison& cmp) {
     out += ",\"records\":{";
     for (std::size_t t = 0; t < cmp.Tabs().size(); ++t) {
       if (t) out += ',';
-      Json(out, cmp.Tabs()[t].Name);
+      Json(out, cmp.TabText(cmp.Tabs()[t]).Text(cmp.Tabs()[t].Name));
       out += ':' + std::to_string(f.Records(cmp.Tabs()[t].Name));
     }
     out += "},";
@@ -211,13 +212,14 @@ std::string CompareJson(const TComparison& cmp) {
     const TCompareRow& row = cmp.Rows()[r];
     const TStats& e = *row.Shown;
     out += r ? ",\n{" : "\n{";
+    const TTextDecoder& text = cmp.ShownText(row);
     JsonKey(out, "path");
-    Json(out, e.Path);
+    Json(out, text.Text(e.Path));
     out += ',';
     JsonNumber(out, "level", e.Level);
     out += ',';
     JsonKey(out, "tag");
-    Json(out, e.Tag);
+    Json(out, text.Text(e.Tag));
     out += ',';
     JsonKey(out, "flag");
     Json(out, std::string(1, e.Flag));

@@ -256,7 +256,9 @@ TEST(Report, InputsThatAreNoGedcomFile) {
     TempFile empty(content);
     r = Report({empty.Path()});
     EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Out, "== Summary\n");
+    // The encoding line, then an empty summary.
+    EXPECT_EQ(r.Out.rfind("Encoding: ", 0), 0u) << r.Out;
+    EXPECT_EQ(r.Out.substr(r.Out.find('\n') + 1), "== Summary\n");
     EXPECT_EQ(r.Err, "warning: The file " + empty.Path() + " is empty.\n");
   }
 

@@ -26,22 +26,26 @@ void TCompareWindow::GridDoubleClicked(int row) {
   }
   const std::size_t file = s == TEntryStatus::Gone ? 0 : 1;
   const TStats& entry = *r.Files[file];
+  const TComparedFile& source = *cmp->Files()[file];
+  const TTextDecoder& text = source.Text();
   if (!CanView(entry.Path)) {
-    Statusbox->setText(QStringLiteral("The lines of %1 have no values.").arg(Display(entry.Path)));
+    Statusbox->setText(QStringLiteral("The lines of %1 have no values.").arg(Display(text, entry.Path)));
     return;
   }
   CloseValuesClick();
   try {
-    FViewer = std::make_unique<TRecordViewer>(cmp->Files()[file]->Path(), std::string(entry.Path));
+    FViewer = std::make_unique<TRecordViewer>(source.Path(), std::string(entry.Path),
+                                              &source.Analysis().FileIdentity());
+    FViewerFile = file;
   } catch (const std::exception& e) {
     FDialogs.ShowError(QString::fromLocal8Bit(e.what()));
     return;
   }
   ValuesTitle->setText(QStringLiteral("Values of %1 in %2")
-                           .arg(Display(entry.Path), Display(FileNames(*cmp)[file])));
+                           .arg(Display(text, entry.Path), FromLocalPath(FileNames(*cmp)[file])));
   ValuesGrid->clear();
   ValuesGrid->setColumnCount(2);
-  ValuesGrid->setHorizontalHeaderLabels({QStringLiteral("Record No."), Display(DataColumnTitle(entry.Path))});
+  ValuesGrid->setHorizontalHeaderLabels({QStringLiteral("Record No."), Display(text, DataColumnTitle(entry.Path))});
   ValuesGrid->setRowCount(0);
   ValuesGroup->show();
   MoreBut->setEnabled(true);
@@ -59,9 +63,10 @@ void TCompareWindow::MoreClick() {
     CloseValuesClick();
     return;
   }
+  const TTextDecoder& text = Comparison()->Files()[FViewerFile]->Text();
   ValuesGrid->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    QString value = Display(rows[static_cast<std::size_t>(r)].Value);
+    QString value = Display(text, rows[static_cast<std::size_t>(r)].Value);
     value.replace(QLatin1Char('\r'), QLatin1Char(' '));
     ValuesGrid->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(RecordNoText(rows[static_cast<std::size_t>(r)].RecordNo))));
     ValuesGrid->setItem(r, 1, new QTableWidgetItem(value));

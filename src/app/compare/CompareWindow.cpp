@@ -210,7 +210,7 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   Tabs->blockSignals(true);
   while (Tabs->count() > 0) Tabs->removeTab(0);
   Tabs->addTab(QStringLiteral("Files"));
-  for (const TCompareTab& tab : FComparison->Tabs()) Tabs->addTab(Display(tab.Name));
+  for (const TCompareTab& tab : FComparison->Tabs()) Tabs->addTab(Display(FComparison->TabText(tab), tab.Name));
   Tabs->setCurrentIndex(0);
   Tabs->blockSignals(false);
   ShowCurrentTab();
@@ -261,16 +261,16 @@ void TCompareWindow::ShowCurrentTab() {
 void TCompareWindow::ShowFiles() {
   FGridRows.clear();
   const std::vector<std::string> names = FileNames(*FComparison);
-  SetColumns(*Grid, {QString(), Display(names[kThis]), Display(names[kOther])});
+  SetColumns(*Grid, {QString(), FromLocalPath(names[kThis]), FromLocalPath(names[kOther])});
   const std::vector<TSummaryLine> lines = SummaryLines(*FComparison);
   Grid->setRowCount(static_cast<int>(lines.size()));
   const auto right = Qt::AlignRight | Qt::AlignVCenter;
   for (int r = 0; r < static_cast<int>(lines.size()); ++r) {
     const TSummaryLine& line = lines[static_cast<std::size_t>(r)];
-    Grid->setItem(r, 0, Item(Display(line.Name)));
+    Grid->setItem(r, 0, Item(Display(TTextDecoder(), line.Name)));
     for (std::size_t i = 0; i < 2; ++i) {
       const QString text = line.Numeric && !line.Cells[i].empty() ? Utf8(IntWithCommas(line.Numbers[i]))
-                                                                   : Display(line.Cells[i]);
+                                                                   : Display(TTextDecoder(), line.Cells[i]);
       Grid->setItem(r, static_cast<int>(1 + i), Item(text, line.Numeric ? right : Qt::AlignLeft | Qt::AlignVCenter));
     }
   }
@@ -293,8 +293,9 @@ void TCompareWindow::ShowRecordTab(std::size_t tab) {
     const auto count = [&](std::size_t f) {
       return row.Files[f] ? Utf8(IntWithCommas(row.Files[f]->Count)) : QString();
     };
-    Grid->setItem(g, 0, Item(Display(ColumnText(*row.Shown, head ? 7 : 0))));
-    Grid->setItem(g, 1, Item(Display(ColumnText(*row.Shown, 1)), Qt::AlignCenter));
+    const TTextDecoder& text = FComparison->ShownText(row);
+    Grid->setItem(g, 0, Item(Display(text, ColumnText(*row.Shown, head ? 7 : 0))));
+    Grid->setItem(g, 1, Item(Display(text, ColumnText(*row.Shown, 1)), Qt::AlignCenter));
     Grid->setItem(g, 2, Item(count(kThis), right));
     Grid->setItem(g, 3, Item(count(kOther), right));
     Grid->setItem(g, 4, Item(Utf8(ChangeText(row, kThis, kOther)), Qt::AlignCenter));

@@ -92,6 +92,7 @@ class TCompareWindow : public QWidget {
   bool FDone = false;
   std::vector<std::size_t> FGridRows;
   std::unique_ptr<TRecordViewer> FViewer;
+  std::size_t FViewerFile = 0;  // the file whose values the viewer lists
 };
 
 // The Change column's colours: gone and new rows stand out, and the legend
