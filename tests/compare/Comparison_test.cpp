@@ -6,6 +6,7 @@
 
 #include "CompareFixtures.h"
 #include "CompareTexts.h"
+#include "DifferenceRows.h"
 #include "TestSupport.h"
 
 namespace tagmetry {
@@ -127,6 +128,25 @@ TEST(Comparison, ReexportLostGainedAndRenamed) {
   EXPECT_EQ(old.Records("INDI.NAME,V"), 0);
   EXPECT_EQ(c.Progress.Stages, (std::vector<std::string>{"Reading files", "Comparing", "Done"}));
   EXPECT_FALSE(c.Progress.IsBusy);
+}
+
+TEST(Comparison, OnlyDifferencesKeepTheirParentPaths) {
+  Compared c({&test::kFamily, &test::kFamilyReexported});
+  const TComparison& cmp = *c.Comparison;
+  const TCompareTab* indi = nullptr;
+  for (const auto& t : cmp.Tabs())
+    if (t.Name == "INDI") indi = &t;
+  ASSERT_NE(indi, nullptr);
+  const auto shown = [&](bool only) {
+    std::vector<std::string> out;
+    for (const TShownRow& s : ShownRows(cmp, *indi, only))
+      out.push_back(std::string(cmp.Rows()[s.Row].Shown->Path) + (s.Context ? " (parent)" : ""));
+    return out;
+  };
+  // PAGE is gone: BIRT and its SOUR stay as its parents, NAME and FAMS go.
+  EXPECT_EQ(shown(true), (std::vector<std::string>{"INDI", "INDI.BIRT,N (parent)", "INDI.BIRT.SOUR,L (parent)",
+                                                   "INDI.BIRT.SOUR.PAGE,V", "INDI._UID,V"}));
+  EXPECT_EQ(shown(false).size(), indi->Rows.size());
 }
 
 TEST(Comparison, SameStructureIsSame) {

@@ -17,6 +17,7 @@
 
 #include "ColumnText.h"
 #include "CompareTexts.h"
+#include "DifferenceRows.h"
 #include "Dialogs.h"
 #include "RecordViewer.h"
 #include "RunWorker.h"
@@ -27,6 +28,8 @@ namespace tagmetry {
 
 QColor GoneColour() { return QColor(0xF4, 0xC7, 0xC3); }
 QColor NewColour() { return QColor(0xC8, 0xE6, 0xC9); }
+// Unchanged rows shown only as the parents of a change.
+QColor ContextColour() { return QColor(0x80, 0x80, 0x80); }
 
 namespace {
 
@@ -113,8 +116,9 @@ void TCompareWindow::BuildControls() {
   Legend->setTextFormat(Qt::RichText);
   Legend->setText(QStringLiteral("<span style=\"background-color:%1\">&nbsp;gone&nbsp;</span> only in this "
                                  "file &nbsp; <span style=\"background-color:%2\">&nbsp;new&nbsp;</span> "
-                                 "only in the other file")
-                      .arg(GoneColour().name(), NewColour().name()));
+                                 "only in the other file &nbsp; <span style=\"color:%3\">grey</span> "
+                                 "unchanged, above a change")
+                      .arg(GoneColour().name(), NewColour().name(), ContextColour().name()));
   options->addWidget(Legend);
   options->addStretch(1);
   SaveBut = new QPushButton(QStringLiteral("Save Comparison..."), this);
@@ -282,9 +286,8 @@ void TCompareWindow::ShowRecordTab(std::size_t tab) {
                      QStringLiteral("Count (other file)"), QStringLiteral("Change")});
   if (tab >= FComparison->Tabs().size()) return;
   const TCompareTab& t = FComparison->Tabs()[tab];
-  const bool only = OnlyDifferences->isChecked();
-  for (std::size_t r : t.Rows)
-    if (!only || FComparison->Rows()[r].Differs()) FGridRows.push_back(r);
+  const std::vector<TShownRow> shown = ShownRows(*FComparison, t, OnlyDifferences->isChecked());
+  for (const TShownRow& s : shown) FGridRows.push_back(s.Row);
   Grid->setRowCount(static_cast<int>(FGridRows.size()));
   const bool head = t.Name == "HEAD";
   const auto right = Qt::AlignRight | Qt::AlignVCenter;
@@ -303,6 +306,8 @@ void TCompareWindow::ShowRecordTab(std::size_t tab) {
     if (s == TEntryStatus::Gone || s == TEntryStatus::New) {
       const QColor colour = s == TEntryStatus::Gone ? GoneColour() : NewColour();
       for (int c = 0; c < 5; ++c) Grid->item(g, c)->setBackground(colour);
+    } else if (shown[static_cast<std::size_t>(g)].Context) {
+      for (int c = 0; c < 5; ++c) Grid->item(g, c)->setForeground(ContextColour());
     }
   }
 }
