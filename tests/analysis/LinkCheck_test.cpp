@@ -135,6 +135,13 @@ TEST(LinkCheck, TargetsAndLinksAreSortedInTheFixedOrder) {
   EXPECT_EQ(r.LinksSeen, (Strings{"Z8", "z9"}));
 }
 
+// The questions' texts without their detail line.
+Strings Headlines(const Analysed& r) {
+  Strings out;
+  for (const std::string& t : Texts(r)) out.push_back(t.substr(0, t.find('\r')));
+  return out;
+}
+
 TEST(LinkCheck, VoidIsANullPointerFromGedcom7On) {
   const std::string body = "0 @I1@ INDI\n1 FAMC @VOID@\n1 FAMS @VOID@\n1 ASSO @F9@\n0 TRLR\n";
   const struct {
@@ -153,7 +160,7 @@ TEST(LinkCheck, VoidIsANullPointerFromGedcom7On) {
     const Strings missing = c.VoidMissing
                                 ? Strings{"Target of link F9 not found", "Target of link VOID not found"}
                                 : Strings{"Target of link F9 not found"};
-    EXPECT_EQ(Texts(r), missing);
+    EXPECT_EQ(Headlines(r), missing);
     EXPECT_EQ(r.LinksSeen, c.VoidMissing ? (Strings{"F9", "VOID"}) : Strings{"F9"});
     // Still a link line in the statistics.
     const tagmetry::TStats* famc = r.Entry("INDI.FAMC,L");
@@ -176,8 +183,10 @@ TEST(LinkCheck, SharedGedcom7FileHasNoMissingVoid) {
 
 TEST(LinkCheck, MessagesQuoteLabelsInTheFilesCharacterSet) {
   Analysed r("0 HEAD\n1 CHAR ANSEL\n0 @I\xE2" "e@ INDI\n1 FAMS @F\xE8o@\n0 @I\xE2" "e@ INDI\n");
-  EXPECT_EQ(Texts(r), (Strings{"Duplicate XRef I\xC3\xA9 not allowed",
-                               "Target of link F\xC3\xB6 not found"}));
+  EXPECT_EQ(Headlines(r), (Strings{"Duplicate XRef I\xC3\xA9 not allowed",
+                                   "Target of link F\xC3\xB6 not found"}));
+  ASSERT_EQ(Texts(r).size(), 2u);
+  EXPECT_NE(Texts(r)[1].find("Link in record I\xC3\xA9, line 4"), std::string::npos) << Texts(r)[1];
 }
 
 }  // namespace

@@ -85,13 +85,17 @@ class CompareWindowTest : public QObject {
     QVERIFY(w.OnlyDifferences->isChecked());
 
     Select(w, QStringLiteral("INDI"));
-    QCOMPARE(w.Grid->rowCount(), 3);
+    // The gone PAGE keeps BIRT and SOUR above it, greyed.
+    QCOMPARE(w.Grid->rowCount(), 5);
     QCOMPARE(GridRow(*w.Grid, 0), (QStringList{"INDI", "N", "2", "2", "resized"}));
-    QCOMPARE(GridRow(*w.Grid, 1), (QStringList{"            PAGE !", "V", "2", "", "gone"}));
-    QCOMPARE(GridRow(*w.Grid, 2), (QStringList{"    _UID", "V", "", "2", "new"}));
-    QCOMPARE(w.Grid->item(1, 0)->background().color(), GoneColour());
-    QCOMPARE(w.Grid->item(2, 4)->background().color(), NewColour());
+    QCOMPARE(GridRow(*w.Grid, 1), (QStringList{"    BIRT", "N", "2", "2", ""}));
+    QCOMPARE(GridRow(*w.Grid, 3), (QStringList{"            PAGE !", "V", "2", "", "gone"}));
+    QCOMPARE(GridRow(*w.Grid, 4), (QStringList{"    _UID", "V", "", "2", "new"}));
+    QCOMPARE(w.Grid->item(3, 0)->background().color(), GoneColour());
+    QCOMPARE(w.Grid->item(4, 4)->background().color(), NewColour());
     QCOMPARE(w.Grid->item(0, 0)->background().style(), Qt::NoBrush);
+    QCOMPARE(w.Grid->item(1, 0)->foreground().color(), QColor(0x80, 0x80, 0x80));
+    QCOMPARE(w.Grid->item(0, 0)->foreground().style(), Qt::NoBrush);
     QVERIFY(w.Legend->text().contains(GoneColour().name()));
     QVERIFY(w.Legend->text().contains(NewColour().name()));
 
