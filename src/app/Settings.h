@@ -1,5 +1,6 @@
-// The settings file: one INI section "StartFolder" whose keys remember the
-// folders of the last file dialogs. Plain C++, so it is tested without Qt.
+// The settings file: an INI file whose section "StartFolder" remembers the
+// folders of the last file dialogs (the window keeps its place and its recent
+// files in sections of their own). Plain C++, so it is tested without Qt.
 #pragma once
 
 #include <optional>
