@@ -116,7 +116,8 @@ std::string CellText(std::string_view bytes) {
 void Json(std::string& out, std::string_view bytes) {
   const std::string s = ToDisplayText(bytes);
   out += '"';
-  for (unsigned char c : s) {
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
