@@ -28,10 +28,11 @@ class TMainForm::TWindowProgress : public TRunProgress {
       QApplication::restoreOverrideCursor();
   }
   void ShowProgress(bool visible) override {
-    // Each stage's bar starts empty, never showing the last stage's end.
+    // Each stage's bar starts empty, never showing the last stage's end. Being
+    // shown paints it through the event loop, which the run leaves free; a
+    // repaint here as well painted it twice at 0 now and then.
     if (visible) F.ProgressBar->setValue(0);
     F.ProgressBar->setVisible(visible);
-    if (visible) F.ProgressBar->repaint();
   }
   void Position(int percent) override {
     // Told every 32 lines. setValue ignores an unchanged value and repaints at
