@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "ByteText.h"
@@ -140,11 +141,12 @@ long ReadSome(int fd, char* buf, std::size_t size) {
 TFileCharset ReadFileCharset(const std::string& path) {
   const int fd = OpenRegular(path);
   if (fd < 0) return {};
-  std::vector<char> buf(kHeadBytes);
-  const long n = ReadSome(fd, buf.data(), buf.size());
+  // Left uninitialised: a small file touches only the pages it fills.
+  const auto buf = std::make_unique_for_overwrite<char[]>(kHeadBytes);
+  const long n = ReadSome(fd, buf.get(), kHeadBytes);
   ::close(fd);
   if (n <= 0) return {};
-  return ParseFileCharset(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+  return ParseFileCharset(std::string_view(buf.get(), static_cast<std::size_t>(n)));
 }
 
 TByteSurvey SurveyBytes(std::string_view bytes) {
@@ -162,11 +164,12 @@ TByteSurvey SurveyFile(const std::string& path) {
   TByteSurvey s;
   const int fd = OpenRegular(path);
   if (fd < 0) return s;
-  constexpr std::size_t kChunk = 1 << 20;
-  std::vector<char> buf(kChunk + 4);
+  constexpr std::size_t kChunk = 1 << 18;
+  const auto owned = std::make_unique_for_overwrite<char[]>(kChunk + 4);
+  char* const buf = owned.get();
   std::size_t carry = 0;  // bytes of a sequence cut by the chunk's end
   for (;;) {
-    const long n = ReadSome(fd, buf.data() + carry, kChunk);
+    const long n = ReadSome(fd, buf + carry, kChunk);
     if (n < 0) break;
     const std::size_t size = carry + static_cast<std::size_t>(n);
     std::size_t cut = size;
@@ -182,12 +185,12 @@ TByteSurvey SurveyFile(const std::string& path) {
         }
       }
     }
-    const TByteSurvey part = SurveyBytes(std::string_view(buf.data(), cut));
+    const TByteSurvey part = SurveyBytes(std::string_view(buf, cut));
     s.HighBytes = s.HighBytes || part.HighBytes;
     s.ValidUtf8 = s.ValidUtf8 && part.ValidUtf8;
     if (n == 0 || (s.HighBytes && !s.ValidUtf8)) break;
     carry = size - cut;
-    std::memmove(buf.data(), buf.data() + cut, carry);
+    std::memmove(buf, buf + cut, carry);
   }
   ::close(fd);
   return s;
