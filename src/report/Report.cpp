@@ -98,7 +98,8 @@ std::string CellText(std::string_view bytes) {
   std::string s = ToDisplayText(bytes);
   std::string out;
   out.reserve(s.size());
-  for (unsigned char c : s) {
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c == '\t') out += "\\t";
     else if (c == '\r') out += "\\r";
     else if (c == '\n') out += "\\n";

@@ -151,8 +151,8 @@ TFileCharset ReadFileCharset(const std::string& path) {
 
 TByteSurvey SurveyBytes(std::string_view bytes) {
   TByteSurvey s;
-  for (unsigned char c : bytes)
-    if (c >= 0x80) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) {
       s.HighBytes = true;
       break;
     }
