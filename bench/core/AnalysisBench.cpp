@@ -1,5 +1,5 @@
 // Timing harness for the analysis of one GEDCOM file, stage by stage.
-//   bench_analysis FILE [repeats]
+//   bench_analysis FILE [repeats] [threads]
 // Prints MB/s for the reader alone and for the whole run (reader, scan,
 // occurrences, link check), the best of the repeats, and peak memory.
 #include <sys/resource.h>
@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
   }
   const std::string file = argv[1];
   const int repeats = argc > 2 ? std::stoi(argv[2]) : 3;
+  TScanOptions options;
+  if (argc > 3) options.Threads = static_cast<unsigned>(std::stoul(argv[3]));
+  if (argc > 4) options.PartsPerThread = static_cast<unsigned>(std::stoul(argv[4]));
   double bytes = 0;
   // Peak memory of one whole run, measured before anything else runs.
   long peakKb = 0;
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
     TSilent q;
     TRunProgress p;
     TAnalysis a(q, p);
+    a.SetScanOptions(options);
     a.RunAnalysis(file);
     struct rusage ru {};
     getrusage(RUSAGE_SELF, &ru);
@@ -76,6 +80,7 @@ int main(int argc, char** argv) {
     TSilent q;
     TRunProgress p;
     TAnalysis a(q, p);
+    a.SetScanOptions(options);
     t0 = std::chrono::steady_clock::now();
     double c0 = CpuNow();
     a.RunAnalysis(file);
@@ -86,6 +91,7 @@ int main(int argc, char** argv) {
 
     // The same steps one by one, for where the time goes.
     TAnalysis b(q, p);
+    b.SetScanOptions(options);
     double s0 = CpuNow();
     b.ScanFile(file);
     double s1 = CpuNow();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 #include "HugePages.h"
-#include "PathKey.h"
 #include "QuestionTexts.h"
 #include "ReadGed.h"
 #include "SortedSearch.h"
@@ -41,12 +41,8 @@ TAnalysis::~TAnalysis() = default;
 
 void TAnalysis::Clear() {
   FSortedStats = {};
-  FStatsList = {};
   FChildArray = {};
-  FByKey.Clear();
-  FKeys.Clear();
-  FStore.Clear();
-  FTexts.Clear();
+  FEntries.Clear();
   FIdentity = {};
 }
 
@@ -54,13 +50,19 @@ void TAnalysis::ResetRun() {
   Clear();
   FTargets.Clear();
   FLinks.Clear();
+  FLinkParts = {};
   FTargetList.clear();
   FLinkList.clear();
-  FLineList.clear();
-  FRecordEntry = nullptr;
+  FLineParts = {};
   FMissingTargets = 0;
   FCharset = {};
   FText = {};
+}
+
+std::vector<TLine> TAnalysis::LineList() const {
+  std::vector<TLine> all;
+  for (const auto& part : FLineParts) all.insert(all.end(), part.begin(), part.end());
+  return all;
 }
 
 namespace {
@@ -122,60 +124,49 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
   FLinks.Clear();
   FTargetList = {};
   FLinkList = {};
-  FLineList = {};
+  FLineParts = {};
   FProgress.Stage("Done");
 }
 
-TStats& TAnalysis::EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
-                            std::size_t tagLength, std::int64_t size, bool& created) {
-  std::uint32_t& slot = FKeys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
-  created = false;
-  if (slot != TKeyTable::kNone) return *FStatsList[slot];
-  // New (path, flag) pair: keys are whole texts, so a key spelled alike by
-  // another path (tags holding "." or ",") shares that path's entry.
-  const std::uint64_t hash = HashNoCase(key);
-  const std::uint32_t found = FByKey.Find(key, hash);
-  if (found != TKeyIndex::kNone) {
-    slot = found;
-    return *FStatsList[slot];
+// Asks as the scan meets things, on the thread of the run.
+class TAnalysis::TLiveEvents : public TScanEvents {
+ public:
+  TLiveEvents(TAnalysis& a, std::int64_t begin, std::int64_t linesBefore)
+      : FA(a), FBegin(begin), FLinesBefore(linesBefore) {}
+  bool LevelGap(std::int32_t lastLevel, std::int32_t level, std::int64_t lineNo,
+                std::int64_t) override {
+    return FA.AskLevelGap(lastLevel, level, FLinesBefore + lineNo);
   }
-  if (FStatsList.size() >= (1u << 29)) throw std::length_error("too many distinct tag paths");
-  const auto index = static_cast<std::uint32_t>(FStatsList.size());
-  // The own tag is the last tag of the key, before its flag.
-  const std::string_view path = FTexts.Add(key);
-  const std::size_t tagEnd = path.size() - (level > 0 ? 2 : 0);
-  TStats& entry = FStore.Add(path, level, path.substr(tagEnd - tagLength, tagLength), flag, size);
-  entry.Index = index;
-  FStatsList.push_back(&entry);
-  FByKey.Insert(hash, index);
-  slot = index;
-  created = true;
-  return entry;
-}
-
-void TAnalysis::CountLine(TStats& entry, std::int32_t level, std::int64_t size, bool created) {
-  if (!created) {
-    ++entry.Count;
-    if (level != 0) {
-      entry.TotalSize += size;
-      entry.MinSize = std::min(entry.MinSize, size);
-      entry.MaxSize = std::max(entry.MaxSize, size);
+  void Label(std::string_view label, std::string_view recordTag, std::int64_t lineNo) override {
+    FA.TakeLabel(label, recordTag, FLinesBefore + lineNo);
+  }
+  void Tick(TReadGed& reader) override {
+    if (FBegin == 0) {
+      FA.FProgress.Position(reader.PercentDone());
+    } else {
+      const std::int64_t size = reader.FileSize();
+      FA.FProgress.Position(
+          size > 0 ? static_cast<int>((FBegin + reader.BytesRead()) * 100 / size) : 100);
     }
+    if (FA.FProgress.Cancelled()) throw ERunCancelled();
   }
-  FRecordSize += size;
-  if (level == 0) FRecordEntry = &entry;
+
+ private:
+  TAnalysis& FA;
+  std::int64_t FBegin, FLinesBefore;
+};
+
+bool TAnalysis::AskLevelGap(std::int32_t lastLevel, std::int32_t level, std::int64_t lineNo) {
+  return FQuestions.Ask(LevelGapQuestion(FLastXRef, lastLevel, level, lineNo, FText)) ==
+         TButton::OK;
 }
 
-void TAnalysis::CloseRecord(std::int64_t size) {
-  if (!FRecordEntry) return;
-  TStats& e = *FRecordEntry;
-  if (!e.HasRecordSize) {
-    e.MinSize = e.MaxSize = e.TotalSize = size;
-    e.HasRecordSize = true;
-  } else {
-    e.MinSize = std::min(e.MinSize, size);
-    e.MaxSize = std::max(e.MaxSize, size);
-    e.TotalSize += size;
+void TAnalysis::TakeLabel(std::string_view label, std::string_view recordTag, std::int64_t lineNo) {
+  FLastXRef.assign(label);
+  if (OnRecordLabel) OnRecordLabel(label, recordTag);
+  if (!FTargets.Insert(label) && !FIgnoreDuplicates) {
+    if (FQuestions.Ask(DuplicateLabelQuestion(label, lineNo, FText)) == TButton::Ignore)
+      FIgnoreDuplicates = true;
   }
 }
 
@@ -192,104 +183,53 @@ void TAnalysis::LoadCharset(const std::string& gedPath) {
 }
 
 void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
-  // About one accepted line per 20 bytes and one record per 500; reserving
-  // spares the copies and rehashing of growth.
-  const auto fileSize = static_cast<std::size_t>(reader.FileSize());
-  FLineList.reserve(fileSize / 20);
-  AdviseHugePages(FLineList.data(), FLineList.capacity() * sizeof(TLine));
-  FTargets.Reserve(fileSize / 500);
-  FLinks.Reserve(fileSize / 100, fileSize / 20);
   FProgress.ShowProgress(true);
   FProgress.Position(0);
-  FRecordSize = 0;
-  FRecordEntry = nullptr;
-  std::int64_t counter = 0;
-  std::int32_t lastLevel = 0;
-  std::string lastXRef;
-  bool ignoreDuplicates = false;
+  FLastXRef.clear();
+  FIgnoreDuplicates = false;
+  FLinesRead = 0;
+  unsigned threads = FScanOptions.Threads;
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads < 2 || reader.FileSize() < 2 * FScanOptions.MinPartBytes ||
+      !ScanParallel(reader, threads))
+    ScanRest(reader, lineRead, 0, 0);
+  FinishScan(reader);
+}
 
-  // Copies: the reader reuses the memory of lines already delivered.
-  std::string pathTags[kPathLevels];
-  std::uint32_t pathNodes[kPathLevels];
-  pathNodes[0] = FKeys.Child(TKeyTable::kRoot, std::string_view());
-  std::string key;
+void TAnalysis::ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin,
+                         std::int64_t linesBefore) {
+  // About one accepted line per 20 bytes and one record per 500; reserving
+  // spares the copies and rehashing of growth.
+  const auto bytes = static_cast<std::size_t>(reader.FileSize() - begin);
+  std::vector<TLine>& lines = FLineParts.emplace_back();
+  lines.reserve(bytes / 20);
+  AdviseHugePages(lines.data(), lines.capacity() * sizeof(TLine));
+  FTargets.Reserve(static_cast<std::size_t>(reader.FileSize()) / 500);
+  FLinks.Reserve(bytes / 100, bytes / 20);
+  TLiveEvents events(*this, begin, linesBefore);
+  TRangeScan scan{FEntries, lines, FLinks, events};
+  scan.Run(reader, lineRead);
+  FLinesRead += scan.LinesRead;
+  FLinkParts.push_back(FLinks.SortedDistinct());
+  FLinks.Clear();
+}
 
-  for (bool more = lineRead || reader.NextLine(); more; more = reader.NextLine()) {
-    ++counter;
-    if ((counter & 31) == 0) {
-      FProgress.Position(reader.PercentDone());
-      if (FProgress.Cancelled()) throw ERunCancelled();
-    }
-    const std::int32_t level = reader.Level;
-    if (level > lastLevel + 1) {
-      if (FQuestions.Ask(LevelGapQuestion(lastXRef, lastLevel, level, reader.LineNo, FText)) ==
-          TButton::OK)
-        continue;
-      break;
-    }
-    lastLevel = level;
-
-    const std::string_view value = reader.Value;
-    const char flag = ValueFlag(value);
-    if (flag == 'L') FLinks.Add(value.substr(1, value.size() - 2));
-
-    const std::string_view tagCut = PathTag(reader.Tag);
-    pathTags[level].assign(tagCut);
-    const std::uint32_t node =
-        FKeys.Child(level == 0 ? TKeyTable::kRoot : pathNodes[level - 1], tagCut);
-    pathNodes[level] = node;
-
-    if (level == 0) {
-      if (FRecordEntry) CloseRecord(FRecordSize);
-      FRecordSize = 0;
-    }
-
-    bool created;
-    std::uint32_t slot =
-        FKeys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
-    TStats* entry;
-    if (slot != TKeyTable::kNone) {
-      entry = FStatsList[slot];
-      created = false;
-    } else {
-      BuildPathKey(key, pathTags, level, flag);
-      entry = &EntryFor(node, key, level, flag, tagCut.size(),
-                        static_cast<std::int64_t>(value.size()), created);
-    }
-    CountLine(*entry, level, static_cast<std::int64_t>(value.size()), created);
-    if (entry->Index >= (1u << 29)) throw std::length_error("too many distinct tag paths");
-    FLineList.push_back(TLine{entry->Index & 0x1FFFFFFFu, static_cast<std::uint32_t>(level) & 7u});
-
-    if (level == 0 && !reader.XRef.empty()) {
-      lastXRef.assign(reader.XRef);
-      if (OnRecordLabel) OnRecordLabel(reader.XRef, reader.Tag);
-      if (!FTargets.Insert(reader.XRef) && !ignoreDuplicates) {
-        if (FQuestions.Ask(DuplicateLabelQuestion(reader.XRef, reader.LineNo, FText)) ==
-            TButton::Ignore)
-          ignoreDuplicates = true;
-      }
-    }
-  }
-
-  CloseRecord(FRecordSize);
-  FLinesRead = counter;
+void TAnalysis::FinishScan(const TReadGed& reader) {
   FIdentity = reader.File().Identity();
   FProgress.ShowProgress(false);
 
   FTargetList = FTargets.Sorted();
-  FLinkList = FLinks.SortedDistinct();
-  FLinks.Clear();
-  // Only the scan looks entries up by key; later lookups search the sorted list.
-  FByKey.Clear();
-  FKeys.Clear();
+  FLinkList = MergeSortedDistinct(std::move(FLinkParts));
+  FLinkParts = {};
+  FEntries.DropIndexes();
   DropNullPointers();
 
-  if (!FStatsList.empty()) FillSorted();
-  FProgress.ScanFinished(!FStatsList.empty());
+  if (!FEntries.List.empty()) FillSorted();
+  FProgress.ScanFinished(!FEntries.List.empty());
 }
 
 void TAnalysis::FillSorted() {
-  FSortedStats = FStatsList;
+  FSortedStats = FEntries.List;
   std::sort(FSortedStats.begin(), FSortedStats.end(),
             [](const TStats* a, const TStats* b) { return PathCompare(a->Path, b->Path) < 0; });
 }

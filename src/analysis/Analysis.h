@@ -11,27 +11,30 @@
 #include <vector>
 
 #include "ByteText.h"
+#include "EntryTables.h"
 #include "GedFile.h"
 #include "FileCharset.h"
 #include "IdList.h"
 #include "IdSet.h"
-#include "KeyIndex.h"
-#include "KeyTable.h"
 #include "Questions.h"
+#include "RangeScan.h"
 #include "Stats.h"
-#include "StatsStore.h"
-#include "TextArena.h"
 #include "TextDecoder.h"
 
 namespace tagmetry {
 
 class TReadGed;
+struct TScanPart;
 
-// One accepted line of the file: its level (0..6) and its entry (index in
-// StatsList), packed into four bytes: the list holds every line of the file.
-struct TLine {
-  std::uint32_t Entry : 29;
-  std::uint32_t Level : 3;
+// How the scan shares out its work. Parts of the file are scanned side by
+// side and merged in file order; the results are those of one thread.
+struct TScanOptions {
+  // Threads that scan (0: one per core); 1 scans the file in one pass.
+  unsigned Threads = 0;
+  // Smallest part: smaller files are scanned in one pass.
+  std::int64_t MinPartBytes = std::int64_t{4} << 20;
+  // Parts per thread, so a thread slowed by others' work holds up little.
+  unsigned PartsPerThread = 4;
 };
 
 class TAnalysis {
@@ -51,7 +54,7 @@ class TAnalysis {
   void Clear();
 
   // Entries in the order they were made (TLine::Entry indexes this list).
-  const std::vector<TStats*>& StatsList() const { return FStatsList; }
+  const std::vector<TStats*>& StatsList() const { return FEntries.List; }
   const std::vector<TStats*>& SortedStats() const { return FSortedStats; }
   // Case-insensitive lookup of an entry by its path; nullptr when absent.
   TStats* FindEntry(std::string_view path) const;
@@ -63,7 +66,8 @@ class TAnalysis {
   // complete while OnLinkListsReady and OnSaveLinks run, empty afterwards.
   const std::vector<std::string>& TargetList() const { return FTargetList; }
   const std::vector<std::string>& LinkList() const { return FLinkList; }
-  const std::vector<TLine>& LineList() const { return FLineList; }
+  // Every accepted line in file order (a copy: the scan keeps one list per part).
+  std::vector<TLine> LineList() const;
   std::int64_t LinesRead() const { return FLinesRead; }
   // Links without target the link check reported, or passed over after Ignore All.
   std::int64_t MissingTargets() const { return FMissingTargets; }
@@ -85,6 +89,9 @@ class TAnalysis {
   // reading the file again when a target is missing. Off for answerers that
   // show the message alone.
   bool LocateMissingTargets = true;
+  // How the next runs share out the scan.
+  void SetScanOptions(const TScanOptions& options) { FScanOptions = options; }
+
   // Called before the link check with both identifier lists complete.
   std::function<void(const TAnalysis&)> OnLinkListsReady;
   // "Save links and targets?" answered Yes.
@@ -106,14 +113,20 @@ class TAnalysis {
     std::uint32_t Entry = 0;
     std::vector<std::uint32_t> Children;
   };
+  class TLiveEvents;
   void ResetRun();
   void ScanLines(TReadGed& reader, bool lineRead);
   // The character set the file's texts are shown in, from its header.
   void LoadCharset(const std::string& gedPath);
-  TStats& EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
-                   std::size_t tagLength, std::int64_t size, bool& created);
-  void CountLine(TStats& entry, std::int32_t level, std::int64_t size, bool created);
-  void CloseRecord(std::int64_t size);
+  // Scans [begin, end of file) on this thread into the run's entries, asking
+  // at once; line numbers start after `linesBefore` physical lines.
+  void ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin, std::int64_t linesBefore);
+  bool ScanParallel(TReadGed& reader, unsigned threads);
+  bool MergePart(const TReadGed& whole, TScanPart& part, std::int64_t linesBefore);
+  void FinishScan(const TReadGed& reader);
+  // The questions of the scan, asked in file order by either way of scanning.
+  bool AskLevelGap(std::int32_t lastLevel, std::int32_t level, std::int64_t lineNo);
+  void TakeLabel(std::string_view label, std::string_view recordTag, std::int64_t lineNo);
   void CountChildren(TRec& node);
   void TallyChild(std::uint32_t child);
   void FillSorted();
@@ -121,32 +134,31 @@ class TAnalysis {
 
   TQuestions& FQuestions;
   TRunProgress& FProgress;
+  TScanOptions FScanOptions;
 
-  TStatsStore FStore;
-  TTextArena FTexts;                  // entry paths (tags are views into them)
+  TEntryTables FEntries;
   std::vector<TStats*> FChildArray;   // every entry's ChildPaths, one after another
-  std::vector<TStats*> FStatsList;
   std::vector<TStats*> FSortedStats;
-  // Whole keys during the scan: keys are compared as whole texts.
-  TKeyIndex FByKey{FStatsList};
-  TKeyTable FKeys;
 
   TIdSet FTargets;
   TIdList FLinks;
+  // Distinct links of scanned parts, each sorted, merged at the end of the scan.
+  std::vector<std::vector<std::string>> FLinkParts;
   std::vector<std::string> FTargetList;
   std::vector<std::string> FLinkList;
-  std::vector<TLine> FLineList;
+  // Accepted lines, one list per scanned part, in file order.
+  std::vector<std::vector<TLine>> FLineParts;
   std::int64_t FLinesRead = 0;
   std::int64_t FMissingTargets = 0;
   std::string FGedPath;  // the file scanned, read again for where missing targets are linked
+  std::string FLastXRef;
+  bool FIgnoreDuplicates = false;
   std::string FFileError;
   bool FFileEmpty = false;
   bool FDeclined = false;
   TFileIdentity FIdentity;
   TFileCharset FCharset;
   TTextDecoder FText;
-  std::int64_t FRecordSize = 0;
-  TStats* FRecordEntry = nullptr;
 
   // Occurrence scratch, per entry.
   std::vector<std::uint64_t> FTallyEpoch;

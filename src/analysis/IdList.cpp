@@ -67,4 +67,51 @@ std::vector<std::string> TIdList::SortedDistinct() const {
   return out;
 }
 
+namespace {
+
+// The order of SortedDistinct: the seven-byte key, then the texts without case.
+bool IdBefore(std::uint64_t ka, std::string_view a, std::uint64_t kb, std::string_view b) {
+  return ka != kb ? ka < kb : PathCompareNoCase(a, b) < 0;
+}
+
+}  // namespace
+
+std::vector<std::string> MergeSortedDistinct(std::vector<std::vector<std::string>> parts) {
+  if (parts.size() == 1) return std::move(parts.front());
+  // One pass over all lists, their heads in a heap: the least text first, of
+  // equal texts the earliest list's.
+  struct Head {
+    std::uint64_t Key;
+    std::size_t List, At;
+  };
+  std::vector<std::string> out;
+  std::size_t total = 0;
+  for (const auto& p : parts) total += p.size();
+  out.reserve(total);
+  auto after = [&](const Head& a, const Head& b) {  // heap order: a comes out after b
+    const std::string& ta = parts[a.List][a.At];
+    const std::string& tb = parts[b.List][b.At];
+    if (IdBefore(a.Key, ta, b.Key, tb)) return false;
+    if (IdBefore(b.Key, tb, a.Key, ta)) return true;
+    return a.List > b.List;
+  };
+  std::vector<Head> heap;
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    if (!parts[k].empty()) heap.push_back({PathSortKey(parts[k][0]), k, 0});
+  std::make_heap(heap.begin(), heap.end(), after);
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), after);
+    Head h = heap.back();
+    heap.pop_back();
+    std::string& text = parts[h.List][h.At];
+    if (out.empty() || !EqualNoCase(out.back(), text)) out.push_back(std::move(text));
+    if (++h.At < parts[h.List].size()) {
+      h.Key = PathSortKey(parts[h.List][h.At]);
+      heap.push_back(h);
+      std::push_heap(heap.begin(), heap.end(), after);
+    }
+  }
+  return out;
+}
+
 }  // namespace tagmetry

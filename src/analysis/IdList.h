@@ -29,4 +29,9 @@ class TIdList {
   std::vector<Ref> FRefs;
 };
 
+// Lists made by SortedDistinct from consecutive parts of one sequence, merged
+// into the list SortedDistinct gives for the whole: of texts equal without
+// regard to case, the spelling of the earliest part stays.
+std::vector<std::string> MergeSortedDistinct(std::vector<std::vector<std::string>> parts);
+
 }  // namespace tagmetry

@@ -8,7 +8,7 @@ namespace tagmetry {
 void TAnalysis::ListChildPaths() {
   // Two passes over the sorted list: count each entry's children, then place
   // them side by side in one array, so an entry costs no list of its own.
-  const std::size_t n = FStatsList.size();
+  const std::size_t n = FEntries.List.size();
   std::vector<std::uint32_t> first(n + 1, 0);
   auto parents = [&](auto&& visit) {
     TStats* slots[11] = {};
@@ -23,7 +23,7 @@ void TAnalysis::ListChildPaths() {
   FChildArray.assign(first[n], nullptr);
   std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
   parents([&](TStats& parent, TStats* child) { FChildArray[next[parent.Index]++] = child; });
-  for (TStats* e : FStatsList)
+  for (TStats* e : FEntries.List)
     e->ChildPaths = std::span<TStats* const>(FChildArray.data() + first[e->Index],
                                              first[e->Index + 1] - first[e->Index]);
 }
@@ -44,7 +44,7 @@ void TAnalysis::CountChildren(TRec& node) {
   FTally.clear();
   for (std::uint32_t c : node.Children) TallyChild(c);
   for (std::uint32_t c : FTally) {
-    TStats& e = *FStatsList[c];
+    TStats& e = *FEntries.List[c];
     e.MaxOccur = std::max<std::int64_t>(e.MaxOccur, FTallyCount[c]);
   }
   // Listed child paths this line lacks; each drops out of the list once its
@@ -54,7 +54,7 @@ void TAnalysis::CountChildren(TRec& node) {
   for (std::uint32_t i = 0; i < count;) {
     const std::uint32_t q = still[i];
     if (FTallyEpoch[q] != FEpoch) {
-      FStatsList[q]->MinOccur = 0;
+      FEntries.List[q]->MinOccur = 0;
       still[i] = still[--count];
     } else {
       ++i;
@@ -66,14 +66,14 @@ void TAnalysis::CountChildren(TRec& node) {
 void TAnalysis::ComputeOccurrences() {
   FProgress.ShowProgress(true);
   FProgress.Position(0);
-  const std::size_t n = FStatsList.size();
+  const std::size_t n = FEntries.List.size();
   FTallyEpoch.assign(n, 0);
   FTallyCount.assign(n, 0);
   FStillStart.assign(n, 0);
   FStillCount.assign(n, 0);
   FStillOne.clear();
   FStillOne.reserve(FChildArray.size());
-  for (TStats* e : FStatsList) {
+  for (TStats* e : FEntries.List) {
     FStillStart[e->Index] = static_cast<std::uint32_t>(FStillOne.size());
     for (TStats* c : e->ChildPaths)
       if (c->MinOccur != 0) FStillOne.push_back(c->Index);
@@ -90,30 +90,32 @@ void TAnalysis::ComputeOccurrences() {
   };
 
   std::int64_t c = 0;
-  for (const TLine& line : FLineList) {
-    ++c;
-    if (c % 32 == 0 && FLinesRead > 0) {
-      FProgress.Position(static_cast<int>(c * 100 / FLinesRead));
-      if (FProgress.Cancelled()) throw ERunCancelled();
+  for (const auto& part : FLineParts) {
+    for (const TLine& line : part) {
+      ++c;
+      if (c % 32 == 0 && FLinesRead > 0) {
+        FProgress.Position(static_cast<int>(c * 100 / FLinesRead));
+        if (FProgress.Cancelled()) throw ERunCancelled();
+      }
+      const int level = line.Level;
+      if (level == 0) {
+        finishDownTo(0);
+      } else {
+        // Lines before the first record belong to no tree.
+        if (top < 0) continue;
+        finishDownTo(level);
+        if (top != level - 1) continue;
+        open[top].Children.push_back(line.Entry);
+      }
+      top = level;
+      open[top].Entry = line.Entry;
+      open[top].Children.clear();
     }
-    const int level = line.Level;
-    if (level == 0) {
-      finishDownTo(0);
-    } else {
-      // Lines before the first record belong to no tree.
-      if (top < 0) continue;
-      finishDownTo(level);
-      if (top != level - 1) continue;
-      open[top].Children.push_back(line.Entry);
-    }
-    top = level;
-    open[top].Entry = line.Entry;
-    open[top].Children.clear();
   }
   finishDownTo(0);
 
   FProgress.ShowProgress(false);
-  FLineList = {};
+  FLineParts = {};
   FTallyEpoch = {};
   FTallyCount = {};
   FStillStart = {};

@@ -32,6 +32,8 @@ class TLineBlocks {
   // holds the last line of this one. Each read checks the open file; the end
   // of the whole file also checks that its name still leads to it.
   bool Next(std::string_view& run, std::int64_t& offset);
+  // File offset of the next byte to be read.
+  std::int64_t Position() const { return FNext; }
 
  private:
   struct TBuffer {

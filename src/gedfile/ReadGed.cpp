@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "GedLine.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -11,8 +13,8 @@ namespace tagmetry {
 
 namespace {
 
-constexpr std::string_view kCont = "CONT";
-constexpr std::string_view kConc = "CONC";
+constexpr std::string_view kCont = kContTag;
+constexpr std::string_view kConc = kConcTag;
 
 // First CR or LF in [p, end), or end. Eight bytes at a time: lines are short,
 // but this runs over every byte of the file.
@@ -97,7 +99,7 @@ TReadGed::TReadGed(const std::string& fileName)
     case TEncoding::Utf32:
       throw EFileError("File is in UTF-32 - cannot read");
     case TEncoding::Utf8Mark:
-      FSkipMark = true;
+      FSkipMark = FHasMark = true;
       break;
     case TEncoding::Plain:
       break;
@@ -105,8 +107,13 @@ TReadGed::TReadGed(const std::string& fileName)
 }
 
 TReadGed::TReadGed(const TGedFile& file, std::int64_t begin, std::int64_t end,
-                   std::size_t blockBytes)
-    : FFile(file), FBegin(begin), FEnd(end), FBlocks(file, begin, end, blockBytes) {}
+                   std::size_t blockBytes, bool skipMark)
+    : FFile(file),
+      FBegin(begin),
+      FEnd(end),
+      FBlocks(file, begin, end, blockBytes),
+      FSkipMark(skipMark),
+      FHasMark(skipMark) {}
 
 TReadGed::~TReadGed() = default;
 
@@ -156,60 +163,12 @@ bool TReadGed::ReadRawLine() {
     if (e > s) break;
   }
   FNextLineNo = FLineNo;
-
-  const std::size_t len = static_cast<std::size_t>(e - s);
-  std::size_t i = 0;
-  auto skipBlanks = [&] {
-    while (i + 1 < len && s[i] == ' ') ++i;
-  };
-
-  skipBlanks();
-  std::size_t j = i;
-  std::uint64_t v = 0;
-  bool tooBig = false;
-  while (j < len && s[j] >= '0' && s[j] <= '9') {
-    if (!tooBig) {
-      v = v * 10 + static_cast<unsigned>(s[j] - '0');
-      if (v > 0x7FFFFFFFull) tooBig = true;
-    }
-    ++j;
-  }
-  FNextTag = {};
-  if (j == i || tooBig || v >= 7) {
-    // Continuation text: the digits, if any, stay part of the text.
-    FNextLevel = 2;
-    FNextTag = kCont;
-  } else {
-    FNextLevel = static_cast<std::int32_t>(v);
-    i = j;
-  }
-
-  bool wellFormed = true;
-  skipBlanks();
-  FNextXRef = {};
-  if (i < len && s[i] == '@') {
-    ++i;
-    const void* at = std::memchr(s + i, '@', len - i);
-    if (at) {
-      const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(at) - s);
-      FNextXRef = std::string_view(s + i, k - i);
-      i = k + 1;
-    } else {
-      FNextXRef = std::string_view(s + i, len - i);
-      i = len + 1;
-      wellFormed = false;
-    }
-  }
-  skipBlanks();
-  if (FNextTag.empty()) {
-    std::size_t k = i;
-    while (k < len && s[k] != ' ') ++k;
-    FNextTag = i < len ? std::string_view(s + i, k - i) : std::string_view();
-    wellFormed = !FNextTag.empty();
-    if (k > i) i = k;
-  }
-  if (i < len && s[i] == ' ') ++i;
-  FNextValue = (wellFormed && i < len) ? std::string_view(s + i, len - i) : std::string_view();
+  TGedLine line;
+  ParseGedLine(s, static_cast<std::size_t>(e - s), line);
+  FNextLevel = line.Level;
+  FNextXRef = line.XRef;
+  FNextTag = line.Tag;
+  FNextValue = line.Value;
   return true;
 }
 

@@ -21,9 +21,10 @@ class TReadGed {
   // when the file cannot be opened or is not a regular file.
   explicit TReadGed(const std::string& fileName);
   // The lines of [begin, end) of an open file; begin must be a line start.
-  // No encoding check and no byte-order mark (the whole-file reader did those).
+  // No encoding check (the whole-file reader did it); a UTF-8 byte-order mark
+  // is dropped from the first line when `skipMark` says the file has one.
   TReadGed(const TGedFile& file, std::int64_t begin, std::int64_t end,
-           std::size_t blockBytes = TLineBlocks::kBlockBytes);
+           std::size_t blockBytes = TLineBlocks::kBlockBytes, bool skipMark = false);
   virtual ~TReadGed();
   TReadGed(const TReadGed&) = delete;
   TReadGed& operator=(const TReadGed&) = delete;
@@ -36,6 +37,12 @@ class TReadGed {
   int PercentDone();
   std::int64_t FileSize() const { return FFile.Size(); }
   const TGedFile& File() const { return FFile; }
+  // The file begins with a UTF-8 byte-order mark (whole-file reader only).
+  bool HasByteOrderMark() const { return FHasMark; }
+  // Physical lines consumed so far, the lookahead line included.
+  std::int64_t PhysicalLinesRead() const { return FLineNo; }
+  // Bytes of the range read from the file so far.
+  std::int64_t BytesRead() const { return FBlocks.Position() - FBegin; }
 
   // The current logical line; the views stay valid until the next NextLine.
   std::int32_t Level = 0;
@@ -57,6 +64,7 @@ class TReadGed {
   const char* FPos = nullptr;  // start of the next physical line in the run
   const char* FRunEnd = nullptr;
   bool FSkipMark = false;  // drop a UTF-8 byte-order mark from the first line
+  bool FHasMark = false;
   std::int64_t FLineNo = 0;          // physical lines consumed
   std::int64_t FLineCount = -1;      // counted on first need
   bool FHeld = false;

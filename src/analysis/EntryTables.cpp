@@ -1,0 +1,84 @@
+#include "EntryTables.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ByteText.h"
+
+namespace tagmetry {
+
+TStats& TEntryTables::Add(std::string_view key, std::uint64_t hash, int level, std::size_t tagAt,
+                          std::size_t tagLength, char flag, std::int64_t size) {
+  if (List.size() >= (1u << 29)) throw std::length_error("too many distinct tag paths");
+  const auto index = static_cast<std::uint32_t>(List.size());
+  const std::string_view path = FTexts.Add(key);
+  TStats& entry = FStore.Add(path, level, path.substr(tagAt, tagLength), flag, size);
+  entry.Index = index;
+  List.push_back(&entry);
+  FByKey.Insert(hash, index);
+  return entry;
+}
+
+TStats& TEntryTables::EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
+                               std::size_t tagLength, std::int64_t size, bool& created) {
+  std::uint32_t& slot = Keys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
+  created = false;
+  if (slot != TKeyTable::kNone) return *List[slot];
+  const std::uint64_t hash = HashNoCase(key);
+  const std::uint32_t found = FByKey.Find(key, hash);
+  if (found != TKeyIndex::kNone) {
+    slot = found;
+    return *List[slot];
+  }
+  // The own tag is the last tag of the key, before its flag.
+  const std::size_t tagEnd = key.size() - (level > 0 ? 2 : 0);
+  TStats& entry = Add(key, hash, level, tagEnd - tagLength, tagLength, flag, size);
+  slot = entry.Index;
+  created = true;
+  return entry;
+}
+
+TStats& TEntryTables::Merge(const TStats& other) {
+  const std::uint64_t hash = HashNoCase(other.Path);
+  const std::uint32_t found = FByKey.Find(other.Path, hash);
+  if (found == TKeyIndex::kNone) {
+    TStats& e = Add(other.Path, hash, other.Level,
+                    static_cast<std::size_t>(other.Tag.data() - other.Path.data()), other.Tag.size(),
+                    other.Flag, 0);
+    const std::uint32_t index = e.Index;
+    const std::string_view path = e.Path, tag = e.Tag;
+    e = other;
+    e.Index = index;
+    e.Path = path;
+    e.Tag = tag;
+    return e;
+  }
+  TStats& e = *List[found];
+  e.Count += other.Count;
+  if (other.HasRecordSize && !e.HasRecordSize) {
+    e.MinSize = other.MinSize;
+    e.MaxSize = other.MaxSize;
+    e.TotalSize = other.TotalSize;
+    e.HasRecordSize = true;
+  } else {
+    e.MinSize = std::min(e.MinSize, other.MinSize);
+    e.MaxSize = std::max(e.MaxSize, other.MaxSize);
+    e.TotalSize += other.TotalSize;
+  }
+  return e;
+}
+
+void TEntryTables::DropIndexes() {
+  FByKey.Clear();
+  Keys.Clear();
+}
+
+void TEntryTables::Clear() {
+  List = {};
+  FByKey.Clear();
+  Keys.Clear();
+  FStore.Clear();
+  FTexts.Clear();
+}
+
+}  // namespace tagmetry

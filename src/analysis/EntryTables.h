@@ -1,0 +1,50 @@
+// The entries of a scan and the two indexes that find them: by tag-path node
+// while lines are counted, by whole key when a new node meets a known key or
+// when one scan's entries are merged into another's.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "KeyIndex.h"
+#include "KeyTable.h"
+#include "Stats.h"
+#include "StatsStore.h"
+#include "TextArena.h"
+
+namespace tagmetry {
+
+class TEntryTables {
+ public:
+  TEntryTables() = default;
+  TEntryTables(const TEntryTables&) = delete;
+  TEntryTables& operator=(const TEntryTables&) = delete;
+
+  // Entries in the order they were made (Index is the position here).
+  std::vector<TStats*> List;
+  TKeyTable Keys;
+
+  // The entry of a (path node, flag) pair whose node slot is still empty: the
+  // one with an equal key (tags holding "." or "," can spell a key alike), or
+  // a new one for this first line (`created`).
+  TStats& EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
+                   std::size_t tagLength, std::int64_t size, bool& created);
+  // The entry with the key of `other` (an entry of another scan of a later
+  // part of the same file), `other`'s counts added to it; made as a copy of
+  // `other` when the key is new here.
+  TStats& Merge(const TStats& other);
+  // Only the scan looks entries up by key: later lookups search a sorted list.
+  void DropIndexes();
+  void Clear();
+
+ private:
+  TStats& Add(std::string_view key, std::uint64_t hash, int level, std::size_t tagAt,
+              std::size_t tagLength, char flag, std::int64_t size);
+
+  TStatsStore FStore;
+  TTextArena FTexts;  // entry paths (tags are views into them)
+  TKeyIndex FByKey{List};
+};
+
+}  // namespace tagmetry

@@ -1,0 +1,93 @@
+#include "RangeScan.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "PathKey.h"
+#include "ReadGed.h"
+
+namespace tagmetry {
+
+void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
+  std::int64_t recordSize = 0;
+  TStats* recordEntry = nullptr;
+  auto closeRecord = [&] {
+    if (!recordEntry) return;
+    TStats& e = *recordEntry;
+    if (!e.HasRecordSize) {
+      e.MinSize = e.MaxSize = e.TotalSize = recordSize;
+      e.HasRecordSize = true;
+    } else {
+      e.MinSize = std::min(e.MinSize, recordSize);
+      e.MaxSize = std::max(e.MaxSize, recordSize);
+      e.TotalSize += recordSize;
+    }
+  };
+
+  std::int64_t counter = 0;
+  std::int32_t lastLevel = 0;
+  // Copies: the reader reuses the memory of lines already delivered.
+  std::string pathTags[kPathLevels];
+  std::uint32_t pathNodes[kPathLevels];
+  pathNodes[0] = Entries.Keys.Child(TKeyTable::kRoot, std::string_view());
+  std::string key;
+
+  for (bool more = lineRead || reader.NextLine(); more; more = reader.NextLine()) {
+    if (counter == lineLimit) break;
+    ++counter;
+    if ((counter & 31) == 0) Events.Tick(reader);
+    const std::int32_t level = reader.Level;
+    if (level > lastLevel + 1) {
+      if (Events.LevelGap(lastLevel, level, reader.LineNo, counter)) continue;
+      break;
+    }
+    lastLevel = level;
+
+    const std::string_view value = reader.Value;
+    const char flag = ValueFlag(value);
+    if (flag == 'L') Links.Add(value.substr(1, value.size() - 2));
+
+    const std::string_view tagCut = PathTag(reader.Tag);
+    pathTags[level].assign(tagCut);
+    const std::uint32_t node =
+        Entries.Keys.Child(level == 0 ? TKeyTable::kRoot : pathNodes[level - 1], tagCut);
+    pathNodes[level] = node;
+
+    const auto size = static_cast<std::int64_t>(value.size());
+    if (level == 0) {
+      closeRecord();
+      recordSize = 0;
+      if (tagCut.find('.') != std::string_view::npos) DottedRecordTag = true;
+    }
+
+    bool created;
+    const std::uint32_t slot =
+        Entries.Keys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
+    TStats* entry;
+    if (slot != TKeyTable::kNone) {
+      entry = Entries.List[slot];
+      created = false;
+    } else {
+      BuildPathKey(key, pathTags, level, flag);
+      entry = &Entries.EntryFor(node, key, level, flag, tagCut.size(), size, created);
+    }
+    if (!created) {
+      ++entry->Count;
+      if (level != 0) {
+        entry->TotalSize += size;
+        entry->MinSize = std::min(entry->MinSize, size);
+        entry->MaxSize = std::max(entry->MaxSize, size);
+      }
+    }
+    recordSize += size;
+    if (level == 0) recordEntry = entry;
+    if (entry->Index >= (1u << 29)) throw std::length_error("too many distinct tag paths");
+    Lines.push_back(TLine{entry->Index & 0x1FFFFFFFu, static_cast<std::uint32_t>(level) & 7u});
+
+    if (level == 0 && !reader.XRef.empty()) Events.Label(reader.XRef, reader.Tag, reader.LineNo);
+  }
+  closeRecord();
+  LinesRead = counter;
+}
+
+}  // namespace tagmetry

@@ -1,0 +1,87 @@
+// How one physical line splits into level, label, tag and value: one copy of
+// the rule, for the reader and for finding where records begin.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace tagmetry {
+
+inline constexpr std::string_view kContTag = "CONT";
+inline constexpr std::string_view kConcTag = "CONC";
+
+struct TGedLine {
+  std::int32_t Level = 0;
+  std::string_view XRef;
+  std::string_view Tag;
+  std::string_view Value;
+};
+
+// Splits the non-empty line [s, s + len). A line without a level of 0..6 is
+// continuation text: level 2, tag CONT, the whole line its value.
+inline void ParseGedLine(const char* s, std::size_t len, TGedLine& out) {
+  std::size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i + 1 < len && s[i] == ' ') ++i;
+  };
+
+  skipBlanks();
+  std::size_t j = i;
+  std::uint64_t v = 0;
+  bool tooBig = false;
+  while (j < len && s[j] >= '0' && s[j] <= '9') {
+    if (!tooBig) {
+      v = v * 10 + static_cast<unsigned>(s[j] - '0');
+      if (v > 0x7FFFFFFFull) tooBig = true;
+    }
+    ++j;
+  }
+  out.Tag = {};
+  if (j == i || tooBig || v >= 7) {
+    // Continuation text: the digits, if any, stay part of the text.
+    out.Level = 2;
+    out.Tag = kContTag;
+  } else {
+    out.Level = static_cast<std::int32_t>(v);
+    i = j;
+  }
+
+  bool wellFormed = true;
+  skipBlanks();
+  out.XRef = {};
+  if (i < len && s[i] == '@') {
+    ++i;
+    const void* at = std::memchr(s + i, '@', len - i);
+    if (at) {
+      const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(at) - s);
+      out.XRef = std::string_view(s + i, k - i);
+      i = k + 1;
+    } else {
+      out.XRef = std::string_view(s + i, len - i);
+      i = len + 1;
+      wellFormed = false;
+    }
+  }
+  skipBlanks();
+  if (out.Tag.empty()) {
+    std::size_t k = i;
+    while (k < len && s[k] != ' ') ++k;
+    out.Tag = i < len ? std::string_view(s + i, k - i) : std::string_view();
+    wellFormed = !out.Tag.empty();
+    if (k > i) i = k;
+  }
+  if (i < len && s[i] == ' ') ++i;
+  out.Value = (wellFormed && i < len) ? std::string_view(s + i, len - i) : std::string_view();
+}
+
+// A line that begins a record: level 0 and no continuation of the line before.
+inline bool StartsRecord(std::string_view line) {
+  if (line.empty()) return false;
+  TGedLine l;
+  ParseGedLine(line.data(), line.size(), l);
+  return l.Level == 0 && l.Tag != kContTag && l.Tag != kConcTag;
+}
+
+}  // namespace tagmetry
