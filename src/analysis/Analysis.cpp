@@ -218,7 +218,8 @@ void TAnalysis::FinishScan(const TReadGed& reader) {
   FIdentity = reader.File().Identity();
   FProgress.ShowProgress(false);
 
-  FTargetList = FTargets.Sorted();
+  // The sorted labels are for those who take the lists; the check needs the set.
+  if (OnLinkListsReady || OnSaveLinks) FTargetList = FTargets.Sorted();
   FLinkList = MergeSortedDistinct(std::move(FLinkParts));
   FLinkParts = {};
   FEntries.DropIndexes();

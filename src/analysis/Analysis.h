@@ -63,7 +63,8 @@ class TAnalysis {
   std::ptrdiff_t FindSorted(std::string_view path) const;
 
   // Working lists of the run, sorted once at the end of the scan. They are
-  // complete while OnLinkListsReady and OnSaveLinks run, empty afterwards.
+  // complete while OnLinkListsReady and OnSaveLinks run, empty afterwards
+  // (TargetList is only made when one of them is set).
   const std::vector<std::string>& TargetList() const { return FTargetList; }
   const std::vector<std::string>& LinkList() const { return FLinkList; }
   // Every accepted line in file order (a copy: the scan keeps one list per part).

@@ -38,20 +38,15 @@ TStats& TEntryTables::EntryFor(std::uint32_t node, std::string_view key, int lev
   return entry;
 }
 
-TStats& TEntryTables::Merge(const TStats& other) {
+TStats& TEntryTables::Merge(TStats& other) {
   const std::uint64_t hash = HashNoCase(other.Path);
   const std::uint32_t found = FByKey.Find(other.Path, hash);
   if (found == TKeyIndex::kNone) {
-    TStats& e = Add(other.Path, hash, other.Level,
-                    static_cast<std::size_t>(other.Tag.data() - other.Path.data()), other.Tag.size(),
-                    other.Flag, 0);
-    const std::uint32_t index = e.Index;
-    const std::string_view path = e.Path, tag = e.Tag;
-    e = other;
-    e.Index = index;
-    e.Path = path;
-    e.Tag = tag;
-    return e;
+    if (List.size() >= (1u << 29)) throw std::length_error("too many distinct tag paths");
+    other.Index = static_cast<std::uint32_t>(List.size());
+    List.push_back(&other);
+    FByKey.Insert(hash, other.Index);
+    return other;
   }
   TStats& e = *List[found];
   e.Count += other.Count;
@@ -66,6 +61,12 @@ TStats& TEntryTables::Merge(const TStats& other) {
     e.TotalSize += other.TotalSize;
   }
   return e;
+}
+
+void TEntryTables::Adopt(TEntryTables& part) {
+  FStore.Adopt(std::move(part.FStore));
+  FTexts.Adopt(std::move(part.FTexts));
+  part.Clear();
 }
 
 void TEntryTables::DropIndexes() {

@@ -30,10 +30,13 @@ class TEntryTables {
   // a new one for this first line (`created`).
   TStats& EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
                    std::size_t tagLength, std::int64_t size, bool& created);
-  // The entry with the key of `other` (an entry of another scan of a later
-  // part of the same file), `other`'s counts added to it; made as a copy of
-  // `other` when the key is new here.
-  TStats& Merge(const TStats& other);
+  // Merges `other`, an entry of the scan of a later part of the same file:
+  // when its key is new here, `other` itself joins this list (renumbered);
+  // else its counts are added to the entry here, which is returned. The
+  // part's storage must then be taken over with Adopt.
+  TStats& Merge(TStats& other);
+  // Takes over the entries and texts of `part`, merged with Merge.
+  void Adopt(TEntryTables& part);
   // Only the scan looks entries up by key: later lookups search a sorted list.
   void DropIndexes();
   void Clear();

@@ -43,6 +43,7 @@ std::vector<std::string> TIdList::SortedDistinct() const {
   });
 
   std::vector<std::string> out;
+  out.reserve(items.size());  // room for the most: growing would copy them all
   std::vector<std::uint32_t> run;
   for (std::size_t i = 0; i < items.size();) {
     std::size_t j = i + 1;

@@ -27,9 +27,10 @@ void TKeyTable::Clear() {
   FTable.assign(1024, kNone);
   FTable.shrink_to_fit();
   FMask = FTable.size() - 1;
+  FMemo.assign(kMemoSize, Memo{});
 }
 
-std::uint32_t TKeyTable::Child(std::uint32_t parent, std::string_view tag) {
+std::uint32_t TKeyTable::Find(std::uint32_t parent, std::string_view tag) {
   const std::uint32_t h = Mix(parent, HashNoCase(tag));
   std::size_t i = h & FMask;
   for (;;) {

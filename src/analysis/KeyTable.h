@@ -18,7 +18,18 @@ class TKeyTable {
   TKeyTable();
   void Clear();
   // The node for `tag` (at most 255 bytes) below `parent`, made when new.
-  std::uint32_t Child(std::uint32_t parent, std::string_view tag);
+  std::uint32_t Child(std::uint32_t parent, std::string_view tag) {
+    if (tag.size() > 8) return Find(parent, tag);
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < tag.size(); ++i)
+      word |= std::uint64_t{static_cast<unsigned char>(tag[i])} << (8 * i);
+    const std::uint64_t mix = (word ^ tag.size()) * 0x9E3779B97F4A7C15ull ^ parent * 0xC2B2AE3D27D4EB4Full;
+    Memo& m = FMemo[(mix >> 32) & (kMemoSize - 1)];
+    if (m.Word == word && m.Parent == parent && m.Length == tag.size()) return m.Node;
+    const std::uint32_t node = Find(parent, tag);
+    m = Memo{word, parent, node, static_cast<std::uint32_t>(tag.size())};
+    return node;
+  }
   // Entry slot of a node: flag 'L', 'V', 'N'; level-0 nodes use one slot.
   std::uint32_t& Slot(std::uint32_t node, int slot) { return FNodes[node].Entry[slot]; }
 
@@ -32,8 +43,20 @@ class TKeyTable {
     std::uint32_t Entry[3];
     std::uint8_t TagLength;
   };
+  std::uint32_t Find(std::uint32_t parent, std::string_view tag);
   std::string_view TagOf(const Node& n) const { return {FTags.data() + n.TagOffset, n.TagLength}; }
   void Grow();
+  // Recent (parent, tag bytes) pairs of tags up to eight bytes: most lines
+  // repeat a pair seen a moment ago, and equal bytes need neither case
+  // folding nor a hash of the whole tag.
+  struct Memo {
+    std::uint64_t Word = 0;
+    std::uint32_t Parent = kNone;
+    std::uint32_t Node = kNone;
+    std::uint32_t Length = 0;
+  };
+  static constexpr std::size_t kMemoSize = 512;
+  std::vector<Memo> FMemo;
   std::vector<Node> FNodes;
   std::string FTags;
   std::vector<std::uint32_t> FTable;  // open addressing, node index or kNone

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Analysis.h"
+#include "HugePages.h"
 #include "ReadGed.h"
 #include "RecordSplit.h"
 
@@ -44,6 +45,8 @@ struct TScanPart {
 
 namespace {
 
+constexpr std::size_t kPartBlockBytes = std::size_t{256} << 10;
+
 // Ends a part's scan when the run no longer needs it.
 struct EPartStopped {};
 
@@ -64,6 +67,7 @@ class TPartEvents : public TScanEvents {
     FPart.LabelTexts.append(label);
     FPart.LabelTexts.append(recordTag);
   }
+  bool Noting() const { return FStop != nullptr; }
   void Tick(TReadGed& reader) override {
     if (!FStop) return;
     if (FStop->load(std::memory_order_relaxed)) throw EPartStopped();
@@ -83,11 +87,17 @@ class TPartEvents : public TScanEvents {
 // Scans one part; `lineLimit` as TRangeScan::Run.
 void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events,
               std::int64_t lineLimit = -1) {
-  TReadGed reader(whole.File(), part.Begin, part.End, TLineBlocks::kBlockBytes,
+  // Smaller blocks than one reader alone uses: each part has buffers of its own.
+  TReadGed reader(whole.File(), part.Begin, part.End, kPartBlockBytes,
                   part.Begin == 0 && whole.HasByteOrderMark());
   const auto bytes = static_cast<std::size_t>(part.End - part.Begin);
   part.Lines.reserve(bytes / 20);
+  AdviseHugePages(part.Lines.data(), part.Lines.capacity() * sizeof(TLine));
   part.Links.Reserve(bytes / 100, bytes / 20);
+  if (events.Noting()) {
+    part.Labels.reserve(bytes / 400);
+    part.LabelTexts.reserve(bytes / 40);
+  }
   TRangeScan scan{part.Entries, part.Lines, part.Links, events};
   scan.Run(reader, false, lineLimit);
   part.LinesRead = scan.LinesRead;
@@ -225,8 +235,11 @@ bool TAnalysis::MergePart(const TReadGed& whole, TScanPart& part, std::int64_t l
     counted = &cut;
   }
 
+  // Entries new to the run join it where they are; known ones add their counts.
   std::vector<std::uint32_t> global(counted->Entries.List.size());
-  for (const TStats* e : counted->Entries.List) global[e->Index] = FEntries.Merge(*e).Index;
+  for (std::size_t i = 0; i < global.size(); ++i)
+    global[i] = FEntries.Merge(*counted->Entries.List[i]).Index;
+  FEntries.Adopt(counted->Entries);
   for (TLine& line : counted->Lines) line.Entry = global[line.Entry] & 0x1FFFFFFFu;
   FLineParts.push_back(std::move(counted->Lines));
   FLinkParts.push_back(std::move(counted->SortedLinks));

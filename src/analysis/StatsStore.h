@@ -21,6 +21,13 @@ class TStatsStore {
     return FChunks.back().emplace_back(std::forward<Args>(args)...);
   }
   void Clear() { FChunks = {}; }
+  // Takes over the entries of `other`, which stay where they are; the chunk
+  // being filled here stays last.
+  void Adopt(TStatsStore&& other) {
+    for (auto& chunk : other.FChunks)
+      FChunks.insert(FChunks.end() - (FChunks.empty() ? 0 : 1), std::move(chunk));
+    other.FChunks = {};
+  }
 
  private:
   static constexpr std::size_t kChunk = 4096;

@@ -24,6 +24,11 @@ std::string_view TTextArena::Add(std::string_view text) {
   return copy;
 }
 
+void TTextArena::Adopt(TTextArena&& other) {
+  for (auto& block : other.FBlocks) FBlocks.push_back(std::move(block));
+  other.Clear();
+}
+
 void TTextArena::Clear() {
   FBlocks.clear();
   FPos = nullptr;

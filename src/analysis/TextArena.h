@@ -14,6 +14,8 @@ class TTextArena {
   // A copy of `text` that lives until Clear.
   std::string_view Add(std::string_view text);
   void Clear();
+  // Takes over the texts of `other`: their views stay valid until Clear here.
+  void Adopt(TTextArena&& other);
 
  private:
   static constexpr std::size_t kBlock = 1 << 20;

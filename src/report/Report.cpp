@@ -468,10 +468,12 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
   TAnalysis analysis(answers, progress);
   analysis.LocateMissingTargets = false;  // warnings give the message alone
   std::vector<std::string> targets, links;
-  analysis.OnLinkListsReady = [&](const TAnalysis& a) {
-    targets = a.TargetList();
-    links = a.LinkList();
-  };
+  // Only the links workbook and the JSON output show the lists.
+  if (!options.LinksFile.empty() || options.Json)
+    analysis.OnLinkListsReady = [&](const TAnalysis& a) {
+      targets = a.TargetList();
+      links = a.LinkList();
+    };
   try {
     analysis.RunAnalysis(options.File);
   } catch (const EFileIOError& e) {
