@@ -49,8 +49,8 @@ void TAnalysis::Clear() {
 void TAnalysis::ResetRun() {
   Clear();
   FTargets.Clear();
-  FLinks.Clear();
   FLinkParts = {};
+  FListsMade = false;
   FTargetList.clear();
   FLinkList.clear();
   FLineParts = {};
@@ -121,7 +121,8 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
   guard.Disarm();
   FProgress.Busy(false);
   FTargets.Clear();
-  FLinks.Clear();
+  FLinkParts = {};
+  FListsMade = false;
   FTargetList = {};
   FLinkList = {};
   FLineParts = {};
@@ -190,6 +191,7 @@ void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
   FLinesRead = 0;
   unsigned threads = FScanOptions.Threads;
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  FThreads = threads;
   if (threads < 2 || reader.FileSize() < 2 * FScanOptions.MinPartBytes ||
       !ScanParallel(reader, threads))
     ScanRest(reader, lineRead, 0, 0);
@@ -205,25 +207,21 @@ void TAnalysis::ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin,
   lines.reserve(bytes / 20);
   AdviseHugePages(lines.data(), lines.capacity() * sizeof(TLine));
   FTargets.Reserve(static_cast<std::size_t>(reader.FileSize()) / 500);
-  FLinks.Reserve(bytes / 100, bytes / 20);
+  TIdList& links = FLinkParts.emplace_back();
+  links.Reserve(bytes / 100, bytes / 20);
   TLiveEvents events(*this, begin, linesBefore);
-  TRangeScan scan{FEntries, lines, FLinks, events};
+  TRangeScan scan{FEntries, lines, links, events};
   scan.Run(reader, lineRead);
   FLinesRead += scan.LinesRead;
-  FLinkParts.push_back(FLinks.SortedDistinct());
-  FLinks.Clear();
 }
 
 void TAnalysis::FinishScan(const TReadGed& reader) {
   FIdentity = reader.File().Identity();
   FProgress.ShowProgress(false);
 
-  // The sorted labels are for those who take the lists; the check needs the set.
-  if (OnLinkListsReady || OnSaveLinks) FTargetList = FTargets.Sorted();
-  FLinkList = MergeSortedDistinct(std::move(FLinkParts));
-  FLinkParts = {};
+  FListsMade = false;
+  if (OnLinkListsReady) MakeLinkLists();
   FEntries.DropIndexes();
-  DropNullPointers();
 
   if (!FEntries.List.empty()) FillSorted();
   FProgress.ScanFinished(!FEntries.List.empty());

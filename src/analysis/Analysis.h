@@ -125,13 +125,16 @@ class TAnalysis {
   bool ScanParallel(TReadGed& reader, unsigned threads);
   bool MergePart(const TReadGed& whole, TScanPart& part, std::int64_t linesBefore);
   void FinishScan(const TReadGed& reader);
+  void MakeLinkLists();
+  // Distinct links without target, sorted as LinkList.
+  std::vector<std::string> MissingLinks();
   // The questions of the scan, asked in file order by either way of scanning.
   bool AskLevelGap(std::int32_t lastLevel, std::int32_t level, std::int64_t lineNo);
   void TakeLabel(std::string_view label, std::string_view recordTag, std::int64_t lineNo);
   void CountChildren(TRec& node);
   void TallyChild(std::uint32_t child);
   void FillSorted();
-  void DropNullPointers();
+  void DropNullPointers(std::vector<std::string>& links) const;
 
   TQuestions& FQuestions;
   TRunProgress& FProgress;
@@ -142,11 +145,13 @@ class TAnalysis {
   std::vector<TStats*> FSortedStats;
 
   TIdSet FTargets;
-  TIdList FLinks;
-  // Distinct links of scanned parts, each sorted, merged at the end of the scan.
-  std::vector<std::vector<std::string>> FLinkParts;
+  // Links of each scanned part as they came, in file order: sorted only for
+  // those who take the lists; the check itself sorts just the missing ones.
+  std::vector<TIdList> FLinkParts;
   std::vector<std::string> FTargetList;
   std::vector<std::string> FLinkList;
+  bool FListsMade = false;
+  unsigned FThreads = 1;  // of the last scan
   // Accepted lines, one list per scanned part, in file order.
   std::vector<std::vector<TLine>> FLineParts;
   std::int64_t FLinesRead = 0;

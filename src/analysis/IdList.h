@@ -18,6 +18,9 @@ class TIdList {
   void Reserve(std::size_t count, std::size_t bytes);
   // Distinct identifiers in the fixed path order.
   std::vector<std::string> SortedDistinct() const;
+  std::size_t Size() const { return FRefs.size(); }
+  // The i-th identifier added.
+  std::string_view At(std::size_t i) const { return Text(static_cast<std::uint32_t>(i)); }
 
  private:
   struct Ref {

@@ -2,25 +2,57 @@
 #include "Analysis.h"
 #include "LinkHolders.h"
 #include "QuestionTexts.h"
+#include "SideBySide.h"
 
 #include <algorithm>
 
 namespace tagmetry {
 
-void TAnalysis::DropNullPointers() {
+void TAnalysis::DropNullPointers(std::vector<std::string>& links) const {
   // GEDCOM 7's null pointer names no record: not a missing target, though the
   // line still counts as a link.
   if (!FCharset.VoidIsNull()) return;
-  FLinkList.erase(std::remove(FLinkList.begin(), FLinkList.end(), "VOID"), FLinkList.end());
+  links.erase(std::remove(links.begin(), links.end(), "VOID"), links.end());
+}
+
+void TAnalysis::MakeLinkLists() {
+  FTargetList = FTargets.Sorted();
+  std::vector<std::vector<std::string>> sorted(FLinkParts.size());
+  RunSideBySide(sorted.size(), FThreads, [&](std::size_t k) {
+    sorted[k] = FLinkParts[k].SortedDistinct();
+    FLinkParts[k].Clear();
+  });
+  FLinkParts = {};
+  FLinkList = MergeSortedDistinct(std::move(sorted));
+  DropNullPointers(FLinkList);
+  FListsMade = true;
+}
+
+std::vector<std::string> TAnalysis::MissingLinks() {
+  if (FListsMade) {
+    std::vector<std::string> missing;
+    for (const std::string& id : FLinkList)
+      if (!FTargets.Contains(id)) missing.push_back(id);
+    return missing;
+  }
+  // Each part's links without target, made distinct and sorted side by side:
+  // most files have none, and then nothing is sorted at all.
+  std::vector<std::vector<std::string>> missing(FLinkParts.size());
+  RunSideBySide(missing.size(), FThreads, [&](std::size_t k) {
+    const TIdList& links = FLinkParts[k];
+    TIdList without;
+    for (std::size_t i = 0; i < links.Size(); ++i)
+      if (!FTargets.Contains(links.At(i))) without.Add(links.At(i));
+    missing[k] = without.SortedDistinct();
+  });
+  std::vector<std::string> merged = MergeSortedDistinct(std::move(missing));
+  DropNullPointers(merged);
+  return merged;
 }
 
 void TAnalysis::CheckLinks() {
-  std::vector<std::string> missing;
-  const std::size_t count = FLinkList.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i % 1024 == 0 && FProgress.Cancelled()) throw ERunCancelled();
-    if (!FTargets.Contains(FLinkList[i])) missing.push_back(FLinkList[i]);
-  }
+  if (FProgress.Cancelled()) throw ERunCancelled();
+  const std::vector<std::string> missing = MissingLinks();
   std::vector<TLinkHolder> holders(missing.size());
   if (LocateMissingTargets && !missing.empty()) {
     holders = FindLinkHolders(FGedPath, FIdentity, missing, [this] { return FProgress.Cancelled(); });
@@ -35,10 +67,14 @@ void TAnalysis::CheckLinks() {
         FQuestions.Ask(MissingTargetQuestion(missing[i], h.Label, h.RecordTag, h.LineNo, FText));
     if (answer == TButton::IgnoreAll) asking = false;
     if (answer != TButton::Abort) continue;
-    if (FQuestions.Ask(SaveLinksQuestion()) == TButton::Yes && OnSaveLinks)
+    if (FQuestions.Ask(SaveLinksQuestion()) == TButton::Yes && OnSaveLinks) {
+      if (!FListsMade) MakeLinkLists();
       OnSaveLinks(*this);
+    }
     break;
   }
+  FLinkParts = {};
+  FListsMade = false;
   FLinkList.clear();
   FTargetList.clear();
   FTargets.Clear();

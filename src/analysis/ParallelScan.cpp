@@ -23,7 +23,6 @@ struct TScanPart {
   TEntryTables Entries;
   std::vector<TLine> Lines;
   TIdList Links;
-  std::vector<std::string> SortedLinks;
   // Labelled level-0 lines and level gaps, in file order, for the merge.
   struct TLabel {
     std::int64_t LineNo;
@@ -103,8 +102,6 @@ void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events,
   part.LinesRead = scan.LinesRead;
   part.DottedRecordTag = scan.DottedRecordTag;
   part.PhysicalLines = reader.PhysicalLinesRead();
-  part.SortedLinks = part.Links.SortedDistinct();
-  part.Links.Clear();
   part.Entries.DropIndexes();
 }
 
@@ -242,7 +239,7 @@ bool TAnalysis::MergePart(const TReadGed& whole, TScanPart& part, std::int64_t l
   FEntries.Adopt(counted->Entries);
   for (TLine& line : counted->Lines) line.Entry = global[line.Entry] & 0x1FFFFFFFu;
   FLineParts.push_back(std::move(counted->Lines));
-  FLinkParts.push_back(std::move(counted->SortedLinks));
+  FLinkParts.push_back(std::move(counted->Links));
   FLinesRead += counted->LinesRead;
   return endAt < 0;
 }

@@ -46,7 +46,7 @@ class TSeededAnswers : public tagmetry::TQuestions {
 };
 
 struct TRunResult {
-  Strings Entries, Sorted, Asked, Labels, Targets, Links, Stages;
+  Strings Entries, Sorted, Asked, Labels, Targets, Links, SavedTargets, SavedLinks, Stages;
   std::int64_t LinesRead = 0;
   std::string FileError, Thrown;
   bool Empty = false, Declined = false;
@@ -61,9 +61,15 @@ TRunResult Run(const std::string& path, unsigned seed, const TScanOptions& optio
   a.OnRecordLabel = [&](std::string_view label, std::string_view tag) {
     r.Labels.push_back(std::string(label) + '|' + std::string(tag));
   };
-  a.OnLinkListsReady = [&](const TAnalysis& an) {
-    r.Targets = an.TargetList();
-    r.Links = an.LinkList();
+  // Odd seeds leave the lists untaken: the check then sorts only what is missing.
+  if (seed % 2 == 0)
+    a.OnLinkListsReady = [&](const TAnalysis& an) {
+      r.Targets = an.TargetList();
+      r.Links = an.LinkList();
+    };
+  a.OnSaveLinks = [&](const TAnalysis& an) {
+    r.SavedTargets = an.TargetList();
+    r.SavedLinks = an.LinkList();
   };
   try {
     a.RunAnalysis(path);
@@ -95,6 +101,8 @@ void ExpectSame(const TRunResult& one, const TRunResult& many) {
   EXPECT_EQ(one.Labels, many.Labels);
   EXPECT_EQ(one.Targets, many.Targets);
   EXPECT_EQ(one.Links, many.Links);
+  EXPECT_EQ(one.SavedTargets, many.SavedTargets);
+  EXPECT_EQ(one.SavedLinks, many.SavedLinks);
   EXPECT_EQ(one.Stages, many.Stages);
   EXPECT_EQ(one.LinesRead, many.LinesRead);
   EXPECT_EQ(one.FileError, many.FileError);
