@@ -17,27 +17,36 @@ void TIdSet::Clear() {
   FCount = 0;
 }
 
-std::size_t TIdSet::Find(std::string_view id, std::uint64_t hash) const {
-  std::size_t i = hash & FMask;
+std::uint64_t TIdSet::KeyOf(std::string_view id) {
+  if (id.size() > 8) return HashNoCase(id);
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < id.size(); ++i)
+    key |= std::uint64_t{AsciiUpper(static_cast<unsigned char>(id[i]))} << (8 * i);
+  return key;
+}
+
+std::size_t TIdSet::Find(std::string_view id, std::uint64_t key) const {
+  std::size_t i = Spread(key) & FMask;
   for (;;) {
     const Slot& s = FTable[i];
     if (s.Offset == kEmpty) return i;
-    if (s.Hash == hash && EqualNoCase(View(s), id)) return i;
+    if (s.Key == key && s.Length == id.size() && (id.size() <= 8 || EqualNoCase(View(s), id)))
+      return i;
     i = (i + 1) & FMask;
   }
 }
 
 bool TIdSet::Contains(std::string_view id) const {
-  return FTable[Find(id, HashNoCase(id))].Offset != kEmpty;
+  return FTable[Find(id, KeyOf(id))].Offset != kEmpty;
 }
 
 bool TIdSet::Insert(std::string_view id) {
-  const std::uint64_t hash = HashNoCase(id);
-  const std::size_t i = Find(id, hash);
+  const std::uint64_t key = KeyOf(id);
+  const std::size_t i = Find(id, key);
   if (FTable[i].Offset != kEmpty) return false;
   if (FArena.size() + id.size() >= kEmpty) throw std::length_error("too many identifiers");
   Slot& s = FTable[i];
-  s.Hash = hash;
+  s.Key = key;
   s.Offset = static_cast<std::uint32_t>(FArena.size());
   s.Length = static_cast<std::uint32_t>(id.size());
   FArena.append(id);
@@ -62,7 +71,7 @@ void TIdSet::Rehash(std::size_t size) {
   FMask = FTable.size() - 1;
   for (const Slot& s : old) {
     if (s.Offset == kEmpty) continue;
-    std::size_t i = s.Hash & FMask;
+    std::size_t i = Spread(s.Key) & FMask;
     while (FTable[i].Offset != kEmpty) i = (i + 1) & FMask;
     FTable[i] = s;
   }

@@ -25,14 +25,20 @@ class TIdSet {
 
  private:
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
-  // Hash, place and length side by side: a probe reads one cache line.
+  // Key, place and length side by side: a probe reads one cache line. An
+  // identifier of up to eight bytes is its own key (its bytes, letters upper
+  // case), so most probes never read the arena; longer ones key by hash.
   struct Slot {
-    std::uint64_t Hash;
+    std::uint64_t Key;
     std::uint32_t Offset;
     std::uint32_t Length;
   };
+  static std::uint64_t KeyOf(std::string_view id);
+  static std::size_t Spread(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20);
+  }
   std::string_view View(const Slot& s) const { return {FArena.data() + s.Offset, s.Length}; }
-  std::size_t Find(std::string_view id, std::uint64_t hash) const;
+  std::size_t Find(std::string_view id, std::uint64_t key) const;
   void Grow();
   void Rehash(std::size_t size);
 
