@@ -179,11 +179,13 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
   TPartThreads workers(reader, parts, threads);
   std::int64_t linesBefore = 0;
   for (std::size_t k = 0; k < parts.size(); ++k) {
-    // Only this thread speaks to the progress seam.
-    while (!workers.WaitFor(k, std::chrono::milliseconds(50))) {
+    // Only this thread speaks to the progress seam, at least once a part.
+    bool done;
+    do {
+      done = workers.WaitFor(k, std::chrono::milliseconds(50));
       FProgress.Position(size > 0 ? static_cast<int>(workers.BytesRead() * 100 / size) : 0);
       if (FProgress.Cancelled()) throw ERunCancelled();
-    }
+    } while (!done);
     TScanPart& part = *parts[k];
     if (part.Error) std::rethrow_exception(part.Error);
     if (part.DottedRecordTag) {
@@ -198,6 +200,9 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
     linesBefore += part.PhysicalLines;
     parts[k].reset();
   }
+  // The parts may all have been read before the last question was answered:
+  // a file changed meanwhile ends the run as it would on one thread.
+  reader.File().CheckUnchanged();
   return true;
 }
 

@@ -34,35 +34,39 @@ TEST(ChangedFile, AFileCutWhileAQuestionWaitsEndsTheRunWithNothingKept) {
       {"duplicate, cut", "0 @X@ INDI\n0 @X@ INDI\n", false},
       {"gap, rewritten", "0 @X@ INDI\n1 BIRT\n3 DATE x\n", true},
   };
+  // On one thread, and on several, which may have read the whole file before asking.
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const std::string content = Asking(c.Question);
-    TempFile f(content);
-    fs::last_write_time(f.Path(), fs::last_write_time(f.Path()) - std::chrono::hours(24));
-    ScriptedQuestions q;
-    q.OnAsk = [&](const TQuestion&) {
-      if (c.SameLength) {
-        std::ofstream out(f.Path(), std::ios::binary | std::ios::trunc);
-        out << std::string(content.size(), '\n');
-      } else {
-        fs::resize_file(f.Path(), content.size() / 2);
+    for (const TScanOptions& options : {TScanOptions{1, 1, 1}, TScanOptions{2, 1, 4}}) {
+      SCOPED_TRACE(std::string(c.Name) + ", threads " + std::to_string(options.Threads));
+      const std::string content = Asking(c.Question);
+      TempFile f(content);
+      fs::last_write_time(f.Path(), fs::last_write_time(f.Path()) - std::chrono::hours(24));
+      ScriptedQuestions q;
+      q.OnAsk = [&](const TQuestion&) {
+        if (c.SameLength) {
+          std::ofstream out(f.Path(), std::ios::binary | std::ios::trunc);
+          out << std::string(content.size(), '\n');
+        } else {
+          fs::resize_file(f.Path(), content.size() / 2);
+        }
+      };
+      RecordingProgress p;
+      TAnalysis a(q, p);
+      a.SetScanOptions(options);
+      try {
+        a.RunAnalysis(f.Path());
+        ADD_FAILURE() << "no error";
+      } catch (const EFileChanged& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The file " + f.Path() + " changed while it was being read; open it again.");
       }
-    };
-    RecordingProgress p;
-    TAnalysis a(q, p);
-    try {
-      a.RunAnalysis(f.Path());
-      ADD_FAILURE() << "no error";
-    } catch (const EFileChanged& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "The file " + f.Path() + " changed while it was being read; open it again.");
+      EXPECT_EQ(q.Asked.size(), 1u);
+      EXPECT_TRUE(a.StatsList().empty());
+      EXPECT_TRUE(a.SortedStats().empty());
+      EXPECT_FALSE(p.HadEntries);
+      EXPECT_FALSE(p.IsBusy);
+      EXPECT_EQ(p.Shows, p.Hides);
     }
-    EXPECT_EQ(q.Asked.size(), 1u);
-    EXPECT_TRUE(a.StatsList().empty());
-    EXPECT_TRUE(a.SortedStats().empty());
-    EXPECT_FALSE(p.HadEntries);
-    EXPECT_FALSE(p.IsBusy);
-    EXPECT_EQ(p.Shows, p.Hides);
   }
 }
 

@@ -200,6 +200,27 @@ TEST(ParallelScan, QuestionsAndTheirEffectsAsOnOneThread) {
   }
 }
 
+// Cancels at its first poll while the file is read.
+class TCancelling : public tagmetry::test::RecordingProgress {
+ public:
+  bool Cancelled() const override { return !Stages.empty() && Stages.back() == "Reading file"; }
+};
+
+TEST(ParallelScan, CancelStopsEveryThreadAndKeepsNothing) {
+  tagmetry::test::TempFile f(Records(2000, "3 GAP x\n", 0, ""));
+  for (const TScanOptions& split : kSplits) {
+    tagmetry::test::ScriptedQuestions q;
+    TCancelling p;
+    TAnalysis a(q, p);
+    a.SetScanOptions(split);
+    EXPECT_THROW(a.RunAnalysis(f.Path()), tagmetry::ERunCancelled);
+    EXPECT_TRUE(q.Asked.empty());
+    EXPECT_TRUE(a.StatsList().empty());
+    EXPECT_FALSE(p.IsBusy);
+    EXPECT_GE(p.Hides, p.Shows);
+  }
+}
+
 TEST(ParallelScan, SplitsOnlyAtRecordStarts) {
   tagmetry::test::TempFile f("0 HEAD\n0 CONC x\n0 @A@ CONT y\n  0 @B@ INDI\n0 @C@ CONC z\r0 @D\r\n0 E\n");
   tagmetry::TGedFile file(f.Path());
