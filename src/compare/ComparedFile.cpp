@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <thread>
 
 #include "FileCharset.h"
 #include "FileErrors.h"
@@ -60,6 +61,10 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
   FProgress = std::make_unique<TProgress>(percent, cancel);
   FAnalysis = std::make_unique<TAnalysis>(*FAnswers, *FProgress);
   FAnalysis->LocateMissingTargets = false;  // the comparison keeps the message alone
+  // Both files are analysed at once: each takes half of the cores.
+  TScanOptions options;
+  options.Threads = std::max(1u, std::thread::hardware_concurrency() / 2);
+  FAnalysis->SetScanOptions(options);
   FAnalysis->OnRecordLabel = [this](std::string_view label, std::string_view tag) {
     FLabels.Add(label, tag);
   };
