@@ -44,9 +44,9 @@ int RecordTypes(TSaveFormat format, const std::string& ext, int argc, char** arg
     char type[32];
     std::snprintf(type, sizeof type, "R%07ld", i);
     const std::string& t = texts.emplace_back(type);
-    entries.push_back(std::make_unique<TStats>(t, 0, t, 'N', 0));
-    entries.push_back(std::make_unique<TStats>(texts.emplace_back(t + ".NAME,V"), 1, "NAME", 'V', 12));
-    entries.push_back(std::make_unique<TStats>(texts.emplace_back(t + ".NOTE,V"), 1, "NOTE", 'V', 40));
+    entries.push_back(std::make_unique<TStats>(t, 0, 0, t.size(), 'N', 0));
+    entries.push_back(std::make_unique<TStats>(texts.emplace_back(t + ".NAME,V"), 1, t.size() + 1, 4, 'V', 12));
+    entries.push_back(std::make_unique<TStats>(texts.emplace_back(t + ".NOTE,V"), 1, t.size() + 1, 4, 'V', 40));
   }
   for (auto& e : entries) sorted.push_back(e.get());
   const auto file = dir / ("bench_results." + ext);

@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "HugePages.h"
 #include "QuestionTexts.h"
 #include "ReadGed.h"
 #include "SortedSearch.h"
@@ -53,16 +52,10 @@ void TAnalysis::ResetRun() {
   FListsMade = false;
   FTargetList.clear();
   FLinkList.clear();
-  FLineParts = {};
+  FOccur.Clear();
   FMissingTargets = 0;
   FCharset = {};
   FText = {};
-}
-
-std::vector<TLine> TAnalysis::LineList() const {
-  std::vector<TLine> all;
-  for (const auto& part : FLineParts) all.insert(all.end(), part.begin(), part.end());
-  return all;
 }
 
 namespace {
@@ -125,7 +118,7 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
   FListsMade = false;
   FTargetList = {};
   FLinkList = {};
-  FLineParts = {};
+  FOccur.Clear();
   FProgress.Stage("Done");
 }
 
@@ -200,17 +193,14 @@ void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
 
 void TAnalysis::ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin,
                          std::int64_t linesBefore) {
-  // About one accepted line per 20 bytes and one record per 500; reserving
-  // spares the copies and rehashing of growth.
+  // About one record per 500 bytes and a link per 100; reserving spares the
+  // copies and rehashing of growth.
   const auto bytes = static_cast<std::size_t>(reader.FileSize() - begin);
-  std::vector<TLine>& lines = FLineParts.emplace_back();
-  lines.reserve(bytes / 20);
-  AdviseHugePages(lines.data(), lines.capacity() * sizeof(TLine));
   FTargets.Reserve(static_cast<std::size_t>(reader.FileSize()) / 500);
   TIdList& links = FLinkParts.emplace_back();
   links.Reserve(bytes / 100, bytes / 20);
   TLiveEvents events(*this, begin, linesBefore);
-  TRangeScan scan{FEntries, lines, links, events};
+  TRangeScan scan{FEntries, FOccur, links, events};
   scan.Run(reader, lineRead);
   FLinesRead += scan.LinesRead;
 }

@@ -16,6 +16,7 @@
 #include "FileCharset.h"
 #include "IdList.h"
 #include "IdSet.h"
+#include "OccurTally.h"
 #include "Questions.h"
 #include "RangeScan.h"
 #include "Stats.h"
@@ -53,7 +54,7 @@ class TAnalysis {
   // Forgets the entries of the last run.
   void Clear();
 
-  // Entries in the order they were made (TLine::Entry indexes this list).
+  // Entries in the order they were made (TStats::Index is the position here).
   const std::vector<TStats*>& StatsList() const { return FEntries.List; }
   const std::vector<TStats*>& SortedStats() const { return FSortedStats; }
   // Case-insensitive lookup of an entry by its path; nullptr when absent.
@@ -67,8 +68,6 @@ class TAnalysis {
   // (TargetList is only made when one of them is set).
   const std::vector<std::string>& TargetList() const { return FTargetList; }
   const std::vector<std::string>& LinkList() const { return FLinkList; }
-  // Every accepted line in file order (a copy: the scan keeps one list per part).
-  std::vector<TLine> LineList() const;
   std::int64_t LinesRead() const { return FLinesRead; }
   // Links without target the link check reported, or passed over after Ignore All.
   std::int64_t MissingTargets() const { return FMissingTargets; }
@@ -109,11 +108,6 @@ class TAnalysis {
   void CheckLinks();
 
  private:
-  // A line of the open record: its entry and the entries of its child lines.
-  struct TRec {
-    std::uint32_t Entry = 0;
-    std::vector<std::uint32_t> Children;
-  };
   class TLiveEvents;
   void ResetRun();
   void ScanLines(TReadGed& reader, bool lineRead);
@@ -131,8 +125,6 @@ class TAnalysis {
   // The questions of the scan, asked in file order by either way of scanning.
   bool AskLevelGap(std::int32_t lastLevel, std::int32_t level, std::int64_t lineNo);
   void TakeLabel(std::string_view label, std::string_view recordTag, std::int64_t lineNo);
-  void CountChildren(TRec& node);
-  void TallyChild(std::uint32_t child);
   void FillSorted();
   void DropNullPointers(std::vector<std::string>& links) const;
 
@@ -152,8 +144,8 @@ class TAnalysis {
   std::vector<std::string> FLinkList;
   bool FListsMade = false;
   unsigned FThreads = 1;  // of the last scan
-  // Accepted lines, one list per scanned part, in file order.
-  std::vector<std::vector<TLine>> FLineParts;
+  // Per-parent occurrences of the lines scanned so far.
+  TOccurTally FOccur;
   std::int64_t FLinesRead = 0;
   std::int64_t FMissingTargets = 0;
   std::string FGedPath;  // the file scanned, read again for where missing targets are linked
@@ -166,16 +158,6 @@ class TAnalysis {
   TFileCharset FCharset;
   TTextDecoder FText;
 
-  // Occurrence scratch, per entry.
-  std::vector<std::uint64_t> FTallyEpoch;
-  std::vector<std::uint32_t> FTallyCount;
-  // Listed children with MinOccur 1, per entry: FStillOne[FStillStart[e] ..
-  // + FStillCount[e]) of one shared list.
-  std::vector<std::uint32_t> FStillStart;
-  std::vector<std::uint32_t> FStillCount;
-  std::vector<std::uint32_t> FStillOne;
-  std::vector<std::uint32_t> FTally;                 // distinct children of one line
-  std::uint64_t FEpoch = 0;
 };
 
 }  // namespace tagmetry

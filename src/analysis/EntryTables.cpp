@@ -12,7 +12,7 @@ TStats& TEntryTables::Add(std::string_view key, std::uint64_t hash, int level, s
   if (List.size() >= (1u << 29)) throw std::length_error("too many distinct tag paths");
   const auto index = static_cast<std::uint32_t>(List.size());
   const std::string_view path = FTexts.Add(key);
-  TStats& entry = FStore.Add(path, level, path.substr(tagAt, tagLength), flag, size);
+  TStats& entry = FStore.Add(path, level, tagAt, tagLength, flag, size);
   entry.Index = index;
   List.push_back(&entry);
   FByKey.Insert(hash, index);
@@ -50,6 +50,7 @@ TStats& TEntryTables::Merge(TStats& other) {
   }
   TStats& e = *List[found];
   e.Count += other.Count;
+  e.MaxOccur = std::max(e.MaxOccur, other.MaxOccur);
   if (other.HasRecordSize && !e.HasRecordSize) {
     e.MinSize = other.MinSize;
     e.MaxSize = other.MaxSize;

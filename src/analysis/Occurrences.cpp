@@ -28,100 +28,21 @@ void TAnalysis::ListChildPaths() {
                                              first[e->Index + 1] - first[e->Index]);
 }
 
-void TAnalysis::TallyChild(std::uint32_t child) {
-  if (FTallyEpoch[child] != FEpoch) {
-    FTallyEpoch[child] = FEpoch;
-    FTallyCount[child] = 1;
-    FTally.push_back(child);
-  } else {
-    ++FTallyCount[child];
-  }
-}
-
-void TAnalysis::CountChildren(TRec& node) {
-  if (FLinesRead == 0 || node.Children.empty()) return;
-  ++FEpoch;
-  FTally.clear();
-  for (std::uint32_t c : node.Children) TallyChild(c);
-  for (std::uint32_t c : FTally) {
-    TStats& e = *FEntries.List[c];
-    e.MaxOccur = std::max<std::int64_t>(e.MaxOccur, FTallyCount[c]);
-  }
-  // Listed child paths this line lacks; each drops out of the list once its
-  // MinOccur is 0, so the work stays linear in the file.
-  std::uint32_t* still = FStillOne.data() + FStillStart[node.Entry];
-  std::uint32_t& count = FStillCount[node.Entry];
-  for (std::uint32_t i = 0; i < count;) {
-    const std::uint32_t q = still[i];
-    if (FTallyEpoch[q] != FEpoch) {
-      FEntries.List[q]->MinOccur = 0;
-      still[i] = still[--count];
-    } else {
-      ++i;
-    }
-  }
-  node.Children.clear();
-}
-
 void TAnalysis::ComputeOccurrences() {
+  // MaxOccur was counted with the lines; what remains is which listed child
+  // paths some parent line lacks.
   FProgress.ShowProgress(true);
   FProgress.Position(0);
   const std::size_t n = FEntries.List.size();
-  FTallyEpoch.assign(n, 0);
-  FTallyCount.assign(n, 0);
-  FStillStart.assign(n, 0);
-  FStillCount.assign(n, 0);
-  FStillOne.clear();
-  FStillOne.reserve(FChildArray.size());
-  for (TStats* e : FEntries.List) {
-    FStillStart[e->Index] = static_cast<std::uint32_t>(FStillOne.size());
-    for (TStats* c : e->ChildPaths)
-      if (c->MinOccur != 0) FStillOne.push_back(c->Index);
-    FStillCount[e->Index] = static_cast<std::uint32_t>(FStillOne.size() - FStillStart[e->Index]);
+  constexpr std::size_t kBlock = 4096;
+  for (std::size_t begin = 0; begin < n; begin += kBlock) {
+    if (FProgress.Cancelled()) throw ERunCancelled();
+    const std::size_t end = std::min(n, begin + kBlock);
+    FOccur.SettleMinOccur(FEntries.List, begin, end);
+    FProgress.Position(static_cast<int>(end * 100 / n));
   }
-  FEpoch = 0;
-
-  // The open record as a stack of lines, one per level: a line is finished
-  // (its children counted) when a line at its level or above arrives.
-  TRec open[7];
-  int top = -1;
-  auto finishDownTo = [&](int level) {
-    while (top >= level) CountChildren(open[top--]);
-  };
-
-  std::int64_t c = 0;
-  for (const auto& part : FLineParts) {
-    for (const TLine& line : part) {
-      ++c;
-      if (c % 32 == 0 && FLinesRead > 0) {
-        FProgress.Position(static_cast<int>(c * 100 / FLinesRead));
-        if (FProgress.Cancelled()) throw ERunCancelled();
-      }
-      const int level = line.Level;
-      if (level == 0) {
-        finishDownTo(0);
-      } else {
-        // Lines before the first record belong to no tree.
-        if (top < 0) continue;
-        finishDownTo(level);
-        if (top != level - 1) continue;
-        open[top].Children.push_back(line.Entry);
-      }
-      top = level;
-      open[top].Entry = line.Entry;
-      open[top].Children.clear();
-    }
-  }
-  finishDownTo(0);
-
+  FOccur.Clear();
   FProgress.ShowProgress(false);
-  FLineParts = {};
-  FTallyEpoch = {};
-  FTallyCount = {};
-  FStillStart = {};
-  FStillCount = {};
-  FStillOne = {};
-  FTally = {};
 }
 
 }  // namespace tagmetry

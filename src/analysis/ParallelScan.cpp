@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "Analysis.h"
-#include "HugePages.h"
 #include "ReadGed.h"
 #include "RecordSplit.h"
 
@@ -21,7 +20,7 @@ namespace tagmetry {
 struct TScanPart {
   std::int64_t Begin = 0, End = 0;
   TEntryTables Entries;
-  std::vector<TLine> Lines;
+  TOccurTally Occur;
   TIdList Links;
   // Labelled level-0 lines and level gaps, in file order, for the merge.
   struct TLabel {
@@ -90,14 +89,12 @@ void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events,
   TReadGed reader(whole.File(), part.Begin, part.End, kPartBlockBytes,
                   part.Begin == 0 && whole.HasByteOrderMark());
   const auto bytes = static_cast<std::size_t>(part.End - part.Begin);
-  part.Lines.reserve(bytes / 20);
-  AdviseHugePages(part.Lines.data(), part.Lines.capacity() * sizeof(TLine));
   part.Links.Reserve(bytes / 100, bytes / 20);
   if (events.Noting()) {
     part.Labels.reserve(bytes / 400);
     part.LabelTexts.reserve(bytes / 40);
   }
-  TRangeScan scan{part.Entries, part.Lines, part.Links, events};
+  TRangeScan scan{part.Entries, part.Occur, part.Links, events};
   scan.Run(reader, false, lineLimit);
   part.LinesRead = scan.LinesRead;
   part.DottedRecordTag = scan.DottedRecordTag;
@@ -242,8 +239,7 @@ bool TAnalysis::MergePart(const TReadGed& whole, TScanPart& part, std::int64_t l
   for (std::size_t i = 0; i < global.size(); ++i)
     global[i] = FEntries.Merge(*counted->Entries.List[i]).Index;
   FEntries.Adopt(counted->Entries);
-  for (TLine& line : counted->Lines) line.Entry = global[line.Entry] & 0x1FFFFFFFu;
-  FLineParts.push_back(std::move(counted->Lines));
+  FOccur.Merge(counted->Occur, global);
   FLinkParts.push_back(std::move(counted->Links));
   FLinesRead += counted->LinesRead;
   return endAt < 0;

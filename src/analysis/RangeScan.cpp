@@ -82,11 +82,12 @@ void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
     recordSize += size;
     if (level == 0) recordEntry = entry;
     if (entry->Index >= (1u << 29)) throw std::length_error("too many distinct tag paths");
-    Lines.push_back(TLine{entry->Index & 0x1FFFFFFFu, static_cast<std::uint32_t>(level) & 7u});
+    Occur.Line(Entries.List, entry->Index, level);
 
     if (level == 0 && !reader.XRef.empty()) Events.Label(reader.XRef, reader.Tag, reader.LineNo);
   }
   closeRecord();
+  Occur.Finish(Entries.List);
   LinesRead = counter;
 }
 

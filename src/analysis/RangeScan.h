@@ -1,5 +1,5 @@
 // The per-line work of the scan over a run of lines: tag paths, entries and
-// their counts, record sizes, the line list and the links. What needs asking
+// their counts, record sizes, per-parent occurrences and the links. What needs asking
 // or telling goes to TScanEvents, so the same loop serves the scan of a whole
 // file (asking at once) and of one part of it on another thread (noting what
 // to ask later, in file order).
@@ -11,17 +11,11 @@
 
 #include "EntryTables.h"
 #include "IdList.h"
+#include "OccurTally.h"
 
 namespace tagmetry {
 
 class TReadGed;
-
-// One accepted line of the file: its level (0..6) and its entry (index in
-// the entry list), packed into four bytes: the list holds every line of the file.
-struct TLine {
-  std::uint32_t Entry : 29;
-  std::uint32_t Level : 3;
-};
 
 class TScanEvents {
  public:
@@ -39,7 +33,7 @@ class TScanEvents {
 
 struct TRangeScan {
   TEntryTables& Entries;
-  std::vector<TLine>& Lines;
+  TOccurTally& Occur;
   TIdList& Links;
   TScanEvents& Events;
   // Logical lines read, the last one (where a scan was ended) included.

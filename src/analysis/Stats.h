@@ -14,20 +14,25 @@ namespace tagmetry {
 // the entry (the analysis run), and stay valid as long as the entry.
 class TStats {
  public:
-  // The entry made for the first line of a key; `tag` is cut to 10 bytes,
-  // fewer where that would split a UTF-8 character.
-  TStats(std::string_view path, std::int32_t level, std::string_view tag, char flag,
-         std::int64_t size)
+  // The entry made for the first line of a key: its own tag is
+  // path[tagAt, tagAt + tagLength), cut to 10 bytes, fewer where that would
+  // split a UTF-8 character.
+  TStats(std::string_view path, std::int32_t level, std::size_t tagAt, std::size_t tagLength,
+         char flag, std::int64_t size)
       : Path(path),
-        Tag(CutUtf8(tag, 10)),
         MinSize(level <= 0 ? 0 : size),
         MaxSize(level <= 0 ? 0 : size),
         TotalSize(level <= 0 ? 0 : size),
         Level(level),
-        Flag(flag) {}
+        Flag(flag) {
+    const std::string_view tag = CutUtf8(path.substr(tagAt, tagLength), 10);
+    FTagAt = static_cast<std::uint16_t>(tag.data() - path.data());
+    FTagLength = static_cast<std::uint8_t>(tag.size());
+  }
 
   std::string_view Path;   // the key, spelled as in the line seen first
-  std::string_view Tag;    // own tag, cut to 10 bytes (fewer not to split a UTF-8 character)
+  // Own tag, cut to 10 bytes (fewer not to split a UTF-8 character).
+  std::string_view Tag() const { return Path.substr(FTagAt, FTagLength); }
   std::int64_t Count = 1;  // lines; records for a level-0 entry
   // Value sizes below level 0; record sizes at level 0 (set by CloseRecord).
   std::int64_t MinSize;
@@ -43,6 +48,11 @@ class TStats {
   char Flag;  // 'L' link, 'V' value, 'N' no value
   // Level-0 entries take their sizes from whole records, as each one closes.
   bool HasRecordSize = false;
+
+ private:
+  // The tag as a place in Path: a garbage file holds millions of entries.
+  std::uint16_t FTagAt = 0;
+  std::uint8_t FTagLength = 0;
 };
 
 }  // namespace tagmetry

@@ -24,7 +24,7 @@ std::string SizeText(const TStats& e) {
 }
 
 std::string Indented(const TStats& e) {
-  return std::string(static_cast<std::size_t>(e.Level > 0 ? 4 * e.Level : 0), ' ').append(e.Tag);
+  return std::string(static_cast<std::size_t>(e.Level > 0 ? 4 * e.Level : 0), ' ').append(e.Tag());
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ std::string CompareJson(const TComparison& cmp) {
     JsonNumber(out, "level", e.Level);
     out += ',';
     JsonKey(out, "tag");
-    Json(out, text.Text(e.Tag));
+    Json(out, text.Text(e.Tag()));
     out += ',';
     JsonKey(out, "flag");
     Json(out, std::string(1, e.Flag));

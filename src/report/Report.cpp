@@ -387,7 +387,7 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
     out += "\n{\"path\":";
     Json(out, text.PathText(e.Path, kPathTagBytes));
     out += ",\"level\":" + std::to_string(e.Level) + ",\"tag\":";
-    Json(out, text.Text(e.Tag));
+    Json(out, text.Text(e.Tag()));
     out += ",\"flag\":";
     Json(out, std::string(1, e.Flag));
     out += ",\"count\":" + std::to_string(e.Count) + ",\"minSize\":" + std::to_string(e.MinSize) +

@@ -11,16 +11,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-Strings LineItems(const tagmetry::TAnalysis& a) {
-  Strings items;
-  for (const auto& l : a.LineList()) {
-    char lvl[8];
-    std::snprintf(lvl, sizeof lvl, "%2.2d", l.Level);
-    items.push_back(lvl + std::string(a.StatsList()[l.Entry]->Path));
-  }
-  return items;
-}
-
 TEST(Scan, EntriesListsAndLinesOfASmallFile) {
   Analysed r("0 HEAD\n1 SOUR x\n0 @I1@ INDI\n1 NAME A /B/\n0 TRLR\n");
   Strings firstSeen;
@@ -34,17 +24,18 @@ TEST(Scan, EntriesListsAndLinesOfASmallFile) {
   EXPECT_TRUE(r.Progress.HadEntries);
   EXPECT_FALSE(r.Progress.IsBusy);
   // The working lists are gone after the run.
-  EXPECT_TRUE(r.Analysis.LineList().empty());
   EXPECT_TRUE(r.Analysis.TargetList().empty());
 }
 
-TEST(Scan, LineListHoldsLevelAndEntryPerAcceptedLine) {
+TEST(Scan, LineOmittedAtALevelGapMakesNoEntry) {
   tagmetry::test::ScriptedQuestions q;
   tagmetry::test::RecordingProgress p;
   tagmetry::TAnalysis a(q, p);
   tagmetry::test::TempFile f("0 HEAD\n1 SOUR x\n0 @I1@ INDI\n1 NAME A /B/\n3 X y\n0 TRLR\n");
   a.ScanFile(f.Path());
-  EXPECT_EQ(LineItems(a), (Strings{"00HEAD", "01HEAD.SOUR,V", "00INDI", "01INDI.NAME,V", "00TRLR"}));
+  Strings paths;
+  for (const auto& e : a.StatsList()) paths.emplace_back(e->Path);
+  EXPECT_EQ(paths, (Strings{"HEAD", "HEAD.SOUR,V", "INDI", "INDI.NAME,V", "TRLR"}));
   EXPECT_EQ(a.LinesRead(), 6);
 }
 
@@ -133,7 +124,7 @@ TEST(Scan, LongTagsAreCut) {
   const auto& list = r.Analysis.StatsList();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[1]->Path, "INDI." + std::string(30, 'T') + ",V");
-  EXPECT_EQ(list[1]->Tag, std::string(10, 'T'));
+  EXPECT_EQ(list[1]->Tag(), std::string(10, 'T'));
   EXPECT_EQ(list[1]->Count, 2);
 }
 
@@ -186,12 +177,12 @@ TEST(Scan, ProgressMovesEvery32Lines) {
   for (int i = 0; i < 31; ++i) s31 += "0 NOTE x\n";
   for (int i = 0; i < 64; ++i) s64 += "0 NOTE x\n";
   Analysed r31(s31);
-  // Scan and occurrences both start at 0; nothing else for 31 lines.
-  EXPECT_EQ(r31.Progress.Positions, (std::vector<int>{0, 0}));
+  // The scan starts at 0 and says nothing else for 31 lines; the occurrence
+  // pass goes over the entries (here one) from 0 to 100.
+  EXPECT_EQ(r31.Progress.Positions, (std::vector<int>{0, 0, 100}));
   Analysed r64(s64);
-  // The scan shows the reader's position, one line read ahead; the
-  // occurrence pass counts lines handled.
-  EXPECT_EQ(r64.Progress.Positions, (std::vector<int>{0, 51, 100, 0, 50, 100}));
+  // The scan shows the reader's position, one line read ahead.
+  EXPECT_EQ(r64.Progress.Positions, (std::vector<int>{0, 51, 100, 0, 100}));
   EXPECT_EQ(r64.Progress.Shows, 2);
   EXPECT_EQ(r64.Progress.Hides, 2);
 }
@@ -258,7 +249,8 @@ class CancellingProgress : public tagmetry::test::RecordingProgress {
 };
 
 TEST(Scan, CancelStopsTheRunInEveryStage) {
-  // Enough lines and missing links that every stage polls more than once.
+  // Enough lines and missing links that reading and the link check poll
+  // more than once (occurrences go over four entries: one poll).
   std::string g = "0 HEAD\n";
   for (int i = 0; i < 5000; ++i)
     g += "0 @I" + std::to_string(i) + "@ INDI\n1 FAMS @F" + std::to_string(i) + "@\n";
@@ -269,7 +261,7 @@ TEST(Scan, CancelStopsTheRunInEveryStage) {
     int Polls;
   };
   for (const Case& c : {Case{"Reading file", 0}, Case{"Reading file", 100},
-                        Case{"Computing Occurrences", 0}, Case{"Computing Occurrences", 100},
+                        Case{"Computing Occurrences", 0},
                         Case{"Checking Links", 0}}) {
     SCOPED_TRACE(std::string(c.Stage) + " " + std::to_string(c.Polls));
     tagmetry::test::ScriptedQuestions q;

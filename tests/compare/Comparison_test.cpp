@@ -43,7 +43,7 @@ struct Compared {
 
 TEST(EntryStatus, EachStatus) {
   const auto entry = [](std::int64_t count, std::int64_t total, std::int64_t lo, std::int64_t hi) {
-    TStats e("INDI.NAME,V", 1, "NAME", 'V', lo);
+    TStats e("INDI.NAME,V", 1, 5, 4, 'V', lo);
     e.Count = count;
     e.TotalSize = total;
     e.MinSize = lo;

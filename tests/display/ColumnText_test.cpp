@@ -36,7 +36,10 @@ TEST(ColumnText, IntWithCommas) {
     EXPECT_EQ(IntWithCommas(t.Value, t.FromDigits), t.Text) << t.Value << " from " << t.FromDigits;
 }
 
-TStats Entry(int level, const char* tag) { return TStats("X", level, tag, 'V', 1); }
+TStats Entry(int level, const char* tag) {
+  const std::string_view path(tag);
+  return TStats(path, level, 0, path.size(), 'V', 1);
+}
 
 TEST(ColumnText, TagsAndMarks) {
   TStats indi = Entry(0, "INDI");

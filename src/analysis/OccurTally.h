@@ -1,0 +1,80 @@
+// Per-parent occurrences counted while the lines are scanned, so no list of
+// every line is kept: the most lines of a path under one parent line
+// (MaxOccur) at once, and for each pair of parent and child entry how many
+// parent lines hold the child, which settles MinOccur once the child paths
+// are listed.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "Stats.h"
+
+namespace tagmetry {
+
+class TOccurTally {
+ public:
+  // One accepted line, in file order: its entry (index in `list`) and level.
+  void Line(const std::vector<TStats*>& list, std::uint32_t entry, int level) {
+    if (level == 0) {
+      FinishDownTo(list, 0);
+    } else {
+      // Lines before the first record belong to no tree.
+      if (FTop < 0) return;
+      FinishDownTo(list, level);
+      if (FTop != level - 1) return;
+      FOpen[FTop].Children.push_back(entry);
+    }
+    FTop = level;
+    FOpen[FTop].Entry = entry;
+    FOpen[FTop].Children.clear();
+  }
+  // Counts the lines still open: the end of a scanned run of lines.
+  void Finish(const std::vector<TStats*>& list) { FinishDownTo(list, 0); }
+
+  // Adds the tally of a later part of the file, whose entry i is entry
+  // `global[i]` here (MaxOccur merges with the entries themselves).
+  void Merge(const TOccurTally& part, const std::vector<std::uint32_t>& global);
+  // Sets MinOccur 0 for each listed child path that some line of its parent
+  // path with children lacks, for the parents list[begin, end); ChildPaths
+  // must be listed.
+  void SettleMinOccur(const std::vector<TStats*>& list, std::size_t begin, std::size_t end) const;
+  void Clear();
+
+ private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  struct TOpen {
+    std::uint32_t Entry = 0;
+    std::vector<std::uint32_t> Children;
+  };
+  void FinishDownTo(const std::vector<TStats*>& list, int level) {
+    while (FTop >= level) CountChildren(list, FOpen[FTop--]);
+  }
+  void CountChildren(const std::vector<TStats*>& list, TOpen& line);
+  void AddHits(std::uint32_t parent, std::uint32_t child, std::uint64_t n);
+  void AddParentLines(std::uint32_t parent, std::uint64_t n);
+  std::uint64_t Hits(std::uint32_t parent, std::uint32_t child) const;
+  std::uint64_t ParentLines(std::uint32_t parent) const;
+  // Adds `n` to a 32-bit count; what does not fit goes to the pair's count.
+  void AddTo(std::uint32_t& count, std::uint64_t n, std::uint64_t pair);
+  void Grow(std::size_t entries);
+
+  TOpen FOpen[7];
+  int FTop = -1;
+  // Per entry, twelve bytes (a garbage file has millions of entries): its
+  // lines that had children; the first parent entry it was seen under and
+  // the lines of that parent holding it.
+  struct TCounts {
+    std::uint32_t ParentLines = 0;
+    std::uint32_t FirstParent = kNone;
+    std::uint32_t FirstHits = 0;
+  };
+  std::vector<TCounts> FCounts;
+  // By (parent << 32 | child): hits under other parents (a path under both
+  // "BIRT Y" and a bare "BIRT"), and what outgrows 32 bits; child kNone
+  // holds a parent's own lines.
+  std::unordered_map<std::uint64_t, std::uint64_t> FMore;
+};
+
+}  // namespace tagmetry
