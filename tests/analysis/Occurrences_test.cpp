@@ -59,6 +59,10 @@ TEST(Occurrences, EdgeCases) {
   EXPECT_TRUE(Children(notes, "INDI.NOTE,L").empty());
   EXPECT_EQ(Children(notes, "INDI.NOTE,V"), std::vector<std::string>{"INDI.NOTE.SOUR,L"});
   EXPECT_EQ(Occur(notes, "INDI.NOTE.SOUR,L"), Pair(1, 1));
+  // A child under lines of both variants: only the listed variant's lines decide.
+  Analysed both("0 @I1@ INDI\n1 BIRT Y\n2 DATE 1900\n0 @I2@ INDI\n1 BIRT\n2 PLAC X\n2 PLAC Y\n");
+  EXPECT_EQ(Occur(both, "INDI.BIRT.DATE,V"), Pair(1, 1));
+  EXPECT_EQ(Occur(both, "INDI.BIRT.PLAC,V"), Pair(0, 2));
 
   // A child spelled in another letter case counts for its entry.
   Analysed cased("0 @I1@ INDI\n1 NAME a\n1 Name b\n");
