@@ -42,7 +42,8 @@ std::u32string DecodeUtf8(std::string_view s) {
       out += 0xFFFD;  // cut sequence; cannot happen for valid input
       break;
     }
-    for (int k = 1; k <= n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     out += c;
     i += static_cast<std::size_t>(n) + 1;
   }

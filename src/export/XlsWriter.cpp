@@ -59,7 +59,7 @@ class TBytes {
   }
   std::size_t Size() const { return B.size(); }
   void Patch32(std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) B[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) B[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
   }
 };
 

@@ -24,7 +24,8 @@ std::string UpperAscii(std::string_view s) {
 
 std::uint64_t HashNoCase(std::string_view s) {
   std::uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : s) {
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
     h ^= AsciiUpper(c);
     h *= 0x100000001b3ull;
   }
@@ -138,7 +139,8 @@ std::string ToDisplayText(std::string_view bytes) {
   if (IsValidUtf8(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
-  for (unsigned char c : bytes) {
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c < 0x80) out += static_cast<char>(c);
     else if (c < 0xA0) AppendUtf8(out, kCp1252High[c - 0x80]);
     else AppendUtf8(out, c);

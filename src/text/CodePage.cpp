@@ -23,8 +23,8 @@ THigh Build(const char* iconvName) {
     // One byte must give exactly one code point; anything else is undefined.
     if (iconv(cd, &pin, &inLeft, &pout, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0 &&
         outLeft == sizeof out - 4)
-      table[b - 0x80] = static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) |
-                                              (static_cast<std::uint32_t>(out[3]) << 24));
+      table[b - 0x80] = static_cast<char32_t>(std::uint32_t{out[0]} | (std::uint32_t{out[1]} << 8) |
+                                              (std::uint32_t{out[2]} << 16) | (std::uint32_t{out[3]} << 24));
   }
   iconv_close(cd);
   return table;

@@ -11,8 +11,8 @@ namespace tagmetry {
 namespace {
 
 bool AllAscii(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
+  for (const char ch : s)
+    if (static_cast<unsigned char>(ch) >= 0x80) return false;
   return true;
 }
 
@@ -48,7 +48,8 @@ std::string SingleByte(std::string_view s, TCharset charset) {
   const auto& high = CodePageHigh(charset);
   std::string out;
   out.reserve(s.size() + s.size() / 2);
-  for (unsigned char c : s) {
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c < 0x80)
       out += static_cast<char>(c);
     else
