@@ -17,6 +17,10 @@ class TIdSet {
   // False when an identifier equal without regard to case is already there.
   bool Insert(std::string_view id);
   bool Contains(std::string_view id) const;
+  // Starts fetching the slot where `id` is looked for: a run of lookups that
+  // prefetches a few ahead waits far less on memory once the set outgrows
+  // the caches.
+  void Prefetch(std::string_view id) const { __builtin_prefetch(&FTable[Spread(KeyOf(id)) & FMask]); }
   std::size_t Size() const { return FCount; }
   // Room for about `count` identifiers without growing.
   void Reserve(std::size_t count);
@@ -34,8 +38,15 @@ class TIdSet {
     std::uint32_t Length;
   };
   static std::uint64_t KeyOf(std::string_view id);
+  // Every key bit must reach the low bits the table uses: labels such as
+  // I1234567 differ only in their last bytes, the top bits of a short key.
   static std::size_t Spread(std::uint64_t key) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20);
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDull;
+    key ^= key >> 33;
+    key *= 0xC4CEB9FE1A85EC53ull;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key);
   }
   std::string_view View(const Slot& s) const { return {FArena.data() + s.Offset, s.Length}; }
   std::size_t Find(std::string_view id, std::uint64_t key) const;

@@ -8,6 +8,11 @@
 
 namespace tagmetry {
 
+namespace {
+// Lookups started ahead of the one being made.
+constexpr std::size_t kLookAhead = 16;
+}  // namespace
+
 void TAnalysis::DropNullPointers(std::vector<std::string>& links) const {
   // GEDCOM 7's null pointer names no record: not a missing target, though the
   // line still counts as a link.
@@ -31,8 +36,10 @@ void TAnalysis::MakeLinkLists() {
 std::vector<std::string> TAnalysis::MissingLinks() {
   if (FListsMade) {
     std::vector<std::string> missing;
-    for (const std::string& id : FLinkList)
-      if (!FTargets.Contains(id)) missing.push_back(id);
+    for (std::size_t i = 0; i < FLinkList.size(); ++i) {
+      if (i + kLookAhead < FLinkList.size()) FTargets.Prefetch(FLinkList[i + kLookAhead]);
+      if (!FTargets.Contains(FLinkList[i])) missing.push_back(FLinkList[i]);
+    }
     return missing;
   }
   // Each part's links without target, made distinct and sorted side by side:
@@ -41,8 +48,10 @@ std::vector<std::string> TAnalysis::MissingLinks() {
   RunSideBySide(missing.size(), FThreads, [&](std::size_t k) {
     const TIdList& links = FLinkParts[k];
     TIdList without;
-    for (std::size_t i = 0; i < links.Size(); ++i)
+    for (std::size_t i = 0; i < links.Size(); ++i) {
+      if (i + kLookAhead < links.Size()) FTargets.Prefetch(links.At(i + kLookAhead));
       if (!FTargets.Contains(links.At(i))) without.Add(links.At(i));
+    }
     missing[k] = without.SortedDistinct();
   });
   std::vector<std::string> merged = MergeSortedDistinct(std::move(missing));
