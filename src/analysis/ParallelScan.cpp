@@ -44,6 +44,7 @@ struct TScanPart {
 namespace {
 
 constexpr std::size_t kPartBlockBytes = std::size_t{256} << 10;
+constexpr std::size_t kLabelsAhead = 8;
 
 // Ends a part's scan when the run no longer needs it.
 struct EPartStopped {};
@@ -216,8 +217,13 @@ bool TAnalysis::MergePart(const TReadGed& whole, TScanPart& part, std::int64_t l
         break;
       }
     } else {
-      const TScanPart::TLabel& l = part.Labels[li++];
       const std::string_view texts(part.LabelTexts);
+      // The label set outgrows the caches on a large file: fetch ahead.
+      if (li + kLabelsAhead < part.Labels.size()) {
+        const TScanPart::TLabel& next = part.Labels[li + kLabelsAhead];
+        FTargets.Prefetch(texts.substr(next.At, next.Length));
+      }
+      const TScanPart::TLabel& l = part.Labels[li++];
       TakeLabel(texts.substr(l.At, l.Length), texts.substr(l.At + l.Length, l.TagLength),
                 linesBefore + l.LineNo);
     }
