@@ -9,7 +9,7 @@ namespace tagmetry {
 
 TStats& TEntryTables::Add(std::string_view key, std::uint64_t hash, int level, std::size_t tagAt,
                           std::size_t tagLength, char flag, std::int64_t size) {
-  if (List.size() >= (1u << 29)) throw std::length_error("too many distinct tag paths");
+  if (List.size() >= TKeyIndex::kMaxEntries - 1) throw std::length_error("too many distinct tag paths");
   const auto index = static_cast<std::uint32_t>(List.size());
   const std::string_view path = FTexts.Add(key);
   TStats& entry = FStore.Add(path, level, tagAt, tagLength, flag, size);
@@ -21,7 +21,11 @@ TStats& TEntryTables::Add(std::string_view key, std::uint64_t hash, int level, s
 
 TStats& TEntryTables::EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
                                std::size_t tagLength, std::int64_t size, bool& created) {
-  std::uint32_t& slot = Keys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
+  std::uint32_t none = TKeyTable::kNone;
+  std::uint32_t& slot =
+      node == TKeyTable::kNone
+          ? none
+          : Keys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
   created = false;
   if (slot != TKeyTable::kNone) return *List[slot];
   const std::uint64_t hash = HashNoCase(key);
@@ -42,7 +46,7 @@ TStats& TEntryTables::Merge(TStats& other) {
   const std::uint64_t hash = HashNoCase(other.Path);
   const std::uint32_t found = FByKey.Find(other.Path, hash);
   if (found == TKeyIndex::kNone) {
-    if (List.size() >= (1u << 29)) throw std::length_error("too many distinct tag paths");
+    if (List.size() >= TKeyIndex::kMaxEntries - 1) throw std::length_error("too many distinct tag paths");
     other.Index = static_cast<std::uint32_t>(List.size());
     List.push_back(&other);
     FByKey.Insert(hash, other.Index);

@@ -25,7 +25,8 @@ class TEntryTables {
   std::vector<TStats*> List;
   TKeyTable Keys;
 
-  // The entry of a (path node, flag) pair whose node slot is still empty: the
+  // The entry of a (path node, flag) pair whose node slot is still empty, or
+  // of a line whose path has no node (kNone): the
   // one with an equal key (tags holding "." or "," can spell a key alike), or
   // a new one for this first line (`created`).
   TStats& EntryFor(std::uint32_t node, std::string_view key, int level, char flag,

@@ -1,6 +1,6 @@
 // Entries by their whole key, letter case ignored: open addressing over entry
-// numbers, the keys themselves read from the entries, so a key costs eight
-// bytes here instead of a node, a copy of its text and a bucket.
+// numbers, the keys themselves read from the entries, so a key costs four to
+// eight bytes here instead of a node, a copy of its text and a bucket.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,8 @@ namespace tagmetry {
 class TKeyIndex {
  public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // Entry numbers stay below this (the scan refuses more).
+  static constexpr std::uint32_t kMaxEntries = 1u << 29;
 
   explicit TKeyIndex(const std::vector<TStats*>& entries) : FEntries(entries) { Clear(); }
   void Clear();
@@ -23,12 +25,17 @@ class TKeyIndex {
   void Insert(std::uint64_t hash, std::uint32_t entry);
 
  private:
-  struct Slot {
-    std::uint32_t Hash;
-    std::uint32_t Entry;
-  };
+  // A slot is the entry number and the top three bits of its hash, which
+  // spare most probes a visit to an entry of another key.
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+  static std::uint32_t Fingerprint(std::uint32_t hash) { return hash & ~(kMaxEntries - 1); }
+  void Place(std::uint32_t hash, std::uint32_t entry);
+  void Grow();
   const std::vector<TStats*>& FEntries;
-  std::vector<Slot> FTable;
+  std::vector<std::uint32_t> FTable;
+  // Each entry's hash, by entry number: growing places them again without
+  // visiting a single entry.
+  std::vector<std::uint32_t> FHashes;
   std::size_t FMask = 0;
   std::size_t FCount = 0;
 };

@@ -40,8 +40,8 @@ std::uint32_t TKeyTable::Find(std::uint32_t parent, std::string_view tag) {
     if (node.Hash == h && node.Parent == parent && EqualNoCase(TagOf(node), tag)) return n;
     i = (i + 1) & FMask;
   }
-  if (tag.size() > 255 || FTags.size() + tag.size() > 0xFFFFFFFFu || FNodes.size() >= kNone)
-    throw std::length_error("too many distinct tag paths");
+  if (FNodes.size() >= kMaxNodes) return kNone;
+  if (tag.size() > 255) throw std::length_error("tag too long for a path node");
   const auto id = static_cast<std::uint32_t>(FNodes.size());
   FNodes.push_back(Node{parent, h, static_cast<std::uint32_t>(FTags.size()), {kNone, kNone, kNone},
                         static_cast<std::uint8_t>(tag.size())});

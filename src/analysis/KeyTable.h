@@ -1,6 +1,9 @@
 // Tag-path nodes: a flagless path is its parent node plus one tag (cut to 30
 // bytes, letter case ignored), so a line finds its entry with one hashed probe
-// of (parent, tag) instead of building and upper-casing its key.
+// of (parent, tag) instead of building and upper-casing its key. The nodes
+// serve the paths a file repeats; past kMaxNodes no more are made, and lines
+// below a path without a node are found by their whole key instead, so a
+// garbage file of millions of distinct paths costs no node for each.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +17,12 @@ class TKeyTable {
  public:
   static constexpr std::uint32_t kRoot = 0;
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr std::size_t kMaxNodes = std::size_t{1} << 16;
 
   TKeyTable();
   void Clear();
-  // The node for `tag` (at most 255 bytes) below `parent`, made when new.
+  // The node for `tag` (at most 255 bytes) below `parent`, made when new;
+  // kNone when it is new and the table is full.
   std::uint32_t Child(std::uint32_t parent, std::string_view tag) {
     if (tag.size() > 8) return Find(parent, tag);
     std::uint64_t word = 0;

@@ -49,8 +49,9 @@ void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
 
     const std::string_view tagCut = PathTag(reader.Tag);
     pathTags[level].assign(tagCut);
+    const std::uint32_t parent = level == 0 ? TKeyTable::kRoot : pathNodes[level - 1];
     const std::uint32_t node =
-        Entries.Keys.Child(level == 0 ? TKeyTable::kRoot : pathNodes[level - 1], tagCut);
+        parent == TKeyTable::kNone ? TKeyTable::kNone : Entries.Keys.Child(parent, tagCut);
     pathNodes[level] = node;
 
     const auto size = static_cast<std::int64_t>(value.size());
@@ -62,7 +63,9 @@ void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
 
     bool created;
     const std::uint32_t slot =
-        Entries.Keys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
+        node == TKeyTable::kNone
+            ? TKeyTable::kNone
+            : Entries.Keys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
     TStats* entry;
     if (slot != TKeyTable::kNone) {
       entry = Entries.List[slot];

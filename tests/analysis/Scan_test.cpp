@@ -231,6 +231,24 @@ TEST(Scan, KeysSpelledAlikeShareOneEntry) {
   EXPECT_EQ(r.Analysis.StatsList().size(), 3u);
 }
 
+TEST(Scan, PathsBeyondTheNodeTableAreFoundByTheirKeys) {
+  // More distinct paths than the node table takes; the paths made after it is
+  // full, their children and their case variants must still share entries.
+  std::string s = "0 @I1@ INDI\n";
+  for (std::size_t i = 0; i < tagmetry::TKeyTable::kMaxNodes + 10; ++i)
+    s += "1 T" + std::to_string(i) + "\n";
+  s += "1 LATE x\n2 DATE d\n0 @I2@ INDI\n1 late y\n2 date e\n2 DATE\n1 NAME n\n1 T5\n";
+  Analysed r(s);
+  EXPECT_EQ(r.Entry("INDI")->Count, 2);
+  EXPECT_EQ(r.Entry("INDI.LATE,V")->Count, 2);
+  EXPECT_EQ(r.Entry("INDI.LATE.DATE,V")->Count, 2);
+  EXPECT_EQ(r.Entry("INDI.LATE.DATE,V")->Path, "INDI.LATE.DATE,V");
+  EXPECT_EQ(r.Entry("INDI.LATE.DATE,N")->Count, 1);
+  EXPECT_EQ(r.Entry("INDI.NAME,V")->Count, 1);
+  EXPECT_EQ(r.Entry("INDI.T5,N")->Count, 2);
+  EXPECT_EQ(r.Analysis.StatsList().size(), tagmetry::TKeyTable::kMaxNodes + 10 + 5);
+}
+
 }  // namespace
 
 // A progress seam that reports a cancel once `stage` has begun and `polls`
