@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (e->Level > 0 && e->MaxOccur < 1 && e->Count > 0 && analysis.LinesRead() > 0) {
       // Every counted line below level 0 lies under some parent line, unless
       // it came before the first record.
-      if (!e->Path.empty() && e->Path[0] != '.') std::abort();
+      if (!e->Path().empty() && e->Path()[0] != '.') std::abort();
     }
-    for (const tagmetry::TStats* c : e->ChildPaths)
+    for (const tagmetry::TStats* c : e->ChildPaths())
       if (c->Level != e->Level + 1) std::abort();
   }
   const std::string encoding = tagmetry::DescribeCharset(analysis.FileCharset(), path);

@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t pick = 0; pick < 4 && pick < size; ++pick) {
     const std::uint8_t b = data[size - 1 - pick];
     const TStats& entry = *sorted[b % sorted.size()];
-    if (!CanView(entry.Path)) continue;
+    if (!CanView(entry.Path())) continue;
     try {
-      TRecordViewer viewer(path, std::string(entry.Path));
+      TRecordViewer viewer(path, std::string(entry.Path()));
       std::int64_t rows = 0, lastRecord = 0;
       auto seen = [&](std::int64_t recordNo) {
         if (recordNo < lastRecord) std::abort();  // file order

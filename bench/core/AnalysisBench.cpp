@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     double s0 = CpuNow();
     b.ScanFile(file);
     double s1 = CpuNow();
-    b.ListChildPaths();
     b.ComputeOccurrences();
+    b.ListChildPaths();
     double s2 = CpuNow();
     b.CheckLinks();
     double s3 = CpuNow();

@@ -99,8 +99,8 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
       ScanLines(*reader, true);
       reader.reset();
       FProgress.Stage("Computing Occurrences");
-      ListChildPaths();
       ComputeOccurrences();
+      ListChildPaths();
       FProgress.Stage("Checking Links");
       if (OnLinkListsReady) OnLinkListsReady(*this);
       CheckLinks();
@@ -220,7 +220,7 @@ void TAnalysis::FinishScan(const TReadGed& reader) {
 void TAnalysis::FillSorted() {
   FSortedStats = FEntries.List;
   std::sort(FSortedStats.begin(), FSortedStats.end(),
-            [](const TStats* a, const TStats* b) { return PathCompare(a->Path, b->Path) < 0; });
+            [](const TStats* a, const TStats* b) { return PathCompare(a->Path(), b->Path()) < 0; });
 }
 
 TStats* TAnalysis::FindEntry(std::string_view path) const {

@@ -103,8 +103,9 @@ class TAnalysis {
 
   // Steps of the run, public so tests can drive them on their own.
   void ScanFile(const std::string& gedPath);
-  void ListChildPaths();
+  // MinOccur needs the scan's tally, which it frees; the child lists come after.
   void ComputeOccurrences();
+  void ListChildPaths();
   void CheckLinks();
 
  private:
@@ -133,7 +134,7 @@ class TAnalysis {
   TScanOptions FScanOptions;
 
   TEntryTables FEntries;
-  std::vector<TStats*> FChildArray;   // every entry's ChildPaths, one after another
+  std::vector<TStats*> FChildArray;   // every entry's ChildPaths, each ended by a null
   std::vector<TStats*> FSortedStats;
 
   TIdSet FTargets;

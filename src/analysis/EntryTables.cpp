@@ -43,8 +43,8 @@ TStats& TEntryTables::EntryFor(std::uint32_t node, std::string_view key, int lev
 }
 
 TStats& TEntryTables::Merge(TStats& other) {
-  const std::uint64_t hash = HashNoCase(other.Path);
-  const std::uint32_t found = FByKey.Find(other.Path, hash);
+  const std::uint64_t hash = HashNoCase(other.Path());
+  const std::uint32_t found = FByKey.Find(other.Path(), hash);
   if (found == TKeyIndex::kNone) {
     if (List.size() >= TKeyIndex::kMaxEntries - 1) throw std::length_error("too many distinct tag paths");
     other.Index = static_cast<std::uint32_t>(List.size());

@@ -99,17 +99,6 @@ void TOccurTally::Merge(const TOccurTally& part, const std::vector<std::uint32_t
   }
 }
 
-void TOccurTally::SettleMinOccur(const std::vector<TStats*>& list, std::size_t begin,
-                                 std::size_t end) const {
-  for (std::size_t i = begin; i < end; ++i) {
-    const TStats* p = list[i];
-    const std::uint64_t lines = ParentLines(p->Index);
-    if (lines == 0) continue;
-    for (TStats* c : p->ChildPaths)
-      if (Hits(p->Index, c->Index) < lines) c->MinOccur = 0;
-  }
-}
-
 void TOccurTally::Clear() {
   for (TOpen& o : FOpen) o.Children = {};
   FTop = -1;

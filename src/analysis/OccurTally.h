@@ -36,10 +36,11 @@ class TOccurTally {
   // Adds the tally of a later part of the file, whose entry i is entry
   // `global[i]` here (MaxOccur merges with the entries themselves).
   void Merge(const TOccurTally& part, const std::vector<std::uint32_t>& global);
-  // Sets MinOccur 0 for each listed child path that some line of its parent
-  // path with children lacks, for the parents list[begin, end); ChildPaths
-  // must be listed.
-  void SettleMinOccur(const std::vector<TStats*>& list, std::size_t begin, std::size_t end) const;
+  // Sets MinOccur 0 when some line of `parent` with children lacks `child`.
+  void Settle(const TStats& parent, TStats& child) const {
+    const std::uint64_t lines = ParentLines(parent.Index);
+    if (lines != 0 && Hits(parent.Index, child.Index) < lines) child.MinOccur = 0;
+  }
   void Clear();
 
  private:

@@ -29,7 +29,7 @@ void TMainForm::ResultGridClick() {
   if (ViewMode == Statistics) {
     const bool known = row < static_cast<int>(FRowEntries.size());
     const TStats* entry = known ? FRowEntries[static_cast<std::size_t>(row)] : nullptr;
-    if (entry && CanView(entry->Path)) ViewGroup->show();
+    if (entry && CanView(entry->Path())) ViewGroup->show();
   } else if (ViewMode == Viewing) {
     ShowValue();
   }
@@ -50,8 +50,8 @@ void TMainForm::StartView() {
     SavedTopRow = ResultGrid->verticalScrollBar()->value();
     if (SavedRow < 0 || SavedRow >= static_cast<int>(FRowEntries.size())) return;
     const TStats* entry = FRowEntries[static_cast<std::size_t>(SavedRow)];
-    if (!entry || !CanView(entry->Path)) return;
-    FViewPath = entry->Path;
+    if (!entry || !CanView(entry->Path())) return;
+    FViewPath = entry->Path();
     FRowEntries.clear();
     SetColumns({{QStringLiteral("Record No."), 70},
                 {DisplayPath(FAnalysis->Text(), DataColumnTitle(FViewPath), kPathTagBytes), 293}},

@@ -12,7 +12,7 @@ namespace {
 
 // The tags of a key without its flag, upper-cased as keys are matched.
 std::string TagsOf(const TStats& entry) {
-  std::string_view path = entry.Path;
+  std::string_view path = entry.Path();
   if (entry.Level > 0 && path.size() >= 2 && path[path.size() - 2] == ',') path.remove_suffix(2);
   return UpperAscii(path);
 }

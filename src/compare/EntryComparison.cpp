@@ -53,7 +53,7 @@ std::vector<TCompareRow> CompareEntries(const std::vector<const std::vector<TSta
       for (const TStats* e : *files[i]) items.push_back({e, i});
   const auto rank = [&](std::size_t file) { return file == reference ? 0 : file + 1; };
   std::sort(items.begin(), items.end(), [&](const TItem& a, const TItem& b) {
-    const int c = PathCompareNoCase(a.Entry->Path, b.Entry->Path);
+    const int c = PathCompareNoCase(a.Entry->Path(), b.Entry->Path());
     return c != 0 ? c < 0 : rank(a.File) < rank(b.File);
   });
 
@@ -63,7 +63,7 @@ std::vector<TCompareRow> CompareEntries(const std::vector<const std::vector<TSta
     row.Shown = items[k].Entry;
     row.Files.assign(files.size(), nullptr);
     std::size_t m = k;
-    for (; m < items.size() && EqualNoCase(items[m].Entry->Path, row.Shown->Path); ++m)
+    for (; m < items.size() && EqualNoCase(items[m].Entry->Path(), row.Shown->Path()); ++m)
       row.Files[items[m].File] = items[m].Entry;
     k = m;
     row.Statuses.assign(files.size(), TEntryStatus::Same);

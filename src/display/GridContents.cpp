@@ -21,7 +21,7 @@ std::vector<std::string> MakeTabNames(const std::vector<TStats*>& sorted) {
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;  // upper-cased names
   for (const TStats* e : sorted) {
-    const std::string_view type = RecordType(e->Path);
+    const std::string_view type = RecordType(e->Path());
     if (type.empty()) continue;
     if (!names.empty() && EqualNoCase(names.back(), type)) continue;
     if (seen.insert(UpperAscii(type)).second) names.emplace_back(type);
@@ -56,8 +56,8 @@ std::vector<const TStats*> TabEntries(const std::vector<TStats*>& sorted, std::s
   // Paths that begin with the name stand together in sorted order; of those,
   // only the name itself and the paths below it belong to the record type.
   for (std::size_t j = static_cast<std::size_t>(first);
-       j < sorted.size() && StartsWithNoCase(sorted[j]->Path, name); ++j)
-    if (BelongsTo(sorted[j]->Path, name)) entries.push_back(sorted[j]);
+       j < sorted.size() && StartsWithNoCase(sorted[j]->Path(), name); ++j)
+    if (BelongsTo(sorted[j]->Path(), name)) entries.push_back(sorted[j]);
   return entries;
 }
 

@@ -214,7 +214,7 @@ std::string CompareJson(const TComparison& cmp) {
     out += r ? ",\n{" : "\n{";
     const TTextDecoder& text = cmp.ShownText(row);
     JsonKey(out, "path");
-    Json(out, text.Text(e.Path));
+    Json(out, text.Text(e.Path()));
     out += ',';
     JsonNumber(out, "level", e.Level);
     out += ',';

@@ -385,7 +385,7 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
     const TStats& e = *sorted[i];
     if (i) out += ',';
     out += "\n{\"path\":";
-    Json(out, text.PathText(e.Path, kPathTagBytes));
+    Json(out, text.PathText(e.Path(), kPathTagBytes));
     out += ",\"level\":" + std::to_string(e.Level) + ",\"tag\":";
     Json(out, text.Text(e.Tag()));
     out += ",\"flag\":";
@@ -394,9 +394,10 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
            ",\"maxSize\":" + std::to_string(e.MaxSize) + ",\"minOccur\":" +
            std::to_string(e.MinOccur) + ",\"maxOccur\":" + std::to_string(e.MaxOccur) +
            ",\"totalSize\":" + std::to_string(e.TotalSize) + ",\"childPaths\":[";
-    for (std::size_t c = 0; c < e.ChildPaths.size(); ++c) {
+    const std::span<TStats* const> children = e.ChildPaths();
+    for (std::size_t c = 0; c < children.size(); ++c) {
       if (c) out += ',';
-      Json(out, text.PathText(e.ChildPaths[c]->Path, kPathTagBytes));
+      Json(out, text.PathText(children[c]->Path(), kPathTagBytes));
     }
     out += "]}";
   }

@@ -10,12 +10,12 @@ namespace {
 std::pair<std::int64_t, std::int64_t> Occur(const Analysed& r, const std::string& path) {
   const TStats* e = r.Entry(path);
   EXPECT_NE(e, nullptr) << path;
-  return e ? std::make_pair(e->MinOccur, e->MaxOccur) : std::make_pair<std::int64_t, std::int64_t>(-1, -1);
+  return e ? std::make_pair(std::int64_t{e->MinOccur}, e->MaxOccur) : std::make_pair<std::int64_t, std::int64_t>(-1, -1);
 }
 
 std::vector<std::string> Children(const Analysed& r, const std::string& path) {
   std::vector<std::string> c;
-  for (const TStats* e : r.Entry(path)->ChildPaths) c.emplace_back(e->Path);
+  for (const TStats* e : r.Entry(path)->ChildPaths()) c.emplace_back(e->Path());
   return c;
 }
 

@@ -78,13 +78,13 @@ TRunResult Run(const std::string& path, unsigned seed, const TScanOptions& optio
   }
   for (const TStats* e : a.StatsList()) {
     std::ostringstream s;
-    s << e->Path << '|' << e->Tag() << '|' << e->Level << '|' << e->Flag << '|' << e->Count << '|'
+    s << e->Path() << '|' << e->Tag() << '|' << e->Level << '|' << e->Flag << '|' << e->Count << '|'
       << e->MinSize << '|' << e->MaxSize << '|' << e->TotalSize << '|' << e->MinOccur << '|'
       << e->MaxOccur << '|' << e->Index << '|' << e->HasRecordSize << '|';
-    for (const TStats* c : e->ChildPaths) s << c->Index << ',';
+    for (const TStats* c : e->ChildPaths()) s << c->Index << ',';
     r.Entries.push_back(s.str());
   }
-  for (const TStats* e : a.SortedStats()) r.Sorted.emplace_back(e->Path);
+  for (const TStats* e : a.SortedStats()) r.Sorted.emplace_back(e->Path());
   r.Asked = answers.Asked;
   r.Stages = progress.Stages;
   r.LinesRead = a.LinesRead();

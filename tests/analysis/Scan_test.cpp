@@ -14,7 +14,7 @@ namespace {
 TEST(Scan, EntriesListsAndLinesOfASmallFile) {
   Analysed r("0 HEAD\n1 SOUR x\n0 @I1@ INDI\n1 NAME A /B/\n0 TRLR\n");
   Strings firstSeen;
-  for (const auto& e : r.Analysis.StatsList()) firstSeen.emplace_back(e->Path);
+  for (const auto& e : r.Analysis.StatsList()) firstSeen.emplace_back(e->Path());
   EXPECT_EQ(firstSeen, (Strings{"HEAD", "HEAD.SOUR,V", "INDI", "INDI.NAME,V", "TRLR"}));
   EXPECT_EQ(r.TargetsSeen, Strings{"I1"});
   EXPECT_TRUE(r.LinksSeen.empty());
@@ -34,7 +34,7 @@ TEST(Scan, LineOmittedAtALevelGapMakesNoEntry) {
   tagmetry::test::TempFile f("0 HEAD\n1 SOUR x\n0 @I1@ INDI\n1 NAME A /B/\n3 X y\n0 TRLR\n");
   a.ScanFile(f.Path());
   Strings paths;
-  for (const auto& e : a.StatsList()) paths.emplace_back(e->Path);
+  for (const auto& e : a.StatsList()) paths.emplace_back(e->Path());
   EXPECT_EQ(paths, (Strings{"HEAD", "HEAD.SOUR,V", "INDI", "INDI.NAME,V", "TRLR"}));
   EXPECT_EQ(a.LinesRead(), 6);
 }
@@ -88,7 +88,7 @@ TEST(Scan, ValueSizesBelowLevelZero) {
 TEST(Scan, PathsDifferingInCaseShareTheFirstSpelling) {
   Analysed r("0 @I1@ INDI\n1 Name a\n0 @I2@ indi\n1 NAME b\n1 name c\n");
   ASSERT_EQ(r.Analysis.StatsList().size(), 2u);
-  EXPECT_EQ(r.Analysis.StatsList()[1]->Path, "INDI.Name,V");
+  EXPECT_EQ(r.Analysis.StatsList()[1]->Path(), "INDI.Name,V");
   EXPECT_EQ(r.Entry("indi.name,v")->Count, 3);
   EXPECT_EQ(r.Entry("INDI")->Count, 2);
 }
@@ -107,7 +107,7 @@ TEST(Scan, FlagsAndLinks) {
     const auto& list = r.Analysis.StatsList();
     ASSERT_EQ(list.size(), 2u) << c.Value;
     EXPECT_EQ(list[1]->Flag, c.Flag) << c.Value;
-    EXPECT_EQ(list[1]->Path, std::string("INDI.FAMS,") + c.Flag);
+    EXPECT_EQ(list[1]->Path(), std::string("INDI.FAMS,") + c.Flag);
     EXPECT_EQ(r.LinksSeen, c.Target ? Strings{c.Target} : Strings{}) << c.Value;
   }
   // A link spanning a continuation line keeps the CR inside its target.
@@ -123,7 +123,7 @@ TEST(Scan, LongTagsAreCut) {
   Analysed r("0 @I1@ INDI\n1 " + tag40 + " x\n1 " + tag40.substr(0, 30) + "ZZ y\n");
   const auto& list = r.Analysis.StatsList();
   ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[1]->Path, "INDI." + std::string(30, 'T') + ",V");
+  EXPECT_EQ(list[1]->Path(), "INDI." + std::string(30, 'T') + ",V");
   EXPECT_EQ(list[1]->Tag(), std::string(10, 'T'));
   EXPECT_EQ(list[1]->Count, 2);
 }
@@ -242,7 +242,7 @@ TEST(Scan, PathsBeyondTheNodeTableAreFoundByTheirKeys) {
   EXPECT_EQ(r.Entry("INDI")->Count, 2);
   EXPECT_EQ(r.Entry("INDI.LATE,V")->Count, 2);
   EXPECT_EQ(r.Entry("INDI.LATE.DATE,V")->Count, 2);
-  EXPECT_EQ(r.Entry("INDI.LATE.DATE,V")->Path, "INDI.LATE.DATE,V");
+  EXPECT_EQ(r.Entry("INDI.LATE.DATE,V")->Path(), "INDI.LATE.DATE,V");
   EXPECT_EQ(r.Entry("INDI.LATE.DATE,N")->Count, 1);
   EXPECT_EQ(r.Entry("INDI.NAME,V")->Count, 1);
   EXPECT_EQ(r.Entry("INDI.T5,N")->Count, 2);

@@ -47,29 +47,29 @@ TEST(SharedSamples, InvariantsHoldForEveryFile) {
     }
     EXPECT_EQ(sorted.size(), a.StatsList().size());
     for (std::size_t i = 1; i < sorted.size(); ++i)
-      EXPECT_LT(tagmetry::PathCompare(sorted[i - 1]->Path, sorted[i]->Path), 0);
+      EXPECT_LT(tagmetry::PathCompare(sorted[i - 1]->Path(), sorted[i]->Path()), 0);
 
     // Each entry below level 0 is listed once, under an entry one level up
     // whose path (without its flag) begins its own.
     std::map<const TStats*, int> listed;
     for (const TStats* e : sorted)
-      for (const TStats* c : e->ChildPaths) {
+      for (const TStats* c : e->ChildPaths()) {
         ++listed[c];
-        EXPECT_EQ(c->Level, e->Level + 1) << c->Path;
-        const std::string parent(e->Path.substr(0, e->Path.find(',')));
-        EXPECT_TRUE(tagmetry::StartsWithNoCase(c->Path, parent + ".")) << c->Path << " under " << e->Path;
+        EXPECT_EQ(c->Level, e->Level + 1) << c->Path();
+        const std::string parent(e->Path().substr(0, e->Path().find(',')));
+        EXPECT_TRUE(tagmetry::StartsWithNoCase(c->Path(), parent + ".")) << c->Path() << " under " << e->Path();
       }
     for (const TStats* e : sorted) {
       if (e->Level == 0) {
-        EXPECT_EQ(listed.count(e), 0u) << e->Path;
-        EXPECT_EQ(e->MaxOccur, 0) << e->Path;
+        EXPECT_EQ(listed.count(e), 0u) << e->Path();
+        EXPECT_EQ(e->MaxOccur, 0) << e->Path();
         continue;
       }
-      EXPECT_EQ(listed[e], 1) << e->Path;
-      EXPECT_LE(e->MinSize, e->MaxSize) << e->Path;
-      EXPECT_GE(e->MaxOccur, 1) << e->Path;
-      EXPECT_LE(e->MaxOccur, e->Count) << e->Path;
-      EXPECT_TRUE(e->MinOccur == 0 || e->MinOccur == 1) << e->Path;
+      EXPECT_EQ(listed[e], 1) << e->Path();
+      EXPECT_LE(e->MinSize, e->MaxSize) << e->Path();
+      EXPECT_GE(e->MaxOccur, 1) << e->Path();
+      EXPECT_LE(e->MaxOccur, e->Count) << e->Path();
+      EXPECT_TRUE(e->MinOccur == 0 || e->MinOccur == 1) << e->Path();
     }
     // Each reported missing target is a link, reported once.
     std::map<std::string, int> reported;

@@ -199,7 +199,7 @@ class MainFormTest : public QObject {
     QCOMPARE(Row(f, 3), (QStringList{"    FAMS", "L", "0-1", "1", "4", "4"}));
     QCOMPARE(Row(f, 4), (QStringList{"    NAME", "V", "1-1", "2", "5-7", "12"}));
     QCOMPARE(f.RowEntries().size(), std::size_t(5));
-    QCOMPARE(QString::fromStdString(std::string(f.RowEntries()[2]->Path)), QStringLiteral("INDI.BIRT.DATE,V"));
+    QCOMPARE(QString::fromStdString(std::string(f.RowEntries()[2]->Path())), QStringLiteral("INDI.BIRT.DATE,V"));
     // Cell alignment follows the column.
     QCOMPARE(Qt::Alignment(f.ResultGrid->item(0, 3)->textAlignment()) & Qt::AlignHorizontal_Mask,
              Qt::AlignRight);
@@ -859,7 +859,7 @@ class MainFormTest : public QObject {
         QCOMPARE(f.ResultGrid->rowCount(), int(rows.size()));
         for (int r = 0; r < int(rows.size()); ++r) {
           for (int c = 0; c < 6; ++c) QCOMPARE(Row(f, r)[c], Disp(rows[r].Cells[c]));
-          QCOMPARE(f.RowEntries()[r]->Path, rows[r].Entry->Path);
+          QCOMPARE(f.RowEntries()[r]->Path(), rows[r].Entry->Path());
         }
       }
     }

@@ -35,7 +35,7 @@ struct Compared {
     for (const TCompareRow& r : Comparison->Rows()) {
       std::string s;
       for (TEntryStatus st : r.Statuses) s += std::string(s.empty() ? "" : "/") + StatusName(st);
-      out[std::string(r.Shown->Path)] = s;
+      out[std::string(r.Shown->Path())] = s;
     }
     return out;
   }
@@ -99,7 +99,7 @@ TEST(Comparison, ReexportLostGainedAndRenamed) {
   for (const auto& t : cmp.Tabs()) tabs.push_back(t.Name);
   EXPECT_EQ(tabs, (std::vector<std::string>{"FAM", "HEAD", "INDI", "SOUR", "TRLR"}));
   std::vector<std::string> indi;
-  for (std::size_t r : cmp.Tabs()[2].Rows) indi.emplace_back(cmp.Rows()[r].Shown->Path);
+  for (std::size_t r : cmp.Tabs()[2].Rows) indi.emplace_back(cmp.Rows()[r].Shown->Path());
   EXPECT_EQ(indi, (std::vector<std::string>{"INDI", "INDI.BIRT,N", "INDI.BIRT.DATE,V",
                                             "INDI.BIRT.SOUR,L", "INDI.BIRT.SOUR.PAGE,V",
                                             "INDI.FAMS,L", "INDI.NAME,V", "INDI._UID,V"}));
@@ -140,7 +140,7 @@ TEST(Comparison, OnlyDifferencesKeepTheirParentPaths) {
   const auto shown = [&](bool only) {
     std::vector<std::string> out;
     for (const TShownRow& s : ShownRows(cmp, *indi, only))
-      out.push_back(std::string(cmp.Rows()[s.Row].Shown->Path) + (s.Context ? " (parent)" : ""));
+      out.push_back(std::string(cmp.Rows()[s.Row].Shown->Path()) + (s.Context ? " (parent)" : ""));
     return out;
   };
   // PAGE is gone: BIRT and its SOUR stay as its parents, NAME and FAMS go.
@@ -232,7 +232,7 @@ TEST(Comparison, ThreeFilesEachAgainstTheFirst) {
   const auto st = c.Statuses();
   EXPECT_EQ(st.at("NOTE"), "same/new/same");
   EXPECT_EQ(st.at("INDI.FAMS,L"), "same/same/fewer");
-  for (const TCompareRow& r : c.Comparison->Rows()) EXPECT_EQ(r.Status, r.Statuses[2]) << r.Shown->Path;
+  for (const TCompareRow& r : c.Comparison->Rows()) EXPECT_EQ(r.Status, r.Statuses[2]) << r.Shown->Path();
 }
 
 TEST(Comparison, ChangeTexts) {
@@ -242,7 +242,7 @@ TEST(Comparison, ChangeTexts) {
   Compared c({&test::kFamily, &test::kFamilyReexported, &more, &fewer});
   std::map<std::string, std::vector<std::string>> changes;
   for (const TCompareRow& r : c.Comparison->Rows())
-    for (std::size_t f = 0; f < 4; ++f) changes[std::string(r.Shown->Path)].push_back(ChangeText(r, 0, f));
+    for (std::size_t f = 0; f < 4; ++f) changes[std::string(r.Shown->Path())].push_back(ChangeText(r, 0, f));
   const std::vector<std::string> none(4, "");
   EXPECT_EQ(changes["INDI"], (std::vector<std::string>{"", "resized", "+2", "resized"}));
   EXPECT_EQ(changes["INDI.NAME,V"], (std::vector<std::string>{"", "", "", "-1"}));
@@ -260,7 +260,7 @@ TEST(Comparison, RecordTypesInAnotherLetterCaseShareATab) {
   EXPECT_EQ(tabs[1].Name, "indi");
   ASSERT_EQ(tabs[1].Rows.size(), 2u);
   const TCompareRow& name = c.Comparison->Rows()[tabs[1].Rows[1]];
-  EXPECT_EQ(name.Shown->Path, "indi.name,V");
+  EXPECT_EQ(name.Shown->Path(), "indi.name,V");
   EXPECT_EQ(name.Status, TEntryStatus::More);
   ASSERT_EQ(c.Comparison->Labels().size(), 1u);
   EXPECT_EQ(c.Comparison->Labels()[0].Kept, 1);

@@ -58,13 +58,15 @@ TEST(ColumnText, TagsAndMarks) {
 TEST(ColumnText, Occurrences) {
   struct {
     int Level;
-    std::int64_t Min, Max;
+    int Min;
+    std::int64_t Max;
     const char* Text;
   } table[] = {{1, 0, 5, "0-5"},      {2, 1, 2, "1-2 !"},          {2, 1, 1, "1-1"},
-               {1, 0, 3, "0-3"},      {3, 12, 4100, "12-4100 !"},  {1, 12, 41000, "12-41,000"}};
+               {1, 0, 3, "0-3"},      {3, 1, 4100, "1-4100 !"},    {1, 1, 41000, "1-41,000"}};
   for (const auto& t : table) {
     TStats e = Entry(t.Level, "T");
-    e.MinOccur = t.Min;
+    // The scan sets MinOccur to 1, or 0 where some parent line lacks the path.
+    e.MinOccur = t.Min != 0;
     e.MaxOccur = t.Max;
     EXPECT_EQ(ColumnText(e, 2), t.Text);
   }

@@ -35,7 +35,7 @@ TEST(GridContents, RecordTabRows) {
   const auto indi = TabRows(sorted, "INDI");
   ASSERT_EQ(indi.size(), 6u);
   EXPECT_EQ(indi[0].Cells, (Cells{"INDI", "N", "", "12,345", "1-5007", "17,351"}));
-  EXPECT_EQ(indi[0].Entry->Path, "INDI");
+  EXPECT_EQ(indi[0].Entry->Path(), "INDI");
   EXPECT_EQ(indi[1].Cells, (Cells{"    BIRT", "N", "1-1", "12,345", "", ""}));
   EXPECT_EQ(indi[3].Cells, (Cells{"    NOTE", "V", "0-1", "1", "5000 !", "5000"}));
   EXPECT_EQ(indi[5].Cells, (Cells{"            PAGE !", "V", "1-2 !", "2", "1", "2"}));
@@ -52,7 +52,7 @@ TEST(GridContents, RecordTypesAreDistinctWithoutRegardToCase) {
   const auto& sorted = r.Analysis.SortedStats();
   EXPECT_EQ(MakeTabNames(sorted), (Strings{"INDI", "INDIX", "SOUR", "SOURCE"}));
   Strings indi;
-  for (const auto& row : TabRows(sorted, "INDI")) indi.emplace_back(row.Entry->Path);
+  for (const auto& row : TabRows(sorted, "INDI")) indi.emplace_back(row.Entry->Path());
   EXPECT_EQ(indi, (Strings{"INDI", "INDI.NAME,V", "Indi.SEX,V"}));
   EXPECT_EQ(TabRows(sorted, "SOUR").size(), 1u);
   EXPECT_EQ(TabRows(sorted, "indi").size(), 3u);

@@ -272,7 +272,7 @@ TEST(RecordViewer, ListsWhatTheStatisticsCounted) {
     ++filesChecked;
     std::map<std::string, std::int64_t> counted;
     for (const TStats* e : analysis.SortedStats())
-      if (e->Level > 0 && CanView(e->Path)) counted[UpperAscii(e->Path)] += e->Count;
+      if (e->Level > 0 && CanView(e->Path())) counted[UpperAscii(e->Path())] += e->Count;
     for (const auto& [key, count] : counted) {
       TRecordViewer viewer(path, key);
       std::int64_t listed = 0;

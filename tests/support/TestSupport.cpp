@@ -40,7 +40,7 @@ Analysed::Analysed(const std::string& content, std::vector<TButton> script) {
 
 std::vector<std::string> Analysed::SortedPaths() const {
   std::vector<std::string> paths;
-  for (const TStats* e : Analysis.SortedStats()) paths.emplace_back(e->Path);
+  for (const TStats* e : Analysis.SortedStats()) paths.emplace_back(e->Path());
   return paths;
 }
 

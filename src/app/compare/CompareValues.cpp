@@ -28,13 +28,13 @@ void TCompareWindow::GridDoubleClicked(int row) {
   const TStats& entry = *r.Files[file];
   const TComparedFile& source = *cmp->Files()[file];
   const TTextDecoder& text = source.Text();
-  if (!CanView(entry.Path)) {
-    Statusbox->setText(QStringLiteral("The lines of %1 have no values.").arg(Display(text, entry.Path)));
+  if (!CanView(entry.Path())) {
+    Statusbox->setText(QStringLiteral("The lines of %1 have no values.").arg(Display(text, entry.Path())));
     return;
   }
   CloseValuesClick();
   try {
-    FViewer = std::make_unique<TRecordViewer>(source.Path(), std::string(entry.Path),
+    FViewer = std::make_unique<TRecordViewer>(source.Path(), std::string(entry.Path()),
                                               &source.Analysis().FileIdentity());
     FViewerFile = file;
   } catch (const std::exception& e) {
@@ -42,10 +42,10 @@ void TCompareWindow::GridDoubleClicked(int row) {
     return;
   }
   ValuesTitle->setText(QStringLiteral("Values of %1 in %2")
-                           .arg(Display(text, entry.Path), FromLocalPath(FileNames(*cmp)[file])));
+                           .arg(Display(text, entry.Path()), FromLocalPath(FileNames(*cmp)[file])));
   ValuesGrid->clear();
   ValuesGrid->setColumnCount(2);
-  ValuesGrid->setHorizontalHeaderLabels({QStringLiteral("Record No."), Display(text, DataColumnTitle(entry.Path))});
+  ValuesGrid->setHorizontalHeaderLabels({QStringLiteral("Record No."), Display(text, DataColumnTitle(entry.Path()))});
   ValuesGrid->setRowCount(0);
   ValuesGroup->show();
   MoreBut->setEnabled(true);
