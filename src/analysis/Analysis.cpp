@@ -213,14 +213,23 @@ void TAnalysis::FinishScan(const TReadGed& reader) {
   if (OnLinkListsReady) MakeLinkLists();
   FEntries.DropIndexes();
 
-  if (!FEntries.List.empty()) FillSorted();
-  FProgress.ScanFinished(!FEntries.List.empty());
+  if (FEntries.Store.Size() != 0) FillSorted();
+  FProgress.ScanFinished(FEntries.Store.Size() != 0);
 }
 
 void TAnalysis::FillSorted() {
-  FSortedStats = FEntries.List;
+  const std::size_t n = FEntries.Store.Size();
+  FSortedStats.clear();
+  FSortedStats.reserve(n);
+  for (std::uint32_t i = 0; i < n; ++i) FSortedStats.push_back(&FEntries.Store[i]);
   std::sort(FSortedStats.begin(), FSortedStats.end(),
             [](const TStats* a, const TStats* b) { return PathCompare(a->Path(), b->Path()) < 0; });
+}
+
+std::vector<TStats*> TAnalysis::StatsList() const {
+  std::vector<TStats*> list(FSortedStats.size());
+  for (TStats* e : FSortedStats) list[e->Index] = e;
+  return list;
 }
 
 TStats* TAnalysis::FindEntry(std::string_view path) const {

@@ -54,8 +54,9 @@ class TAnalysis {
   // Forgets the entries of the last run.
   void Clear();
 
-  // Entries in the order they were made (TStats::Index is the position here).
-  const std::vector<TStats*>& StatsList() const { return FEntries.List; }
+  // Entries in the order they were made (TStats::Index is the position
+  // here), made for each call from SortedStats.
+  std::vector<TStats*> StatsList() const;
   const std::vector<TStats*>& SortedStats() const { return FSortedStats; }
   // Case-insensitive lookup of an entry by its path; nullptr when absent.
   TStats* FindEntry(std::string_view path) const;

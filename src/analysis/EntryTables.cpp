@@ -9,12 +9,11 @@ namespace tagmetry {
 
 TStats& TEntryTables::Add(std::string_view key, std::uint64_t hash, int level, std::size_t tagAt,
                           std::size_t tagLength, char flag, std::int64_t size) {
-  if (List.size() >= TKeyIndex::kMaxEntries - 1) throw std::length_error("too many distinct tag paths");
-  const auto index = static_cast<std::uint32_t>(List.size());
+  if (Store.Size() >= TKeyIndex::kMaxEntries - 1) throw std::length_error("too many distinct tag paths");
+  const auto index = static_cast<std::uint32_t>(Store.Size());
   const std::string_view path = FTexts.Add(key);
-  TStats& entry = FStore.Add(path, level, tagAt, tagLength, flag, size);
-  entry.Index = index;
-  List.push_back(&entry);
+  TStats& entry = Store.Add(path, level, tagAt, tagLength, flag, size);
+  entry.Index = index & (TKeyIndex::kMaxEntries - 1);
   FByKey.Insert(hash, index);
   return entry;
 }
@@ -27,12 +26,12 @@ TStats& TEntryTables::EntryFor(std::uint32_t node, std::string_view key, int lev
           ? none
           : Keys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
   created = false;
-  if (slot != TKeyTable::kNone) return *List[slot];
+  if (slot != TKeyTable::kNone) return Store[slot];
   const std::uint64_t hash = HashNoCase(key);
   const std::uint32_t found = FByKey.Find(key, hash);
   if (found != TKeyIndex::kNone) {
     slot = found;
-    return *List[slot];
+    return Store[slot];
   }
   // The own tag is the last tag of the key, before its flag.
   const std::size_t tagEnd = key.size() - (level > 0 ? 2 : 0);
@@ -42,17 +41,18 @@ TStats& TEntryTables::EntryFor(std::uint32_t node, std::string_view key, int lev
   return entry;
 }
 
-TStats& TEntryTables::Merge(TStats& other) {
+TStats& TEntryTables::Merge(const TStats& other) {
   const std::uint64_t hash = HashNoCase(other.Path());
   const std::uint32_t found = FByKey.Find(other.Path(), hash);
   if (found == TKeyIndex::kNone) {
-    if (List.size() >= TKeyIndex::kMaxEntries - 1) throw std::length_error("too many distinct tag paths");
-    other.Index = static_cast<std::uint32_t>(List.size());
-    List.push_back(&other);
-    FByKey.Insert(hash, other.Index);
-    return other;
+    if (Store.Size() >= TKeyIndex::kMaxEntries - 1) throw std::length_error("too many distinct tag paths");
+    const auto index = static_cast<std::uint32_t>(Store.Size());
+    TStats& copy = Store.Add(other);
+    copy.Index = index & (TKeyIndex::kMaxEntries - 1);
+    FByKey.Insert(hash, index);
+    return copy;
   }
-  TStats& e = *List[found];
+  TStats& e = Store[found];
   e.Count += other.Count;
   e.MaxOccur = std::max(e.MaxOccur, other.MaxOccur);
   if (other.HasRecordSize && !e.HasRecordSize) {
@@ -69,7 +69,6 @@ TStats& TEntryTables::Merge(TStats& other) {
 }
 
 void TEntryTables::Adopt(TEntryTables& part) {
-  FStore.Adopt(std::move(part.FStore));
   FTexts.Adopt(std::move(part.FTexts));
   part.Clear();
 }
@@ -80,10 +79,9 @@ void TEntryTables::DropIndexes() {
 }
 
 void TEntryTables::Clear() {
-  List = {};
   FByKey.Clear();
   Keys.Clear();
-  FStore.Clear();
+  Store.Clear();
   FTexts.Clear();
 }
 

@@ -21,8 +21,8 @@ class TEntryTables {
   TEntryTables(const TEntryTables&) = delete;
   TEntryTables& operator=(const TEntryTables&) = delete;
 
-  // Entries in the order they were made (Index is the position here).
-  std::vector<TStats*> List;
+  // Entries in the order they were made (Index is the number here).
+  TStatsStore Store;
   TKeyTable Keys;
 
   // The entry of a (path node, flag) pair whose node slot is still empty, or
@@ -32,11 +32,12 @@ class TEntryTables {
   TStats& EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
                    std::size_t tagLength, std::int64_t size, bool& created);
   // Merges `other`, an entry of the scan of a later part of the same file:
-  // when its key is new here, `other` itself joins this list (renumbered);
-  // else its counts are added to the entry here, which is returned. The
-  // part's storage must then be taken over with Adopt.
-  TStats& Merge(TStats& other);
-  // Takes over the entries and texts of `part`, merged with Merge.
+  // when its key is new here, a copy of it joins these entries (renumbered);
+  // else its counts are added to the entry here. Returns the entry here. The
+  // part's texts must then be taken over with Adopt.
+  TStats& Merge(const TStats& other);
+  // Takes over the texts of `part`, whose entries were merged with Merge,
+  // and forgets its entries.
   void Adopt(TEntryTables& part);
   // Only the scan looks entries up by key: later lookups search a sorted list.
   void DropIndexes();
@@ -46,9 +47,8 @@ class TEntryTables {
   TStats& Add(std::string_view key, std::uint64_t hash, int level, std::size_t tagAt,
               std::size_t tagLength, char flag, std::int64_t size);
 
-  TStatsStore FStore;
   TTextArena FTexts;  // entry paths (tags are views into them)
-  TKeyIndex FByKey{List};
+  TKeyIndex FByKey{Store};
 };
 
 }  // namespace tagmetry

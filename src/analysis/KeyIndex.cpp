@@ -8,7 +8,7 @@ void TKeyIndex::Clear() {
   FTable.assign(1024, kEmpty);
   FTable.shrink_to_fit();
   FMask = FTable.size() - 1;
-  FHashes = {};
+  FHashes.clear();
 }
 
 std::uint32_t TKeyIndex::Find(std::string_view key, std::uint64_t hash) const {
@@ -19,7 +19,7 @@ std::uint32_t TKeyIndex::Find(std::string_view key, std::uint64_t hash) const {
     if (s == kEmpty) return kNone;
     if ((s & ~(kMaxEntries - 1)) != print) continue;
     const std::uint32_t entry = s & (kMaxEntries - 1);
-    if (EqualNoCase(FEntries[entry]->Path(), key)) return entry;
+    if (EqualNoCase(FEntries[entry].Path(), key)) return entry;
   }
 }
 

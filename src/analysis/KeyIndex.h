@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Stats.h"
+#include "GrowArray.h"
+#include "StatsStore.h"
 
 namespace tagmetry {
 
@@ -17,7 +18,7 @@ class TKeyIndex {
   // Entry numbers stay below this (the scan refuses more).
   static constexpr std::uint32_t kMaxEntries = 1u << 29;
 
-  explicit TKeyIndex(const std::vector<TStats*>& entries) : FEntries(entries) { Clear(); }
+  explicit TKeyIndex(const TStatsStore& entries) : FEntries(entries) { Clear(); }
   void Clear();
   // Number of the entry whose path equals `key` without regard to case, or kNone.
   std::uint32_t Find(std::string_view key, std::uint64_t hash) const;
@@ -31,11 +32,11 @@ class TKeyIndex {
   static std::uint32_t Fingerprint(std::uint32_t hash) { return hash & ~(kMaxEntries - 1); }
   void Place(std::uint32_t hash, std::uint32_t entry);
   void Grow();
-  const std::vector<TStats*>& FEntries;
+  const TStatsStore& FEntries;
   std::vector<std::uint32_t> FTable;
   // Each entry's hash, by entry number: growing places them again without
   // visiting a single entry.
-  std::vector<std::uint32_t> FHashes;
+  TGrowArray<std::uint32_t> FHashes;
   std::size_t FMask = 0;
   std::size_t FCount = 0;
 };

@@ -12,9 +12,7 @@ std::uint64_t Pair(std::uint32_t parent, std::uint32_t child) {
 }  // namespace
 
 void TOccurTally::Grow(std::size_t entries) {
-  if (FCounts.size() >= entries) return;
-  // A quarter more at a time: the counts are touched as they are made.
-  FCounts.resize(std::max(entries, FCounts.size() + FCounts.size() / 4 + 1024));
+  FCounts.resize(entries, TCounts{});
 }
 
 void TOccurTally::AddTo(std::uint32_t& count, std::uint64_t n, std::uint64_t pair) {
@@ -61,17 +59,17 @@ std::uint64_t TOccurTally::ParentLines(std::uint32_t parent) const {
   return lines;
 }
 
-void TOccurTally::CountChildren(const std::vector<TStats*>& list, TOpen& line) {
+void TOccurTally::CountChildren(TStatsStore& list, TOpen& line) {
   std::vector<std::uint32_t>& children = line.Children;
   if (children.empty()) return;
-  Grow(list.size());
+  Grow(list.Size());
   if (children.size() > 1) std::sort(children.begin(), children.end());
   AddParentLines(line.Entry, 1);
   for (std::size_t i = 0; i < children.size();) {
     const std::uint32_t c = children[i];
     std::size_t j = i + 1;
     while (j < children.size() && children[j] == c) ++j;
-    TStats& e = *list[c];
+    TStats& e = list[c];
     e.MaxOccur = std::max(e.MaxOccur, static_cast<std::int64_t>(j - i));
     AddHits(line.Entry, c, 1);
     i = j;
@@ -102,7 +100,7 @@ void TOccurTally::Merge(const TOccurTally& part, const std::vector<std::uint32_t
 void TOccurTally::Clear() {
   for (TOpen& o : FOpen) o.Children = {};
   FTop = -1;
-  FCounts = {};
+  FCounts.clear();
   FMore = {};
 }
 

@@ -9,14 +9,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Stats.h"
+#include "GrowArray.h"
+#include "StatsStore.h"
 
 namespace tagmetry {
 
 class TOccurTally {
  public:
-  // One accepted line, in file order: its entry (index in `list`) and level.
-  void Line(const std::vector<TStats*>& list, std::uint32_t entry, int level) {
+  // One accepted line, in file order: its entry (number in `list`) and level.
+  void Line(TStatsStore& list, std::uint32_t entry, int level) {
     if (level == 0) {
       FinishDownTo(list, 0);
     } else {
@@ -31,7 +32,7 @@ class TOccurTally {
     FOpen[FTop].Children.clear();
   }
   // Counts the lines still open: the end of a scanned run of lines.
-  void Finish(const std::vector<TStats*>& list) { FinishDownTo(list, 0); }
+  void Finish(TStatsStore& list) { FinishDownTo(list, 0); }
 
   // Adds the tally of a later part of the file, whose entry i is entry
   // `global[i]` here (MaxOccur merges with the entries themselves).
@@ -49,10 +50,10 @@ class TOccurTally {
     std::uint32_t Entry = 0;
     std::vector<std::uint32_t> Children;
   };
-  void FinishDownTo(const std::vector<TStats*>& list, int level) {
+  void FinishDownTo(TStatsStore& list, int level) {
     while (FTop >= level) CountChildren(list, FOpen[FTop--]);
   }
-  void CountChildren(const std::vector<TStats*>& list, TOpen& line);
+  void CountChildren(TStatsStore& list, TOpen& line);
   void AddHits(std::uint32_t parent, std::uint32_t child, std::uint64_t n);
   void AddParentLines(std::uint32_t parent, std::uint64_t n);
   std::uint64_t Hits(std::uint32_t parent, std::uint32_t child) const;
@@ -71,7 +72,7 @@ class TOccurTally {
     std::uint32_t FirstParent = kNone;
     std::uint32_t FirstHits = 0;
   };
-  std::vector<TCounts> FCounts;
+  TGrowArray<TCounts> FCounts;
   // By (parent << 32 | child): hits under other parents (a path under both
   // "BIRT Y" and a bare "BIRT"), and what outgrows 32 bits; child kNone
   // holds a parent's own lines.

@@ -10,6 +10,9 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "Analysis.h"
 #include "ReadGed.h"
@@ -42,6 +45,14 @@ struct TScanPart {
 };
 
 namespace {
+
+// Hands memory freed by the scan threads back to the system: their heaps
+// would otherwise keep it while this thread scans on alone.
+void ReleaseFreeMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 constexpr std::size_t kPartBlockBytes = std::size_t{256} << 10;
 constexpr std::size_t kLabelsAhead = 8;
@@ -186,12 +197,18 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
     } while (!done);
     TScanPart& part = *parts[k];
     if (part.Error) std::rethrow_exception(part.Error);
-    if (part.DottedRecordTag) {
-      // Its entries may not merge as they count: the rest in file order.
+    // A dotted record tag: its entries may not merge as they count. A part
+    // of more distinct paths than the node table holds: a garbage file,
+    // whose merges would cost more than the threads gain and whose parts
+    // would be held twice. Either way, the rest in file order on this thread.
+    if (part.DottedRecordTag || part.Entries.Store.Size() > TKeyTable::kMaxNodes) {
       workers.Stop();
-      TReadGed rest(reader.File(), part.Begin, size, TLineBlocks::kBlockBytes,
-                    part.Begin == 0 && reader.HasByteOrderMark());
-      ScanRest(rest, false, part.Begin, linesBefore);
+      const std::int64_t begin = part.Begin;
+      parts.clear();
+      ReleaseFreeMemory();
+      TReadGed rest(reader.File(), begin, size, TLineBlocks::kBlockBytes,
+                    begin == 0 && reader.HasByteOrderMark());
+      ScanRest(rest, false, begin, linesBefore);
       return true;
     }
     if (!MergePart(reader, part, linesBefore)) return true;
@@ -241,9 +258,9 @@ bool TAnalysis::MergePart(const TReadGed& whole, TScanPart& part, std::int64_t l
   }
 
   // Entries new to the run join it where they are; known ones add their counts.
-  std::vector<std::uint32_t> global(counted->Entries.List.size());
-  for (std::size_t i = 0; i < global.size(); ++i)
-    global[i] = FEntries.Merge(*counted->Entries.List[i]).Index;
+  std::vector<std::uint32_t> global;
+  global.reserve(counted->Entries.Store.Size());
+  counted->Entries.Store.Drain([&](const TStats& e) { global.push_back(FEntries.Merge(e).Index); });
   FEntries.Adopt(counted->Entries);
   FOccur.Merge(counted->Occur, global);
   FLinkParts.push_back(std::move(counted->Links));

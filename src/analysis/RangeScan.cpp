@@ -68,7 +68,7 @@ void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
             : Entries.Keys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
     TStats* entry;
     if (slot != TKeyTable::kNone) {
-      entry = Entries.List[slot];
+      entry = &Entries.Store[slot];
       created = false;
     } else {
       BuildPathKey(key, pathTags, level, flag);
@@ -85,12 +85,12 @@ void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
     recordSize += size;
     if (level == 0) recordEntry = entry;
     if (entry->Index >= (1u << 29)) throw std::length_error("too many distinct tag paths");
-    Occur.Line(Entries.List, entry->Index, level);
+    Occur.Line(Entries.Store, entry->Index, level);
 
     if (level == 0 && !reader.XRef.empty()) Events.Label(reader.XRef, reader.Tag, reader.LineNo);
   }
   closeRecord();
-  Occur.Finish(Entries.List);
+  Occur.Finish(Entries.Store);
   LinesRead = counter;
 }
 

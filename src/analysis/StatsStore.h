@@ -1,8 +1,10 @@
-// The entries of one run in fixed chunks: no allocation per entry, addresses
-// that never move, and one free per chunk when the run is forgotten.
+// The entries of one run in fixed chunks, in the order of their numbers: no
+// allocation per entry, addresses that never move, an entry found by its
+// number without a list of pointers, and one free per chunk at the end.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -12,26 +14,41 @@ namespace tagmetry {
 
 class TStatsStore {
  public:
+  // The entry numbered Size(), as it is before the call.
   template <class... Args>
   TStats& Add(Args&&... args) {
     if (FChunks.empty() || FChunks.back().size() == kChunk) {
       FChunks.emplace_back();
       FChunks.back().reserve(kChunk);
     }
+    ++FSize;
     return FChunks.back().emplace_back(std::forward<Args>(args)...);
   }
-  void Clear() { FChunks = {}; }
-  // Takes over the entries of `other`, which stay where they are; the chunk
-  // being filled here stays last.
-  void Adopt(TStatsStore&& other) {
-    for (auto& chunk : other.FChunks)
-      FChunks.insert(FChunks.end() - (FChunks.empty() ? 0 : 1), std::move(chunk));
-    other.FChunks = {};
+  TStats& operator[](std::uint32_t i) { return FChunks[i >> kChunkBits][i & (kChunk - 1)]; }
+  const TStats& operator[](std::uint32_t i) const {
+    return FChunks[i >> kChunkBits][i & (kChunk - 1)];
+  }
+  std::size_t Size() const { return FSize; }
+  // Hands each entry to `take` in the order of their numbers, freeing each
+  // chunk once it is handed over; the store is empty afterwards.
+  template <class Take>
+  void Drain(Take&& take) {
+    for (std::vector<TStats>& chunk : FChunks) {
+      for (TStats& e : chunk) take(e);
+      chunk = {};
+    }
+    Clear();
+  }
+  void Clear() {
+    FChunks = {};
+    FSize = 0;
   }
 
  private:
-  static constexpr std::size_t kChunk = 4096;
+  static constexpr unsigned kChunkBits = 12;
+  static constexpr std::size_t kChunk = std::size_t{1} << kChunkBits;
   std::vector<std::vector<TStats>> FChunks;
+  std::size_t FSize = 0;
 };
 
 }  // namespace tagmetry

@@ -200,6 +200,17 @@ TEST(ParallelScan, QuestionsAndTheirEffectsAsOnOneThread) {
   }
 }
 
+TEST(ParallelScan, AGarbagePartEndsTheThreadsAsOnOneThread) {
+  // One record of more distinct paths than the node table holds: the scan
+  // goes on alone from that part, questions and all.
+  std::string garbage;
+  for (std::size_t i = 0; i < tagmetry::TKeyTable::kMaxNodes + 100; ++i)
+    garbage += "1 G" + std::to_string(i) + (i % 3 ? " x\n" : "\n");
+  garbage += "3 GAP x\n0 @I7@ INDI\n";
+  tagmetry::test::TempFile f(Records(300, "1 ASSO @X@\n", 150, garbage) + "2 GAP y\n");
+  CompareFile(f.Path(), {0, 1, 2});
+}
+
 // Cancels at its first poll while the file is read.
 class TCancelling : public tagmetry::test::RecordingProgress {
  public:
