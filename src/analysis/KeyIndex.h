@@ -16,7 +16,7 @@ class TKeyIndex {
  public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   // Entry numbers stay below this (the scan refuses more).
-  static constexpr std::uint32_t kMaxEntries = 1u << 29;
+  static constexpr std::uint32_t kMaxEntries = TStats::kMaxIndex;
 
   explicit TKeyIndex(const TStatsStore& entries) : FEntries(entries) { Clear(); }
   void Clear();

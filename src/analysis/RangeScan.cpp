@@ -1,6 +1,5 @@
 #include "RangeScan.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "PathKey.h"
@@ -84,7 +83,6 @@ void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
     }
     recordSize += size;
     if (level == 0) recordEntry = entry;
-    if (entry->Index >= (1u << 29)) throw std::length_error("too many distinct tag paths");
     Occur.Line(Entries.Store, entry->Index, level);
 
     if (level == 0 && !reader.XRef.empty()) Events.Label(reader.XRef, reader.Tag, reader.LineNo);
