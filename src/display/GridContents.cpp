@@ -61,20 +61,27 @@ std::vector<const TStats*> TabEntries(const std::vector<TStats*>& sorted, std::s
   return entries;
 }
 
-std::vector<TGridRow> TabRows(const std::vector<TStats*>& sorted, std::string_view name) {
-  std::vector<TGridRow> rows;
+void ForEachTabRow(const std::vector<TStats*>& sorted, std::string_view name,
+                   const std::function<void(const TGridRow&)>& take) {
   const bool head = name == "HEAD";
+  bool first = true;
+  TGridRow row;
   for (const TStats* e : TabEntries(sorted, name)) {
-    TGridRow row;
     row.Entry = e;
     row.Cells[0] = ColumnText(*e, head ? 7 : 0);
     row.Cells[1] = ColumnText(*e, 1);
     row.Cells[2] = ColumnText(*e, 2);
     row.Cells[3] = ColumnText(*e, 3);
-    row.Cells[4] = ColumnText(*e, rows.empty() ? 6 : 4);
+    row.Cells[4] = ColumnText(*e, first ? 6 : 4);
     row.Cells[5] = ColumnText(*e, 5);
-    rows.push_back(std::move(row));
+    first = false;
+    take(row);
   }
+}
+
+std::vector<TGridRow> TabRows(const std::vector<TStats*>& sorted, std::string_view name) {
+  std::vector<TGridRow> rows;
+  ForEachTabRow(sorted, name, [&](const TGridRow& row) { rows.push_back(row); });
   return rows;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,9 @@ std::vector<TGridRow> SummaryRows(const std::vector<TStats*>& sorted,
 // The entries of one record type, its own level-0 entry first.
 std::vector<const TStats*> TabEntries(const std::vector<TStats*>& sorted, std::string_view name);
 std::vector<TGridRow> TabRows(const std::vector<TStats*>& sorted, std::string_view name);
+// The same rows made one at a time, each handed to `take` and then reused:
+// a tab of a garbage file can hold millions.
+void ForEachTabRow(const std::vector<TStats*>& sorted, std::string_view name,
+                   const std::function<void(const TGridRow&)>& take);
 
 }  // namespace tagmetry

@@ -349,21 +349,29 @@ bool WriteTextReport(const std::vector<TStats*>& sorted, std::ostream& out,
   std::string text = "Encoding: " + CellText(encoding) + "\n";
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   const auto tabs = MakeTabNames(sorted);
-  auto emit = [&](const std::string& name, const std::vector<TGridRow>& rows) {
-    text = "== " + CellText(NameText(decoder, name)) + "\n";
-    for (const auto& row : rows) {
-      for (std::size_t c = 0; c < row.Cells.size(); ++c) {
-        if (c) text += '\t';
-        text += CellText(decoder.Text(row.Cells[c]));
-      }
-      text += '\n';
-    }
+  // Written in blocks as the rows are made: a tab can hold millions of rows.
+  auto flush = [&] {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return static_cast<bool>(out);
+    text.clear();
   };
-  if (!emit("Summary", SummaryRows(sorted, tabs))) return false;
-  for (const auto& name : tabs)
-    if (!emit(name, TabRows(sorted, name))) return false;
+  auto add = [&](const TGridRow& row) {
+    for (std::size_t c = 0; c < row.Cells.size(); ++c) {
+      if (c) text += '\t';
+      text += CellText(decoder.Text(row.Cells[c]));
+    }
+    text += '\n';
+    if (text.size() >= (std::size_t{1} << 16)) flush();
+  };
+  text = "== Summary\n";
+  for (const TGridRow& row : SummaryRows(sorted, tabs)) add(row);
+  flush();
+  if (!out) return false;
+  for (const auto& name : tabs) {
+    text = "== " + CellText(NameText(decoder, name)) + "\n";
+    ForEachTabRow(sorted, name, add);
+    flush();
+    if (!out) return false;
+  }
   return true;
 }
 
