@@ -38,7 +38,6 @@ class TKeyIndex {
   // visiting a single entry.
   TGrowArray<std::uint32_t> FHashes;
   std::size_t FMask = 0;
-  std::size_t FCount = 0;
 };
 
 }  // namespace tagmetry

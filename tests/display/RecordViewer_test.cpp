@@ -51,7 +51,7 @@ TEST(RecordViewer, BatchesAtTheEndOfTheFile) {
     TempFile file(Births(t.Matches));
     TRecordViewer viewer(file.Path(), "INDI.BIRT.DATE,V");
     auto first = viewer.ShowMoreData();
-    ASSERT_EQ(first.size(), std::min<std::size_t>(t.Matches, 50));
+    ASSERT_EQ(first.size(), std::min<std::size_t>(static_cast<std::size_t>(t.Matches), 50));
     EXPECT_EQ(first.front().RecordNo, 1);
     EXPECT_EQ(first.front().Value, "d1");
     EXPECT_EQ(first.back().RecordNo, static_cast<std::int64_t>(first.size()));

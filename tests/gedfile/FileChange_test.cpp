@@ -103,7 +103,7 @@ TEST(FileChange, BlocksHandOutWholeLinesAtAnyBlockSize) {
     while (r.NextLine()) expected.push_back(std::string(r.Tag) + "=" + std::string(r.Value));
   }
   ASSERT_EQ(expected.size(), 5u);
-  for (std::size_t block : {16, 17, 31, 64, 101, 1024}) {
+  for (std::size_t block : std::initializer_list<std::size_t>{16, 17, 31, 64, 101, 1024}) {
     TGedFile file(f.Path());
     TReadGed r(file, 0, file.Size(), block);
     std::vector<std::string> lines;
