@@ -20,25 +20,20 @@ TStats& TEntryTables::Add(std::string_view key, std::uint64_t hash, int level, s
 
 TStats& TEntryTables::EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
                                std::size_t tagLength, std::int64_t size, bool& created) {
-  std::uint32_t none = TKeyTable::kNone;
-  std::uint32_t& slot =
-      node == TKeyTable::kNone
-          ? none
-          : Keys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
-  created = false;
-  if (slot != TKeyTable::kNone) return Store[slot];
+  std::uint32_t* slot = node == TKeyTable::kNone ? nullptr : &Keys.Slot(node, level, flag);
   const std::uint64_t hash = HashNoCase(key);
   const std::uint32_t found = FByKey.Find(key, hash);
-  if (found != TKeyIndex::kNone) {
-    slot = found;
-    return Store[slot];
+  created = found == TKeyIndex::kNone;
+  TStats* entry;
+  if (!created) {
+    entry = &Store[found];
+  } else {
+    // The own tag is the last tag of the key, before its flag.
+    const std::size_t tagEnd = key.size() - (level > 0 ? 2 : 0);
+    entry = &Add(key, hash, level, tagEnd - tagLength, tagLength, flag, size);
   }
-  // The own tag is the last tag of the key, before its flag.
-  const std::size_t tagEnd = key.size() - (level > 0 ? 2 : 0);
-  TStats& entry = Add(key, hash, level, tagEnd - tagLength, tagLength, flag, size);
-  slot = entry.Index;
-  created = true;
-  return entry;
+  if (slot) *slot = entry->Index;
+  return *entry;
 }
 
 TStats& TEntryTables::Merge(const TStats& other) {

@@ -25,10 +25,16 @@ class TEntryTables {
   TStatsStore Store;
   TKeyTable Keys;
 
-  // The entry of a (path node, flag) pair whose node slot is still empty, or
-  // of a line whose path has no node (kNone): the
-  // one with an equal key (tags holding "." or "," can spell a key alike), or
-  // a new one for this first line (`created`).
+  // The entry a (path node, flag) pair already leads to; null when its slot is
+  // still empty or the line's path has no node (kNone).
+  TStats* Known(std::uint32_t node, int level, char flag) {
+    if (node == TKeyTable::kNone) return nullptr;
+    const std::uint32_t slot = Keys.Slot(node, level, flag);
+    return slot == TKeyTable::kNone ? nullptr : &Store[slot];
+  }
+  // The entry of a line for which Known found none: the one with an equal
+  // key (tags holding "." or "," can spell a key alike), or a new one for
+  // this first line (`created`).
   TStats& EntryFor(std::uint32_t node, std::string_view key, int level, char flag,
                    std::size_t tagLength, std::int64_t size, bool& created);
   // Merges `other`, an entry of the scan of a later part of the same file:

@@ -35,8 +35,11 @@ class TKeyTable {
     m = Memo{word, parent, node, static_cast<std::uint32_t>(tag.size())};
     return node;
   }
-  // Entry slot of a node: flag 'L', 'V', 'N'; level-0 nodes use one slot.
-  std::uint32_t& Slot(std::uint32_t node, int slot) { return FNodes[node].Entry[slot]; }
+  // Entry slot of a node for a line at `level` with value flag 'L', 'V' or
+  // 'N'; level-0 nodes use one slot.
+  std::uint32_t& Slot(std::uint32_t node, int level, char flag) {
+    return FNodes[node].Entry[level == 0 || flag == 'L' ? 0 : flag == 'V' ? 1 : 2];
+  }
 
  private:
   // Small and free of pointers: a file of millions of distinct paths holds

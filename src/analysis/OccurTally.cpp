@@ -77,10 +77,9 @@ void TOccurTally::CountChildren(TStatsStore& list, TOpen& line) {
   children.clear();
 }
 
-void TOccurTally::Merge(const TOccurTally& part, const std::vector<std::uint32_t>& global) {
-  std::uint32_t most = 0;
-  for (std::uint32_t g : global) most = std::max(most, g);
-  if (!global.empty()) Grow(std::size_t{most} + 1);
+void TOccurTally::Merge(const TOccurTally& part, const std::vector<std::uint32_t>& global,
+                        std::size_t entries) {
+  Grow(entries);
   const std::size_t n = std::min(part.FCounts.size(), global.size());
   for (std::size_t i = 0; i < n; ++i) {
     const TCounts& c = part.FCounts[i];

@@ -1,8 +1,8 @@
 // Per-parent occurrences counted while the lines are scanned, so no list of
 // every line is kept: the most lines of a path under one parent line
 // (MaxOccur) at once, and for each pair of parent and child entry how many
-// parent lines hold the child, which settles MinOccur once the child paths
-// are listed.
+// parent lines hold the child, which settles MinOccur in a walk of the
+// sorted entries.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +35,10 @@ class TOccurTally {
   void Finish(TStatsStore& list) { FinishDownTo(list, 0); }
 
   // Adds the tally of a later part of the file, whose entry i is entry
-  // `global[i]` here (MaxOccur merges with the entries themselves).
-  void Merge(const TOccurTally& part, const std::vector<std::uint32_t>& global);
+  // `global[i]` of the `entries` here (MaxOccur merges with the entries
+  // themselves).
+  void Merge(const TOccurTally& part, const std::vector<std::uint32_t>& global,
+             std::size_t entries);
   // Sets MinOccur 0 when some line of `parent` with children lacks `child`.
   void Settle(const TStats& parent, TStats& child) const {
     const std::uint64_t lines = ParentLines(parent.Index);

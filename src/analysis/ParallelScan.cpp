@@ -262,7 +262,7 @@ bool TAnalysis::MergePart(const TReadGed& whole, TScanPart& part, std::int64_t l
   global.reserve(counted->Entries.Store.Size());
   counted->Entries.Store.Drain([&](const TStats& e) { global.push_back(FEntries.Merge(e).Index); });
   FEntries.Adopt(counted->Entries);
-  FOccur.Merge(counted->Occur, global);
+  FOccur.Merge(counted->Occur, global, FEntries.Store.Size());
   FLinkParts.push_back(std::move(counted->Links));
   FLinesRead += counted->LinesRead;
   return endAt < 0;

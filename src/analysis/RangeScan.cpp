@@ -60,16 +60,9 @@ void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
       if (tagCut.find('.') != std::string_view::npos) DottedRecordTag = true;
     }
 
-    bool created;
-    const std::uint32_t slot =
-        node == TKeyTable::kNone
-            ? TKeyTable::kNone
-            : Entries.Keys.Slot(node, level == 0 ? 0 : (flag == 'L' ? 0 : flag == 'V' ? 1 : 2));
-    TStats* entry;
-    if (slot != TKeyTable::kNone) {
-      entry = &Entries.Store[slot];
-      created = false;
-    } else {
+    bool created = false;
+    TStats* entry = Entries.Known(node, level, flag);
+    if (!entry) {
       BuildPathKey(key, pathTags, level, flag);
       entry = &Entries.EntryFor(node, key, level, flag, tagCut.size(), size, created);
     }
