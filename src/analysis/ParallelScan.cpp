@@ -257,7 +257,8 @@ bool TAnalysis::MergePart(const TReadGed& whole, TScanPart& part, std::int64_t l
     counted = &cut;
   }
 
-  // Entries new to the run join it where they are; known ones add their counts.
+  // Entries new to the run are copied in, a chunk freed at a time; known
+  // ones add their counts.
   std::vector<std::uint32_t> global;
   global.reserve(counted->Entries.Store.Size());
   counted->Entries.Store.Drain([&](const TStats& e) { global.push_back(FEntries.Merge(e).Index); });
