@@ -23,12 +23,8 @@ std::vector<std::size_t> StatusFiles(const TComparison& comparison) {
   std::vector<std::size_t> files;
   const std::size_t n = comparison.Files().size();
   if (comparison.Reference() >= n) return files;
-  if (n == 2) {
-    files.push_back(comparison.Last());
-    return files;
-  }
   for (std::size_t i = 0; i < n; ++i)
-    if (i != comparison.Reference() && comparison.Files()[i]->Readable()) files.push_back(i);
+    if (i != comparison.Reference()) files.push_back(i);
   return files;
 }
 
@@ -79,16 +75,16 @@ std::vector<TSummaryLine> SummaryLines(const TComparison& comparison) {
     }
     lines.push_back(std::move(line));
   };
+  if (!comparison.AllRead())
+    text("Could not be read", [](const TComparedFile& f) { return f.Error(); });
   numeric("Bytes", [](const TComparedFile& f) { return f.Bytes(); });
-  numeric("Lines", [](const TComparedFile& f) { return f.Lines(); });
+  numeric("Lines, CONT and CONC joined", [](const TComparedFile& f) { return f.Lines(); });
   text("Character set", [](const TComparedFile& f) { return f.Encoding(); });
   numeric("Level gaps omitted", [](const TComparedFile& f) { return f.LevelGaps().Count; });
   numeric("Duplicate labels", [](const TComparedFile& f) { return f.DuplicateLabels().Count; });
   numeric("Links without target", [](const TComparedFile& f) { return f.MissingTargets().Count; });
   for (const TCompareTab& tab : comparison.Tabs())
     numeric("Records " + tab.Name, [&](const TComparedFile& f) { return f.Records(tab.Name); });
-  if (!comparison.AllRead())
-    text("Could not be read", [](const TComparedFile& f) { return f.Error(); });
   return lines;
 }
 

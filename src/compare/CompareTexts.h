@@ -17,11 +17,12 @@ std::vector<std::string> FileNames(const TComparison& comparison);
 // "Count NAME" per file, then "Status" (two files) or "Status NAME" per file
 // compared with the reference (more files).
 std::vector<std::string> CompareHeadings(const TComparison& comparison);
-// The files whose status is shown, in the order of the status headings.
+// Every file but the reference, read or not, in the order of the status
+// headings; none when no file could be read.
 std::vector<std::size_t> StatusFiles(const TComparison& comparison);
 // The Change column of the window for file `file` of a row: "+12" or "-3"
-// (lines more or fewer than the reference), "gone", "new", "resized", or
-// empty when the entry is the same.
+// (lines more or fewer than the reference), "gone", "new", "resized", "not
+// read", or empty when the entry is the same.
 std::string ChangeText(const TCompareRow& row, std::size_t reference, std::size_t file);
 
 // One line of the per-file summary, a cell per file.
@@ -32,8 +33,8 @@ struct TSummaryLine {
   std::vector<std::string> Cells;     // the numbers as plain decimal, or texts;
                                       // empty for a file not read
 };
-// Bytes, lines, character set, warnings, records per record type and, when a
-// file could not be read, why.
+// When a file could not be read, why (first, so it is not missed); then bytes,
+// lines, character set, warnings and records per record type.
 std::vector<TSummaryLine> SummaryLines(const TComparison& comparison);
 
 // "labels renumbered", or "gone: I2, I3; new: I9" (the first ones listed), or

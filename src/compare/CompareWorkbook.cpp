@@ -38,25 +38,30 @@ void WriteFilesSheet(TSheet& sheet, const TComparison& cmp) {
     ++row;
   }
 
-  if (cmp.Labels().empty()) return;
-  row += 1;
-  sheet.WriteText(row, 0, "Record labels of " + names[cmp.Last()] + " against " + names[cmp.Reference()]);
-  sheet.SetBold(row, 0);
-  ++row;
-  const char* labelHeadings[] = {"Record type", "Kept", "Gone", "New", "Labels"};
-  std::uint16_t col = 0;
-  for (const char* h : labelHeadings) {
-    Heading(sheet, row, col, h, 0);
-    ++col;
-  }
-  ++row;
-  for (const TLabelChange& l : cmp.Labels()) {
-    sheet.WriteText(row, 0, l.RecordType);
-    Number(sheet, row, 1, l.Kept);
-    Number(sheet, row, 2, l.Gone);
-    Number(sheet, row, 3, l.New);
-    sheet.WriteText(row, 4, LabelListText(l));
+  for (std::size_t i : StatusFiles(cmp)) {
+    row += 1;
+    sheet.WriteText(row, 0, "Record labels of " + names[i] + " against " + names[cmp.Reference()]);
+    sheet.SetBold(row, 0);
     ++row;
+    if (!cmp.Files()[i]->Readable()) {
+      sheet.WriteText(row++, 0, "not read: " + cmp.Files()[i]->Error());
+      continue;
+    }
+    const char* labelHeadings[] = {"Record type", "Kept", "Gone", "New", "Labels"};
+    std::uint16_t col = 0;
+    for (const char* h : labelHeadings) {
+      Heading(sheet, row, col, h, 0);
+      ++col;
+    }
+    ++row;
+    for (const TLabelChange& l : cmp.Labels(i)) {
+      sheet.WriteText(row, 0, l.RecordType);
+      Number(sheet, row, 1, l.Kept);
+      Number(sheet, row, 2, l.Gone);
+      Number(sheet, row, 3, l.New);
+      sheet.WriteText(row, 4, LabelListText(l));
+      ++row;
+    }
   }
 }
 

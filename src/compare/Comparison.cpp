@@ -12,7 +12,7 @@ namespace tagmetry {
 
 TComparison::TComparison(std::vector<std::string> paths) {
   for (std::string& p : paths) FFiles.push_back(std::make_unique<TComparedFile>(std::move(p)));
-  FReference = FLast = FFiles.size();
+  FReference = FFiles.size();
 }
 
 TComparison::~TComparison() = default;
@@ -36,8 +36,13 @@ const TTextDecoder& TComparison::TabText(const TCompareTab& tab) const {
   return ShownText(FRows[tab.Rows.front()]);
 }
 
+const std::vector<TLabelChange>& TComparison::Labels(std::size_t file) const {
+  static const std::vector<TLabelChange> none;
+  return file < FLabels.size() ? FLabels[file] : none;
+}
+
 bool TComparison::Same() const {
-  return std::none_of(FRows.begin(), FRows.end(), [](const TCompareRow& r) { return r.Differs(); });
+  return AllRead() && std::none_of(FRows.begin(), FRows.end(), [](const TCompareRow& r) { return r.Differs(); });
 }
 
 void TComparison::Run(TRunProgress& progress) {
@@ -104,19 +109,18 @@ void TComparison::Run(TRunProgress& progress) {
   progress.ShowProgress(false);
 
   progress.Stage("Comparing");
-  FReference = FLast = n;
+  FReference = n;
   std::vector<const std::vector<TStats*>*> stats(n, nullptr);
   for (std::size_t i = 0; i < n; ++i) {
     if (!FFiles[i]->Readable()) continue;
     stats[i] = &FFiles[i]->SortedStats();
     if (FReference == n) FReference = i;
-    FLast = i;
   }
-  FRows = CompareEntries(stats, FReference, FLast);
+  FRows = CompareEntries(stats, FReference);
   FTabs = CompareTabs(FRows);
-  FLabels.clear();
-  if (FReference < n && FLast != FReference)
-    FLabels = CompareLabels(FFiles[FReference]->Labels(), FFiles[FLast]->Labels());
+  FLabels.assign(n, {});
+  for (std::size_t i = 0; i < n && FReference < n; ++i)
+    if (i != FReference && stats[i]) FLabels[i] = CompareLabels(FFiles[FReference]->Labels(), FFiles[i]->Labels());
   progress.Busy(false);
   progress.Stage("Done");
 }

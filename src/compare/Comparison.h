@@ -33,33 +33,32 @@ class TComparison {
   void Cancel() { FCancel.store(true); }
 
   const std::vector<std::unique_ptr<TComparedFile>>& Files() const { return FFiles; }
-  // The first and the last file that could be read; equal to Files().size()
-  // when none could.
+  // The first file that could be read; equal to Files().size() when none could.
   std::size_t Reference() const { return FReference; }
-  std::size_t Last() const { return FLast; }
   // Every file could be read.
   bool AllRead() const;
 
   const std::vector<TCompareRow>& Rows() const { return FRows; }
   const std::vector<TCompareTab>& Tabs() const { return FTabs; }
-  // The last file's record labels against the reference's.
-  const std::vector<TLabelChange>& Labels() const { return FLabels; }
+  // A file's record labels against the reference's; empty for the reference
+  // and for a file not read.
+  const std::vector<TLabelChange>& Labels(std::size_t file) const;
   // Decoders of what is shown: the file a row's shown entry comes from, the
   // file of a tab's own entry.
   const TTextDecoder& ShownText(const TCompareRow& row) const;
   const TTextDecoder& TabText(const TCompareTab& tab) const;
 
-  // Every file read has the reference's entries with the same counts and sizes.
+  // Every file was read and has the reference's entries with the same counts
+  // and sizes.
   bool Same() const;
 
  private:
   std::vector<std::unique_ptr<TComparedFile>> FFiles;
   std::atomic<bool> FCancel{false};
   std::size_t FReference = 0;
-  std::size_t FLast = 0;
   std::vector<TCompareRow> FRows;
   std::vector<TCompareTab> FTabs;
-  std::vector<TLabelChange> FLabels;
+  std::vector<std::vector<TLabelChange>> FLabels;  // per file
 };
 
 }  // namespace tagmetry

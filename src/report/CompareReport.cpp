@@ -7,6 +7,7 @@
 #include "ColumnText.h"
 #include "CompareTexts.h"
 #include "Comparison.h"
+#include "DifferenceRows.h"
 #include "Report.h"
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "CompareWorkbook.h"
@@ -25,16 +26,20 @@ The first file is the reference; every entry (tag path and flag, letter case
 ignored) gets a status against it: gone, new, fewer or more (lines), resized
 (same lines, other value sizes), same. The files are read at the same time.
 
-Output (default): "== Files" (bytes, lines, character set, warnings and
-records per record type, a column per file), "== Warnings" (the first of each
-kind per file), "== Labels" (record labels of the last file against the first:
-kept, gone, new, or "labels renumbered"), then per record type "== TYPE" with
-a header line and the rows that differ (all rows with --all): Tags, Flag, the
-Count of each file (empty where a file lacks the entry), and the status (one
-status per file against the first when more than two files are given).
+Output (default): "== Files" (why a file could not be read, bytes, lines with
+their CONT and CONC lines joined, character set, warnings and records per
+record type, a column per file), "== Warnings" (the first of each kind per
+file), "== Labels" (record labels against the first: kept, gone, new, or
+"labels renumbered"; one block per file when more than two are given), then
+per record type "== TYPE" with a header line and the rows that differ, each
+under its unchanged parent rows (all rows with --all): Tags, Flag, the Count of
+each file (empty where a file lacks the entry), and the status (one status per
+file against the first when more than two files are given; "not read" for a
+file that could not be read).
 
   --all          show the rows that are the same too
-  --json         one JSON document: files, entries (all of them), labels
+  --json         one JSON document: files (each with its labels), entries (all
+                 of them, every file with its own object and status)
   --export FILE  also write the comparison workbook (.xls, .xlsx or .ods)
 
 Questions are not asked: level gaps are omitted, duplicate labels and links
@@ -131,28 +136,34 @@ std::string CompareText(const TComparison& cmp, bool all) {
         Line(out, {names[i], "and " + std::to_string(w->Count - static_cast<std::int64_t>(w->First.size())) + " more"});
     }
 
-  out += "== Labels\n";
-  if (!cmp.Labels().empty()) {
+  const std::vector<std::size_t> statusFiles = StatusFiles(cmp);
+  for (std::size_t i : statusFiles) {
+    // With more than two files each compared file has its own block.
+    out += statusFiles.size() == 1 ? "== Labels\n" : "== Labels " + CellText(names[i]) + "\n";
+    if (!files[i]->Readable()) {
+      Line(out, {"not read: " + files[i]->Error()});
+      continue;
+    }
+    if (cmp.Labels(i).empty()) continue;
     Line(out, {"Type", "Kept", "Gone", "New", "Labels"});
-    for (const TLabelChange& l : cmp.Labels())
+    for (const TLabelChange& l : cmp.Labels(i))
       Line(out, {l.RecordType, std::to_string(l.Kept), std::to_string(l.Gone), std::to_string(l.New),
                  LabelListText(l)});
   }
 
   std::vector<std::string> header{"Tags", "Flag"};
   for (const std::string& h : CompareHeadings(cmp)) header.push_back(h);
-  const std::vector<std::size_t> statusFiles = StatusFiles(cmp);
   bool shown = false;
   for (const TCompareTab& tab : cmp.Tabs()) {
-    bool headed = false;
-    for (std::size_t r : tab.Rows) {
-      const TCompareRow& row = cmp.Rows()[r];
-      if (!all && !row.Differs()) continue;
-      if (!headed) {
-        out += "== " + CellText(cmp.TabText(tab).Text(tab.Name)) + "\n";
-        Line(out, header);
-        headed = shown = true;
-      }
+    // A row that differs comes with the unchanged rows of its parent paths,
+    // so it never stands under another row's tags.
+    const std::vector<TShownRow> rows = ShownRows(cmp, tab, !all);
+    if (rows.empty()) continue;
+    out += "== " + CellText(cmp.TabText(tab).Text(tab.Name)) + "\n";
+    Line(out, header);
+    shown = true;
+    for (const TShownRow& s : rows) {
+      const TCompareRow& row = cmp.Rows()[s.Row];
       const TTextDecoder& text = cmp.ShownText(row);
       cells = {text.Text(ColumnText(*row.Shown, tab.Name == "HEAD" ? 7 : 0)), ColumnText(*row.Shown, 1)};
       for (const TStats* e : row.Files) cells.push_back(Number(e));
@@ -160,7 +171,19 @@ std::string CompareText(const TComparison& cmp, bool all) {
       Line(out, cells);
     }
   }
-  if (!shown && !all) out += "== Entries\nNo entry differs from the first file.\n";
+  if (!shown && !all) {
+    out += "== Entries\n";
+    if (cmp.Reference() >= files.size()) {
+      out += "No file could be read.\n";
+    } else if (cmp.AllRead()) {
+      out += "No entry differs from the first file.\n";
+    } else {
+      for (std::size_t i : statusFiles)
+        out += files[i]->Readable()
+                   ? "No entry of " + CellText(names[i]) + " differs from " + CellText(names[cmp.Reference()]) + ".\n"
+                   : CellText(names[i]) + " was not compared: it could not be read.\n";
+    }
+  }
   return out;
 }
 
@@ -204,10 +227,33 @@ std::string CompareJson(const TComparison& cmp) {
     JsonList(out, f.DuplicateLabels().First);
     out += ",\"missingTargets\":";
     JsonList(out, f.MissingTargets().First);
-    out += "}}";
+    out += '}';
+    if (i != cmp.Reference()) {
+      // The file's record labels against the reference's.
+      out += ",\"labels\":{";
+      for (std::size_t t = 0; t < cmp.Labels(i).size(); ++t) {
+        const TLabelChange& l = cmp.Labels(i)[t];
+        out += t ? "," : "";
+        Json(out, l.RecordType);
+        out += ":{";
+        JsonNumber(out, "kept", l.Kept);
+        out += ',';
+        JsonNumber(out, "gone", l.Gone);
+        out += ',';
+        JsonNumber(out, "new", l.New);
+        out += ",\"goneFirst\":";
+        JsonList(out, l.GoneFirst);
+        out += ",\"newFirst\":";
+        JsonList(out, l.NewFirst);
+        out += ",\"renumbered\":";
+        out += l.Renumbered ? "true" : "false";
+        out += '}';
+      }
+      out += '}';
+    }
+    out += '}';
   }
   out += "],\n\"entries\":[";
-  const bool statusEach = files.size() > 2;
   for (std::size_t r = 0; r < cmp.Rows().size(); ++r) {
     const TCompareRow& row = cmp.Rows()[r];
     const TStats& e = *row.Shown;
@@ -228,26 +274,28 @@ std::string CompareJson(const TComparison& cmp) {
     Json(out, StatusName(row.Status));
     out += ",\"files\":[";
     for (std::size_t i = 0; i < row.Files.size(); ++i) {
-      if (i) out += ',';
+      out += i ? ",{" : "{";
+      // Every file says for itself whether it has the entry; a file not read
+      // says only that.
       const TStats* f = row.Files[i];
-      if (!f) {
-        out += "null";
-        continue;
+      if (files[i]->Readable()) {
+        out += f ? "\"present\":true," : "\"present\":false";
       }
-      out += '{';
-      JsonNumber(out, "count", f->Count);
-      out += ',';
-      JsonNumber(out, "minSize", f->MinSize);
-      out += ',';
-      JsonNumber(out, "maxSize", f->MaxSize);
-      out += ',';
-      JsonNumber(out, "totalSize", f->TotalSize);
-      out += ',';
-      JsonNumber(out, "minOccur", f->MinOccur);
-      out += ',';
-      JsonNumber(out, "maxOccur", f->MaxOccur);
-      if (statusEach) {
+      if (f) {
+        JsonNumber(out, "count", f->Count);
         out += ',';
+        JsonNumber(out, "minSize", f->MinSize);
+        out += ',';
+        JsonNumber(out, "maxSize", f->MaxSize);
+        out += ',';
+        JsonNumber(out, "totalSize", f->TotalSize);
+        out += ',';
+        JsonNumber(out, "minOccur", f->MinOccur);
+        out += ',';
+        JsonNumber(out, "maxOccur", f->MaxOccur);
+      }
+      if (i != cmp.Reference()) {
+        if (files[i]->Readable()) out += ',';
         JsonKey(out, "status");
         Json(out, StatusName(row.Statuses[i]));
       }
@@ -255,26 +303,7 @@ std::string CompareJson(const TComparison& cmp) {
     }
     out += "]}";
   }
-  out += "],\n\"labels\":{";
-  for (std::size_t t = 0; t < cmp.Labels().size(); ++t) {
-    const TLabelChange& l = cmp.Labels()[t];
-    out += t ? ",\n" : "\n";
-    Json(out, l.RecordType);
-    out += ":{";
-    JsonNumber(out, "kept", l.Kept);
-    out += ',';
-    JsonNumber(out, "gone", l.Gone);
-    out += ',';
-    JsonNumber(out, "new", l.New);
-    out += ",\"goneFirst\":";
-    JsonList(out, l.GoneFirst);
-    out += ",\"newFirst\":";
-    JsonList(out, l.NewFirst);
-    out += ",\"renumbered\":";
-    out += l.Renumbered ? "true" : "false";
-    out += '}';
-  }
-  out += "}}\n";
+  out += "]}\n";
   return out;
 }
 

@@ -87,11 +87,17 @@ TEST(CompareWorkbook, UnreadableFileAndARecordTypeNamedFiles) {
   ASSERT_EQ(book.Sheets().size(), 4u);
   EXPECT_EQ(book.Sheets()[1]->Name(), "files (2)");
   const TSheet& files = *book.Sheets()[0];
+  // Why comes first, and the file's labels say it was not read.
+  EXPECT_EQ(Cell(files, 1, 0), "Could not be read");
+  EXPECT_EQ(Cell(files, 1, 1), "");
+  EXPECT_NE(Cell(files, 1, 2).find("odd.ged.missing"), std::string::npos);
+  EXPECT_EQ(Cell(files, 2, 0), "Bytes");
+  EXPECT_EQ(Cell(files, 2, 2), "");  // no bytes for a file not read
   const std::uint32_t last = files.RowCount() - 1;
-  EXPECT_EQ(Cell(files, last, 0), "Could not be read");
-  EXPECT_EQ(Cell(files, last, 1), "");
-  EXPECT_NE(Cell(files, last, 2).find("odd.ged.missing"), std::string::npos);
-  EXPECT_EQ(Cell(files, 1, 2), "");  // no bytes for a file not read
+  EXPECT_EQ(Cell(files, last, 0).substr(0, 10), "not read: ");
+  // No row is called the same against it.
+  const TSheet& type = *book.Sheets()[1];
+  for (std::uint32_t r = 1; r < type.RowCount(); ++r) EXPECT_EQ(Cell(type, r, 4), "not read") << r;
 }
 
 }  // namespace

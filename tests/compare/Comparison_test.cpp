@@ -110,15 +110,15 @@ TEST(Comparison, ReexportLostGainedAndRenamed) {
   EXPECT_EQ(page.Files[1], nullptr);
 
   // Every record type renumbered its labels.
-  ASSERT_EQ(cmp.Labels().size(), 3u);
-  for (const TLabelChange& l : cmp.Labels()) {
+  ASSERT_EQ(cmp.Labels(1).size(), 3u);
+  for (const TLabelChange& l : cmp.Labels(1)) {
     EXPECT_TRUE(l.Renumbered) << l.RecordType;
     EXPECT_EQ(l.Kept, 0) << l.RecordType;
     EXPECT_TRUE(l.GoneFirst.empty() && l.NewFirst.empty()) << l.RecordType;
   }
-  EXPECT_EQ(cmp.Labels()[1].RecordType, "INDI");
-  EXPECT_EQ(cmp.Labels()[1].Gone, 2);
-  EXPECT_EQ(cmp.Labels()[1].New, 2);
+  EXPECT_EQ(cmp.Labels(1)[1].RecordType, "INDI");
+  EXPECT_EQ(cmp.Labels(1)[1].Gone, 2);
+  EXPECT_EQ(cmp.Labels(1)[1].New, 2);
 
   const TComparedFile& old = *cmp.Files()[0];
   EXPECT_EQ(old.Bytes(), static_cast<std::int64_t>(test::kFamily.size()));
@@ -154,24 +154,28 @@ TEST(Comparison, SameStructureIsSame) {
   for (const std::string* other : {&test::kFamily, &crlf}) {
     Compared c({&test::kFamily, other});
     EXPECT_TRUE(c.Comparison->Same()) << (other == &crlf ? "CR LF" : "itself");
-    for (const TLabelChange& l : c.Comparison->Labels()) {
+    for (const TLabelChange& l : c.Comparison->Labels(1)) {
       EXPECT_EQ(l.Gone + l.New, 0) << l.RecordType;
       EXPECT_FALSE(l.Renumbered);
     }
   }
 }
 
-TEST(Comparison, UnreadableFilesAreNamedAndLeftOut) {
+TEST(Comparison, UnreadableFilesAreNamedAndNeverCalledSame) {
   const std::string utf16("\xFF\xFE" "0\0 \0H\0E\0A\0D\0", 14);
   {
     Compared c({&test::kFamily, nullptr, &test::kFamilyReexported});
     const TComparison& cmp = *c.Comparison;
     EXPECT_FALSE(cmp.AllRead());
+    EXPECT_FALSE(cmp.Same());
     EXPECT_NE(cmp.Files()[1]->Error().find(".missing"), std::string::npos) << cmp.Files()[1]->Error();
     EXPECT_EQ(cmp.Reference(), 0u);
-    EXPECT_EQ(cmp.Last(), 2u);  // the status compares the last file that was read
-    EXPECT_EQ(c.Statuses()["INDI._UID,V"], "same/same/new");
-    EXPECT_FALSE(cmp.Labels().empty());
+    // The middle file is not read, not the same; the last has its own status.
+    EXPECT_EQ(c.Statuses()["INDI._UID,V"], "same/not read/new");
+    EXPECT_EQ(c.Statuses()["HEAD"], "same/not read/same");
+    EXPECT_TRUE(cmp.Labels(1).empty());
+    EXPECT_FALSE(cmp.Labels(2).empty());
+    for (const TCompareRow& r : cmp.Rows()) EXPECT_EQ(r.Status, r.Statuses[2]) << r.Shown->Path();
   }
   {
     // An unreadable reference: the next readable file takes its place.
@@ -179,7 +183,17 @@ TEST(Comparison, UnreadableFilesAreNamedAndLeftOut) {
     const TComparison& cmp = *c.Comparison;
     EXPECT_EQ(cmp.Files()[0]->Error(), "File is in UTF-16 - cannot read");
     EXPECT_EQ(cmp.Reference(), 1u);
-    EXPECT_TRUE(cmp.Same());
+    EXPECT_FALSE(cmp.Same());
+    for (const TCompareRow& r : cmp.Rows()) {
+      EXPECT_FALSE(r.Differs()) << r.Shown->Path();
+      EXPECT_EQ(r.Statuses[0], TEntryStatus::Unread);
+    }
+  }
+  {
+    // Two files, the second unreadable: no row is called the same.
+    Compared c({&test::kFamily, &utf16});
+    EXPECT_FALSE(c.Comparison->Same());
+    for (const TCompareRow& r : c.Comparison->Rows()) EXPECT_EQ(r.Status, TEntryStatus::Unread);
   }
   {
     Compared c({nullptr, &utf16});
@@ -232,7 +246,16 @@ TEST(Comparison, ThreeFilesEachAgainstTheFirst) {
   const auto st = c.Statuses();
   EXPECT_EQ(st.at("NOTE"), "same/new/same");
   EXPECT_EQ(st.at("INDI.FAMS,L"), "same/same/fewer");
-  for (const TCompareRow& r : c.Comparison->Rows()) EXPECT_EQ(r.Status, r.Statuses[2]) << r.Shown->Path();
+  // The row's own status is that of both files only where they agree.
+  std::map<std::string, TEntryStatus> status;
+  for (const TCompareRow& r : c.Comparison->Rows()) status[std::string(r.Shown->Path())] = r.Status;
+  EXPECT_EQ(status.at("NOTE"), TEntryStatus::Varies);
+  EXPECT_EQ(status.at("INDI.FAMS,L"), TEntryStatus::Varies);
+  EXPECT_EQ(status.at("INDI.NAME,V"), TEntryStatus::Same);
+  // Each file's record labels against the reference's.
+  EXPECT_EQ(c.Comparison->Labels(1).size(), 4u);  // FAM, INDI, NOTE, SOUR
+  EXPECT_EQ(c.Comparison->Labels(2).size(), 3u);
+  EXPECT_TRUE(c.Comparison->Labels(0).empty());
 }
 
 TEST(Comparison, ChangeTexts) {
@@ -262,8 +285,8 @@ TEST(Comparison, RecordTypesInAnotherLetterCaseShareATab) {
   const TCompareRow& name = c.Comparison->Rows()[tabs[1].Rows[1]];
   EXPECT_EQ(name.Shown->Path(), "indi.name,V");
   EXPECT_EQ(name.Status, TEntryStatus::More);
-  ASSERT_EQ(c.Comparison->Labels().size(), 1u);
-  EXPECT_EQ(c.Comparison->Labels()[0].Kept, 1);
+  ASSERT_EQ(c.Comparison->Labels(1).size(), 1u);
+  EXPECT_EQ(c.Comparison->Labels(1)[0].Kept, 1);
 }
 
 TEST(Comparison, CancelledBeforeItEnds) {

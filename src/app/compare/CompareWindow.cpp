@@ -219,8 +219,11 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   Tabs->blockSignals(false);
   ShowCurrentTab();
   SaveBut->setEnabled(true);
-  Statusbox->setText(FComparison->Same() ? QStringLiteral("Done - the entries are the same")
-                                         : QStringLiteral("Done"));
+  QString done = FComparison->Same() ? QStringLiteral("Done - the entries are the same") : QStringLiteral("Done");
+  for (const auto& f : FComparison->Files())
+    if (!f->Readable()) done += QStringLiteral(" - ") + QFileInfo(FromLocalPath(f->Path())).fileName() +
+                                QStringLiteral(" could not be read");
+  Statusbox->setText(done);
   for (const auto& f : FComparison->Files())
     if (!f->Readable()) FDialogs.ShowError(FromLocalPath(f->Path()) + QStringLiteral(": ") + Utf8(f->Error()));
   emit Finished();

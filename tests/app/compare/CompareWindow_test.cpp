@@ -179,6 +179,12 @@ class CompareWindowTest : public QObject {
     QVERIFY(w.OtherFileBox->text().endsWith(QStringLiteral("could not be read: File is in UTF-16 - cannot read")));
     QCOMPARE(window.Dialogs.Errors.size(), 1);
     QVERIFY(window.Dialogs.Errors[0].contains(QStringLiteral("utf16.ged")));
+    // Nothing is said to be the same as a file that was not read.
+    QCOMPARE(w.Statusbox->text(), QStringLiteral("Done - utf16.ged could not be read"));
+    w.OnlyDifferences->setChecked(false);
+    w.Tabs->setCurrentIndex(1);
+    QVERIFY(w.Grid->rowCount() > 0);
+    for (int r = 0; r < w.Grid->rowCount(); ++r) QCOMPARE(w.Grid->item(r, 4)->text(), QStringLiteral("not read"));
   }
 
   void CancelAndClose() {
