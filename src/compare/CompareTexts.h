@@ -25,6 +25,17 @@ std::vector<std::size_t> StatusFiles(const TComparison& comparison);
 // read", or empty when the entry is the same.
 std::string ChangeText(const TCompareRow& row, std::size_t reference, std::size_t file);
 
+// Where some file's status is resized: each file's smallest-largest value
+// size and total ("5-12, total 1,234", "-" for a file without the entry),
+// joined by " / "; empty otherwise.
+std::string SizesText(const TCompareRow& row);
+// The classes of a row's values in one file with an example of each
+// ('spacing 1,395: "1 JAN 1900 " -> "1 JAN 1900"'), joined by "; "; empty
+// when every value was kept.
+std::string ValueClassesText(const TValueClasses& values);
+// The key of a row as a path without its flag ("INDI.BIRT.DATE").
+std::string PathText(const TComparison& comparison, const TCompareRow& row);
+
 // One line of the per-file summary, a cell per file.
 struct TSummaryLine {
   std::string Name;

@@ -73,6 +73,16 @@ void WriteTypeSheet(TSheet& sheet, const TComparison& cmp, const TCompareTab& ta
     Heading(sheet, 0, static_cast<std::uint16_t>(2 + h), headings[h], 14);
   const std::vector<std::size_t> statusFiles = StatusFiles(cmp);
   const std::size_t n = cmp.Files().size();
+  const std::vector<std::string> names = FileNames(cmp);
+  // Then each file's value sizes, and each compared file's value classes.
+  auto col = static_cast<std::uint16_t>(2 + headings.size());
+  for (std::size_t i = 0; i < n; ++i)
+    for (const char* what : {"Smallest ", "Largest ", "Total "}) Heading(sheet, 0, col++, what + names[i], 12);
+  const char* classNames[] = {"Kept ", "Spacing ", "Case ", "Changed ", "Gone ", "New "};
+  for (std::size_t i : statusFiles) {
+    for (const char* what : classNames) Heading(sheet, 0, col++, what + names[i], 10);
+    Heading(sheet, 0, col++, "Values " + names[i], 30);
+  }
   const bool head = tab.Name == "HEAD";
   std::uint32_t row = 1;
   for (std::size_t r : tab.Rows) {
@@ -84,6 +94,24 @@ void WriteTypeSheet(TSheet& sheet, const TComparison& cmp, const TCompareTab& ta
       if (c.Files[i]) Number(sheet, row, static_cast<std::uint16_t>(2 + i), c.Files[i]->Count);
     for (std::size_t s = 0; s < statusFiles.size(); ++s)
       sheet.WriteText(row, static_cast<std::uint16_t>(2 + n + s), StatusName(c.Statuses[statusFiles[s]]));
+    col = static_cast<std::uint16_t>(2 + headings.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      if (const TStats* e = c.Files[i]) {
+        Number(sheet, row, col, e->MinSize);
+        Number(sheet, row, static_cast<std::uint16_t>(col + 1), e->MaxSize);
+        Number(sheet, row, static_cast<std::uint16_t>(col + 2), e->TotalSize);
+      }
+      col = static_cast<std::uint16_t>(col + 3);
+    }
+    for (std::size_t i : statusFiles) {
+      const TValueClasses& v = c.Values[i];
+      if (v.Compared) {
+        std::uint16_t k = col;
+        for (std::int64_t count : {v.Kept, v.Spacing, v.Case, v.Changed, v.Gone, v.New}) Number(sheet, row, k++, count);
+        sheet.WriteText(row, k, ValueClassesText(v));
+      }
+      col = static_cast<std::uint16_t>(col + 7);
+    }
     ++row;
   }
 }

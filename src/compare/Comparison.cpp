@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ByteText.h"
+#include "RecordPairing.h"
+
 namespace tagmetry {
 
 TComparison::TComparison(std::vector<std::string> paths) {
@@ -43,6 +46,23 @@ const std::vector<TLabelChange>& TComparison::Labels(std::size_t file) const {
 
 bool TComparison::Same() const {
   return AllRead() && std::none_of(FRows.begin(), FRows.end(), [](const TCompareRow& r) { return r.Differs(); });
+}
+
+void TComparison::CompareFileValues(std::size_t file) {
+  const TFileValues& from = FFiles[FReference]->Values();
+  const TFileValues& to = FFiles[file]->Values();
+  const std::vector<std::uint32_t> pairs = PairRecords(from, to);
+  const TRecordPairing paired = [&](std::uint32_t r) { return r < pairs.size() ? pairs[r] : kNoRecord; };
+  std::vector<TValueClasses*> classes;
+  for (TCompareRow& row : FRows) {
+    if (row.Shown->Level == 0 || row.Shown->Flag != 'V' || !row.Files[FReference] || !row.Files[file]) continue;
+    const auto* a = from.Find(row.Shown->Path());
+    const auto* b = to.Find(row.Shown->Path());
+    if (!a || !b) continue;
+    row.Values[file] = CompareValues(*a, *b, paired, from, to);
+    classes.push_back(&row.Values[file]);
+  }
+  FillExampleTexts(classes, from, to);
 }
 
 void TComparison::Run(TRunProgress& progress) {
@@ -120,7 +140,10 @@ void TComparison::Run(TRunProgress& progress) {
   FTabs = CompareTabs(FRows);
   FLabels.assign(n, {});
   for (std::size_t i = 0; i < n && FReference < n; ++i)
-    if (i != FReference && stats[i]) FLabels[i] = CompareLabels(FFiles[FReference]->Labels(), FFiles[i]->Labels());
+    if (i != FReference && stats[i]) {
+      FLabels[i] = CompareLabels(FFiles[FReference]->Labels(), FFiles[i]->Labels());
+      CompareFileValues(i);
+    }
   progress.Busy(false);
   progress.Stage("Done");
 }

@@ -53,6 +53,9 @@ class TComparison {
   bool Same() const;
 
  private:
+  // Each row's values of `file` against the reference's.
+  void CompareFileValues(std::size_t file);
+
   std::vector<std::unique_ptr<TComparedFile>> FFiles;
   std::atomic<bool> FCancel{false};
   std::size_t FReference = 0;

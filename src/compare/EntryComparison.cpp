@@ -69,6 +69,7 @@ std::vector<TCompareRow> CompareEntries(const std::vector<const std::vector<TSta
       row.Files[items[m].File] = items[m].Entry;
     k = m;
     row.Statuses.assign(files.size(), TEntryStatus::Same);
+    row.Values.assign(files.size(), {});
     row.Status = TEntryStatus::Unread;
     if (reference < files.size())
       for (std::size_t i = 0; i < files.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Stats.h"
+#include "ValueClasses.h"
 
 namespace tagmetry {
 
@@ -35,6 +36,8 @@ struct TCompareRow {
   // The status every file read shares against the reference, else Varies;
   // Unread when no file but the reference was read.
   TEntryStatus Status = TEntryStatus::Same;
+  // Per file, the values against the reference's (V entries both have).
+  std::vector<TValueClasses> Values;
   // Some file read differs from the reference in this entry.
   bool Differs() const;
 };

@@ -111,6 +111,52 @@ void JsonNumber(std::string& out, const char* key, std::int64_t value) {
   out += std::to_string(value);
 }
 
+void JsonExamples(std::string& out, const char* key, const std::vector<TValueExample>& examples, int kind) {
+  out += ',';
+  JsonKey(out, key);
+  out += '[';
+  for (std::size_t k = 0; k < examples.size(); ++k) {
+    const TValueExample& e = examples[k];
+    out += k ? ",{" : "{";
+    if (kind == 0) {
+      JsonKey(out, "from");
+      Json(out, e.From);
+      out += ',';
+      JsonKey(out, "to");
+      Json(out, e.To);
+    } else {
+      JsonKey(out, "value");
+      Json(out, kind == 1 ? e.From : e.To);
+    }
+    out += ',';
+    JsonKey(out, "record");
+    Json(out, e.Record);
+    out += '}';
+  }
+  out += ']';
+}
+
+void JsonValues(std::string& out, const TValueClasses& v) {
+  out += '{';
+  JsonNumber(out, "kept", v.Kept);
+  out += ',';
+  JsonNumber(out, "spacing", v.Spacing);
+  out += ',';
+  JsonNumber(out, "case", v.Case);
+  out += ',';
+  JsonNumber(out, "changed", v.Changed);
+  out += ',';
+  JsonNumber(out, "gone", v.Gone);
+  out += ',';
+  JsonNumber(out, "new", v.New);
+  JsonExamples(out, "spacingFirst", v.SpacingFirst, 0);
+  JsonExamples(out, "caseFirst", v.CaseFirst, 0);
+  JsonExamples(out, "changedFirst", v.ChangedFirst, 0);
+  JsonExamples(out, "goneFirst", v.GoneFirst, 1);
+  JsonExamples(out, "newFirst", v.NewFirst, 2);
+  out += '}';
+}
+
 }  // namespace
 
 std::string CompareText(const TComparison& cmp, bool all) {
@@ -151,8 +197,28 @@ std::string CompareText(const TComparison& cmp, bool all) {
                  LabelListText(l)});
   }
 
+  for (std::size_t i : statusFiles) {
+    if (!files[i]->Readable()) continue;
+    bool headed = false;
+    for (const TCompareTab& tab : cmp.Tabs())
+      for (std::size_t r : tab.Rows) {
+        const TCompareRow& row = cmp.Rows()[r];
+        const TValueClasses& v = row.Values[i];
+        if (!v.Differs()) continue;
+        if (!headed) {
+          out += statusFiles.size() == 1 ? "== Values\n" : "== Values " + CellText(names[i]) + "\n";
+          Line(out, {"Path", "Kept", "Spacing", "Case", "Changed", "Gone", "New", "Examples"});
+          headed = true;
+        }
+        Line(out, {PathText(cmp, row), std::to_string(v.Kept), std::to_string(v.Spacing), std::to_string(v.Case),
+                   std::to_string(v.Changed), std::to_string(v.Gone), std::to_string(v.New),
+                   ValueClassesText(v)});
+      }
+  }
+
   std::vector<std::string> header{"Tags", "Flag"};
   for (const std::string& h : CompareHeadings(cmp)) header.push_back(h);
+  header.emplace_back("Sizes");
   bool shown = false;
   for (const TCompareTab& tab : cmp.Tabs()) {
     // A row that differs comes with the unchanged rows of its parent paths,
@@ -168,6 +234,7 @@ std::string CompareText(const TComparison& cmp, bool all) {
       cells = {text.Text(ColumnText(*row.Shown, tab.Name == "HEAD" ? 7 : 0)), ColumnText(*row.Shown, 1)};
       for (const TStats* e : row.Files) cells.push_back(Number(e));
       for (std::size_t i : statusFiles) cells.emplace_back(StatusName(row.Statuses[i]));
+      cells.push_back(SizesText(row));
       Line(out, cells);
     }
   }
@@ -298,6 +365,11 @@ std::string CompareJson(const TComparison& cmp) {
         if (files[i]->Readable()) out += ',';
         JsonKey(out, "status");
         Json(out, StatusName(row.Statuses[i]));
+        if (row.Values[i].Compared) {
+          out += ',';
+          JsonKey(out, "values");
+          JsonValues(out, row.Values[i]);
+        }
       }
       out += '}';
     }

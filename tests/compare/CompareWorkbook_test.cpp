@@ -41,13 +41,13 @@ TEST(CompareWorkbook, FilesAndOneSheetPerRecordType) {
   EXPECT_TRUE(book.Styles()[files.Find(0, 2)->Style].Bold);
   EXPECT_EQ(Cell(files, 1, 0), "Bytes");
   EXPECT_EQ(Cell(files, 1, 1), "#275");
-  EXPECT_EQ(Cell(files, 3, 2), "UTF-8");
-  EXPECT_EQ(Cell(files, 9, 0), "Records INDI");
-  EXPECT_EQ(Cell(files, 9, 2), "#2");
-  EXPECT_EQ(Cell(files, 13, 0), "Record labels of new.ged against old.ged");
-  EXPECT_EQ(Cell(files, 16, 0), "INDI");
-  EXPECT_EQ(Cell(files, 16, 2), "#2");
-  EXPECT_EQ(Cell(files, 16, 4), "labels renumbered");
+  EXPECT_EQ(Cell(files, 4, 2), "UTF-8");
+  EXPECT_EQ(Cell(files, 10, 0), "Records INDI");
+  EXPECT_EQ(Cell(files, 10, 2), "#2");
+  EXPECT_EQ(Cell(files, 14, 0), "Record labels of new.ged against old.ged");
+  EXPECT_EQ(Cell(files, 17, 0), "INDI");
+  EXPECT_EQ(Cell(files, 17, 2), "#2");
+  EXPECT_EQ(Cell(files, 17, 4), "labels renumbered");
 
   const TSheet& indi = *book.Sheets()[3];
   const std::vector<std::vector<std::string>> want = {

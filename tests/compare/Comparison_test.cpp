@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "CompareFixtures.h"
 #include "CompareTexts.h"
@@ -287,6 +288,105 @@ TEST(Comparison, RecordTypesInAnotherLetterCaseShareATab) {
   EXPECT_EQ(name.Status, TEntryStatus::More);
   ASSERT_EQ(c.Comparison->Labels(1).size(), 1u);
   EXPECT_EQ(c.Comparison->Labels(1)[0].Kept, 1);
+}
+
+// A person as one program wrote it and as a re-export wrote it back: each
+// value class once.
+const std::string kWritten =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME Albert Augustus Charles//\n1 BIRT\n2 DATE 12 MAR 1637/1638\n"
+    "2 PLAC Carter, Kentucky\n1 NOTE Line one\n2 CONT line two\n"
+    "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 BIRT\n2 DATE  1 JAN 1900 \n2 PLAC boston\n"
+    "0 @I3@ INDI\n1 NAME Cy /Lee/\n"
+    "0 TRLR\n";
+const std::string kRewritten =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME Albert Augustus Charles //\n1 BIRT\n2 DATE @#DJULIAN@ 12 MAR 1638\n"
+    "2 PLAC Carter,Kentucky\n1 NOTE Line one\n2 CONT line two\n"
+    "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 BIRT\n2 DATE 1 JAN 1900\n2 PLAC Boston\n"
+    "0 @I4@ INDI\n1 NAME Di /Lee/\n"
+    "0 TRLR\n";
+
+const TCompareRow& RowOf(const TComparison& cmp, std::string_view path) {
+  for (const TCompareRow& r : cmp.Rows())
+    if (r.Shown->Path() == path) return r;
+  throw std::out_of_range(std::string(path));
+}
+
+TEST(ValueClasses, EachClassWithItsExamples) {
+  Compared c({&kWritten, &kRewritten});
+  const TComparison& cmp = *c.Comparison;
+  const struct {
+    const char* Path;
+    std::int64_t Kept, Spacing, Case, Changed, Gone, New;
+  } cases[] = {
+      {"INDI.NAME,V", 1, 0, 0, 1, 1, 1},  // Bob kept, Albert's slashes spaced apart, Cy gone, Di new
+      {"INDI.BIRT.DATE,V", 0, 1, 0, 1, 0, 0},
+      {"INDI.BIRT.PLAC,V", 0, 0, 1, 1, 0, 0},
+      {"INDI.NOTE,V", 1, 0, 0, 0, 0, 0},  // a CONT line is part of the value
+  };
+  for (const auto& k : cases) {
+    const TValueClasses& v = RowOf(cmp, k.Path).Values[1];
+    EXPECT_TRUE(v.Compared) << k.Path;
+    EXPECT_EQ((std::vector<std::int64_t>{v.Kept, v.Spacing, v.Case, v.Changed, v.Gone, v.New}),
+              (std::vector<std::int64_t>{k.Kept, k.Spacing, k.Case, k.Changed, k.Gone, k.New}))
+        << k.Path;
+    EXPECT_TRUE(RowOf(cmp, k.Path).Values[0].Differs() == false) << k.Path;
+  }
+  const TValueClasses& date = RowOf(cmp, "INDI.BIRT.DATE,V").Values[1];
+  ASSERT_EQ(date.ChangedFirst.size(), 1u);
+  EXPECT_EQ(date.ChangedFirst[0].From, "12 MAR 1637/1638");
+  EXPECT_EQ(date.ChangedFirst[0].To, "@#DJULIAN@ 12 MAR 1638");
+  EXPECT_EQ(date.ChangedFirst[0].Record, "I1");
+  ASSERT_EQ(date.SpacingFirst.size(), 1u);
+  EXPECT_EQ(date.SpacingFirst[0].From, " 1 JAN 1900 ");
+  EXPECT_EQ(date.SpacingFirst[0].To, "1 JAN 1900");
+  const TValueClasses& place = RowOf(cmp, "INDI.BIRT.PLAC,V").Values[1];
+  EXPECT_EQ(ValueClassesText(place),
+            "case 1: \"boston\" -> \"Boston\" (I2); changed 1: \"Carter, Kentucky\" -> \"Carter,Kentucky\" (I1)");
+  const TValueClasses& name = RowOf(cmp, "INDI.NAME,V").Values[1];
+  EXPECT_EQ(ValueClassesText(name),
+            "changed 1: \"Albert Augustus Charles//\" -> \"Albert Augustus Charles //\" (I1); "
+            "gone 1: \"Cy /Lee/\" (I3); new 1: \"Di /Lee/\" (I4)");
+}
+
+TEST(ValueClasses, ACharacterSetChangeAloneChangesNoValue) {
+  // ANSEL's acute before its letter, UTF-8 composed, UTF-8 decomposed: one text.
+  const std::string ansel = "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Jos\xE2" "e /Ruiz/\n0 TRLR\n";
+  const std::string composed = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jos\xC3\xA9 /Ruiz/\n0 TRLR\n";
+  const std::string decomposed = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jose\xCC\x81 /Ruiz/\n0 TRLR\n";
+  Compared c({&ansel, &composed, &decomposed});
+  for (std::size_t f : {1u, 2u}) {
+    const TValueClasses& v = RowOf(*c.Comparison, "INDI.NAME,V").Values[f];
+    EXPECT_EQ(v.Kept, 1) << f;
+    EXPECT_FALSE(v.Differs()) << f;
+  }
+}
+
+TEST(ValueClasses, RenumberedRecordsPairNoValueByLabel) {
+  // I1 and I2 swapped their labels: the labels say nothing of who is who, so
+  // Ann's date is not reported as changed into Bob's.
+  const std::string a = "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 DATE 1900\n0 @I2@ INDI\n1 BIRT\n2 DATE 1901\n0 TRLR\n";
+  const std::string b = "0 HEAD\n0 @P1@ INDI\n1 BIRT\n2 DATE 1902\n0 @P2@ INDI\n1 BIRT\n2 DATE 1901\n0 TRLR\n";
+  Compared c({&a, &b});
+  const TValueClasses& v = RowOf(*c.Comparison, "INDI.BIRT.DATE,V").Values[1];
+  EXPECT_EQ(v.Kept, 1);
+  EXPECT_EQ(v.Changed, 0);
+  EXPECT_EQ(v.Gone, 1);
+  EXPECT_EQ(v.New, 1);
+
+  // Labels written with leading zeros or in lower case are the same labels;
+  // the header, one in each file, pairs too.
+  const std::string zeros = "0 HEAD\n1 DATE 2 JAN 2020\n0 @i0001@ INDI\n1 BIRT\n2 DATE 1902\n"
+                            "0 @I0002@ INDI\n1 BIRT\n2 DATE 1901\n0 TRLR\n";
+  const std::string dated = "0 HEAD\n1 DATE 1 JAN 2000\n" + a.substr(7);
+  Compared z({&dated, &zeros});
+  const TValueClasses& w = RowOf(*z.Comparison, "INDI.BIRT.DATE,V").Values[1];
+  EXPECT_EQ(w.Changed, 1);
+  ASSERT_EQ(w.ChangedFirst.size(), 1u);
+  EXPECT_EQ(w.ChangedFirst[0].Record, "I1");
+  EXPECT_EQ(w.ChangedFirst[0].To, "1902");
+  EXPECT_EQ(RowOf(*z.Comparison, "HEAD.DATE,V").Values[1].Changed, 1);
 }
 
 TEST(Comparison, CancelledBeforeItEnds) {

@@ -136,6 +136,10 @@ void TCompareWindow::BuildControls() {
   Grid->verticalHeader()->hide();
   Grid->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(Grid, 3);
+  RowDetails = new QLabel(this);
+  RowDetails->setWordWrap(true);
+  RowDetails->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(RowDetails);
 
   ValuesGroup = new QGroupBox(this);
   auto* values = new QVBoxLayout(ValuesGroup);
@@ -171,6 +175,7 @@ void TCompareWindow::BuildControls() {
   connect(OnlyDifferences, &QCheckBox::toggled, this, &TCompareWindow::ShowCurrentTab);
   connect(Tabs, &QTabBar::currentChanged, this, &TCompareWindow::ShowCurrentTab);
   connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { GridDoubleClicked(row); });
+  connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { ShowRowDetails(row); });
   connect(MoreBut, &QPushButton::clicked, this, &TCompareWindow::MoreClick);
   connect(CloseValuesBut, &QPushButton::clicked, this, &TCompareWindow::CloseValuesClick);
   connect(SaveBut, &QPushButton::clicked, this, &TCompareWindow::SaveClick);
@@ -255,6 +260,7 @@ void TCompareWindow::ShowHeader() {
 void TCompareWindow::ShowCurrentTab() {
   if (!FDone) return;
   CloseValuesClick();
+  RowDetails->clear();
   const int index = Tabs->currentIndex();
   Grid->setUpdatesEnabled(false);
   if (index <= 0)
@@ -263,6 +269,20 @@ void TCompareWindow::ShowCurrentTab() {
     ShowRecordTab(static_cast<std::size_t>(index - 1));
   Grid->resizeColumnsToContents();
   Grid->setUpdatesEnabled(true);
+}
+
+void TCompareWindow::ShowRowDetails(int gridRow) {
+  RowDetails->clear();
+  if (!FDone || gridRow < 0 || static_cast<std::size_t>(gridRow) >= FGridRows.size()) return;
+  const TCompareRow& row = FComparison->Rows()[FGridRows[static_cast<std::size_t>(gridRow)]];
+  QStringList lines;
+  if (const std::string sizes = SizesText(row); !sizes.empty())
+    lines << QStringLiteral("Sizes (this file / other file): ") + Utf8(sizes);
+  const TValueClasses& values = row.Values[kOther];
+  if (values.Compared)
+    lines << QStringLiteral("Values: kept %1").arg(Utf8(IntWithCommas(values.Kept))) +
+                 (values.Differs() ? QStringLiteral("; ") + Utf8(ValueClassesText(values)) : QString());
+  RowDetails->setText(lines.join(QLatin1Char('\n')));
 }
 
 void TCompareWindow::ShowFiles() {

@@ -49,6 +49,8 @@ class TCompareWindow : public QWidget {
   QLabel* Legend = nullptr;
   QTabBar* Tabs = nullptr;
   QTableWidget* Grid = nullptr;
+  // The selected row's value sizes and value classes, with examples.
+  QLabel* RowDetails = nullptr;
   QGroupBox* ValuesGroup = nullptr;
   QLabel* ValuesTitle = nullptr;
   QTableWidget* ValuesGrid = nullptr;
@@ -83,6 +85,7 @@ class TCompareWindow : public QWidget {
   void ShowFiles();
   void ShowRecordTab(std::size_t tab);
   void ShowHeader();
+  void ShowRowDetails(int gridRow);
 
   TDialogs& FDialogs;
   std::unique_ptr<TComparison> FComparison;

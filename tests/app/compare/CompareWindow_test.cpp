@@ -102,6 +102,11 @@ class CompareWindowTest : public QObject {
     w.OnlyDifferences->click();
     QCOMPARE(w.Grid->rowCount(), 8);
     QCOMPARE(GridRow(*w.Grid, 2), (QStringList{"        DATE", "V", "2", "2", ""}));
+    // The selected row's sizes where they differ, and what became of its values.
+    w.Grid->setCurrentCell(0, 0);
+    QCOMPARE(w.RowDetails->text(), QStringLiteral("Sizes (this file / other file): 32-32, total 64 / 31-31, total 62"));
+    w.Grid->setCurrentCell(2, 0);
+    QCOMPARE(w.RowDetails->text(), QStringLiteral("Values: kept 2"));
     Select(w, QStringLiteral("HEAD"));
     QCOMPARE(GridRow(*w.Grid, 1)[0], QStringLiteral("    CHAR"));
     w.OnlyDifferences->click();
