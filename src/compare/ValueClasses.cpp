@@ -1,6 +1,6 @@
 #include "ValueClasses.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 namespace tagmetry {
 
@@ -8,41 +8,60 @@ namespace {
 
 using TValue = TFileValues::TValue;
 
-// Matches the left-over values of both sides by one hash; matched ones leave
-// the lists, in file order, and the first few become examples.
-std::int64_t MatchBy(std::vector<const TValue*>& a, std::vector<const TValue*>& b,
-                     std::uint64_t TValue::*hash, std::vector<TValueExample>& examples,
-                     const TFileValues& from) {
+// Pairs left-over values of `a` with those of `b` that `keyOf` gives the same
+// key, the first of each side in file order first; paired values leave both
+// lists, and the pairs first in the reference become examples. Sorting, not
+// hashing: a path may hold millions of equal values.
+template <class KeyA, class KeyB>
+std::int64_t Pair(std::vector<const TValue*>& a, std::vector<const TValue*>& b, KeyA keyOfA, KeyB keyOfB,
+                  std::vector<TValueExample>& examples, const TFileValues& from) {
   if (a.empty() || b.empty()) return 0;
-  std::unordered_multimap<std::uint64_t, std::size_t> waiting;
-  waiting.reserve(b.size());
-  for (std::size_t j = 0; j < b.size(); ++j) waiting.emplace(b[j]->*hash, j);
-  std::vector<bool> taken(b.size(), false);
-  std::vector<const TValue*> restA;
+  using TKey = decltype(keyOfB(*b.front()));
+  struct TItem {
+    TKey Key;
+    std::size_t Pos;
+    bool operator<(const TItem& o) const { return Key != o.Key ? Key < o.Key : Pos < o.Pos; }
+  };
+  std::vector<TItem> sa(a.size()), sb(b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) sa[i] = {static_cast<TKey>(keyOfA(*a[i])), i};
+  for (std::size_t j = 0; j < b.size(); ++j) sb[j] = {keyOfB(*b[j]), j};
+  std::sort(sa.begin(), sa.end());
+  std::sort(sb.begin(), sb.end());
+  std::vector<std::size_t> partner(a.size(), static_cast<std::size_t>(-1));
+  std::vector<bool> takenB(b.size(), false);
   std::int64_t matched = 0;
-  for (const TValue* v : a) {
-    auto range = waiting.equal_range(v->*hash);
-    if (range.first == range.second) {
-      restA.push_back(v);
-      continue;
+  for (std::size_t i = 0, j = 0; i < sa.size() && j < sb.size();) {
+    if (sa[i].Key < sb[j].Key) {
+      ++i;
+    } else if (sb[j].Key < sa[i].Key) {
+      ++j;
+    } else {
+      partner[sa[i].Pos] = sb[j].Pos;
+      takenB[sb[j].Pos] = true;
+      ++matched;
+      ++i;
+      ++j;
     }
-    // Of equal values the first in the other file takes it.
-    auto best = range.first;
-    for (auto it = range.first; it != range.second; ++it)
-      if (it->second < best->second) best = it;
-    const std::size_t j = best->second;
-    waiting.erase(best);
-    taken[j] = true;
-    ++matched;
-    if (examples.size() < kValueExamples)
-      examples.push_back({"", "", std::string(from.RecordLabel(v->Record)), v->Line, b[j]->Line});
   }
-  std::vector<const TValue*> restB;
+  std::vector<const TValue*> restA, restB;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (partner[i] == static_cast<std::size_t>(-1)) {
+      restA.push_back(a[i]);
+    } else if (examples.size() < kValueExamples) {
+      examples.push_back({"", "", std::string(from.RecordLabel(a[i]->Record)), a[i]->Line, b[partner[i]]->Line});
+    }
+  }
   for (std::size_t j = 0; j < b.size(); ++j)
-    if (!taken[j]) restB.push_back(b[j]);
+    if (!takenB[j]) restB.push_back(b[j]);
   a.swap(restA);
   b.swap(restB);
   return matched;
+}
+
+std::int64_t MatchBy(std::vector<const TValue*>& a, std::vector<const TValue*>& b, std::uint64_t TValue::*hash,
+                     std::vector<TValueExample>& examples, const TFileValues& from) {
+  const auto key = [hash](const TValue& v) { return v.*hash; };
+  return Pair(a, b, key, key, examples, from);
 }
 
 }  // namespace
@@ -64,34 +83,10 @@ TValueClasses CompareValues(const std::vector<TValue>& reference, const std::vec
 
   // Changed: in file order, each left-over reference value with the first
   // left-over value of the paired record.
-  if (!a.empty() && !b.empty() && paired) {
-    std::unordered_multimap<std::uint32_t, std::size_t> byRecord;
-    for (std::size_t j = 0; j < b.size(); ++j) byRecord.emplace(b[j]->Record, j);
-    std::vector<bool> taken(b.size(), false);
-    std::vector<const TValue*> restA;
-    for (const TValue* v : a) {
-      const std::uint32_t r = paired(v->Record);
-      auto range = r == kNoRecord ? byRecord.equal_range(kNoRecord) : byRecord.equal_range(r);
-      if (r == kNoRecord || range.first == range.second) {
-        restA.push_back(v);
-        continue;
-      }
-      auto best = range.first;
-      for (auto it = range.first; it != range.second; ++it)
-        if (it->second < best->second) best = it;
-      const std::size_t j = best->second;
-      byRecord.erase(best);
-      taken[j] = true;
-      ++c.Changed;
-      if (c.ChangedFirst.size() < kValueExamples)
-        c.ChangedFirst.push_back({"", "", std::string(referenceFile.RecordLabel(v->Record)), v->Line, b[j]->Line});
-    }
-    std::vector<const TValue*> restB;
-    for (std::size_t j = 0; j < b.size(); ++j)
-      if (!taken[j]) restB.push_back(b[j]);
-    a.swap(restA);
-    b.swap(restB);
-  }
+  if (paired)
+    c.Changed = Pair(
+        a, b, [&](const TValue& v) { return paired(v.Record); }, [](const TValue& v) { return v.Record; },
+        c.ChangedFirst, referenceFile);
   c.Gone = static_cast<std::int64_t>(a.size());
   c.New = static_cast<std::int64_t>(b.size());
   for (std::size_t i = 0; i < a.size() && i < kValueExamples; ++i)
