@@ -1,7 +1,6 @@
 #include "FileValues.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "ByteText.h"
 #include "PathKey.h"
@@ -24,10 +23,9 @@ bool TFileValues::Read(const std::string& path, const TTextDecoder& text, const 
   FText = text;
   TReadGed reader(path);
   std::string tags[kPathLevels];
-  std::string key, decoded;
+  std::string key;
   TValueForms forms;
   std::unordered_map<std::string, std::uint32_t> typeIndex;
-  const std::hash<std::string> hash;
   std::int32_t lastLevel = 0;
   std::uint32_t record = 0;
   bool inRecord = false;
@@ -40,7 +38,11 @@ bool TFileValues::Read(const std::string& path, const TTextDecoder& text, const 
     const std::int32_t level = reader.Level;
     if (level > lastLevel + 1) continue;
     lastLevel = level;
-    tags[level] = UpperAscii(PathTag(reader.Tag));
+    // Upper-cased in place: the strings keep their memory from line to line.
+    std::string& tag = tags[level];
+    tag.assign(PathTag(reader.Tag));
+    for (char& c : tag)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (level == 0) {
       const std::string& type = tags[0];
       auto it = typeIndex.find(type);
@@ -61,13 +63,9 @@ bool TFileValues::Read(const std::string& path, const TTextDecoder& text, const 
       it = FIndex.emplace(key, static_cast<std::uint32_t>(FValues.size())).first;
       FValues.emplace_back();
     }
-    if (IsAscii(reader.Value)) {
-      MakeValueForms(reader.Value, forms);
-    } else {
-      decoded = FText.Text(reader.Value);
-      MakeValueForms(decoded, forms);
-    }
-    FValues[it->second].push_back({hash(forms.Exact), hash(forms.Spaced), hash(forms.Folded), record, reader.LineNo});
+    const TValueHashes h =
+        IsAscii(reader.Value) ? HashValueForms(reader.Value, forms) : HashValueForms(FText.Text(reader.Value), forms);
+    FValues[it->second].push_back({h.Exact, h.Spaced, h.Folded, record, reader.LineNo});
   }
   FPhysicalLines = reader.PhysicalLinesRead();
   return true;

@@ -78,4 +78,49 @@ void MakeValueForms(std::string_view utf8, TValueForms& forms) {
   folded.toUTF8String(forms.Folded);
 }
 
+namespace {
+
+constexpr std::uint64_t kOffset = 14695981039346656037ull;
+constexpr std::uint64_t kPrime = 1099511628211ull;
+
+inline void Mix(std::uint64_t& h, unsigned char c) {
+  h ^= c;
+  h *= kPrime;
+}
+
+}  // namespace
+
+std::uint64_t ValueHash(std::string_view text) {
+  std::uint64_t h = kOffset;
+  for (char c : text) Mix(h, static_cast<unsigned char>(c));
+  return h;
+}
+
+TValueHashes HashValueForms(std::string_view utf8, TValueForms& scratch) {
+  if (!IsAscii(utf8)) {
+    MakeValueForms(utf8, scratch);
+    return {ValueHash(scratch.Exact), ValueHash(scratch.Spaced), ValueHash(scratch.Folded)};
+  }
+  // One walk over the bytes makes all three hashes.
+  std::uint64_t exact = kOffset, spaced = kOffset, folded = kOffset;
+  bool started = false, space = false;
+  for (char raw : utf8) {
+    const auto c = static_cast<unsigned char>(raw == '\r' ? '\n' : raw);
+    Mix(exact, c);
+    if (IsSpace(static_cast<char>(c))) {
+      space = started;
+      continue;
+    }
+    if (space) {
+      Mix(spaced, ' ');
+      Mix(folded, ' ');
+    }
+    space = false;
+    started = true;
+    Mix(spaced, c);
+    Mix(folded, c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c);
+  }
+  return {exact, spaced, folded};
+}
+
 }  // namespace tagmetry

@@ -5,6 +5,7 @@
 // value says; these forms tell such changes from real ones.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,13 @@ struct TValueForms {
 // `utf8` is the value already read in its file's character set; the reader's
 // CONT break ('\r') becomes '\n'.
 void MakeValueForms(std::string_view utf8, TValueForms& forms);
+
+// The hashes of the three forms, equal to hashing the texts MakeValueForms
+// makes (ValueHash); an ASCII value is hashed without making them.
+struct TValueHashes {
+  std::uint64_t Exact = 0, Spaced = 0, Folded = 0;
+};
+TValueHashes HashValueForms(std::string_view utf8, TValueForms& scratch);
+std::uint64_t ValueHash(std::string_view text);
 
 }  // namespace tagmetry
