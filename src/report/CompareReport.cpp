@@ -9,6 +9,7 @@
 #include "Comparison.h"
 #include "DifferenceRows.h"
 #include "Report.h"
+#include "RoundTripSummary.h"
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "CompareWorkbook.h"
 #include "ExportWorkbooks.h"
@@ -164,6 +165,12 @@ std::string CompareText(const TComparison& cmp, bool all) {
   const std::vector<std::string> names = FileNames(cmp);
   const auto& files = cmp.Files();
 
+  // What each file did to the reference's tree comes first.
+  for (std::size_t i : StatusFiles(cmp)) {
+    out += files.size() == 2 ? "== Summary\n" : "== Summary " + CellText(names[i]) + "\n";
+    for (const std::string& line : RoundTripSummary(cmp, i)) Line(out, {line});
+  }
+
   out += "== Files\n";
   std::vector<std::string> cells{"File"};
   cells.insert(cells.end(), names.begin(), names.end());
@@ -296,6 +303,8 @@ std::string CompareJson(const TComparison& cmp) {
     JsonList(out, f.MissingTargets().First);
     out += '}';
     if (i != cmp.Reference()) {
+      out += ",\"summary\":";
+      JsonList(out, RoundTripSummary(cmp, i));
       // The file's record labels against the reference's.
       out += ",\"labels\":{";
       for (std::size_t t = 0; t < cmp.Labels(i).size(); ++t) {

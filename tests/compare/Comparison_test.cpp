@@ -8,6 +8,7 @@
 #include "CompareFixtures.h"
 #include "CompareTexts.h"
 #include "DifferenceRows.h"
+#include "RoundTripSummary.h"
 #include "TestSupport.h"
 
 namespace tagmetry {
@@ -387,6 +388,40 @@ TEST(ValueClasses, RenumberedRecordsPairNoValueByLabel) {
   EXPECT_EQ(w.ChangedFirst[0].Record, "I1");
   EXPECT_EQ(w.ChangedFirst[0].To, "1902");
   EXPECT_EQ(RowOf(*z.Comparison, "HEAD.DATE,V").Values[1].Changed, 1);
+}
+
+TEST(RoundTripSummary, WhatTheRoundTripDidFirst) {
+  // The re-export drops QUAY, writes RIN as FACT, adds CHAN to each record,
+  // loses one of two citation pages and trims the dates' spaces.
+  const std::string before =
+      "0 HEAD\n1 CHAR ANSEL\n"
+      "0 @I1@ INDI\n1 RIN 101\n1 BIRT\n2 DATE  1 JAN 1900\n2 SOUR @S1@\n3 QUAY 3\n3 PAGE 4\n"
+      "0 @I2@ INDI\n1 RIN 102\n1 BIRT\n2 DATE  2 JAN 1900\n2 SOUR @S1@\n3 QUAY 2\n3 PAGE 5\n"
+      "0 @S1@ SOUR\n0 TRLR\n";
+  const std::string after =
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I0001@ INDI\n1 FACT 101\n2 TYPE RIN\n1 BIRT\n2 DATE 1 JAN 1900\n2 SOUR @S0001@\n3 PAGE 4\n"
+      "1 CHAN\n2 DATE 1 JAN 2020\n"
+      "0 @I0002@ INDI\n1 FACT 102\n2 TYPE RIN\n1 BIRT\n2 DATE 2 JAN 1900\n2 SOUR @S0001@\n"
+      "1 CHAN\n2 DATE 1 JAN 2020\n"
+      "0 @S0001@ SOUR\n1 CHAN\n2 DATE 1 JAN 2020\n0 TRLR\n";
+  Compared c({&before, &after});
+  EXPECT_EQ(RoundTripSummary(*c.Comparison, 1),
+            (std::vector<std::string>{
+                "Lost entirely: QUAY under INDI.BIRT.SOUR: 2 lines",
+                "Lost entirely: RIN under INDI: 2 lines",
+                "Lost in part: INDI.BIRT.SOUR.PAGE: 1 of 2 lines",
+                "Moved: INDI.RIN to INDI.FACT (2 of 2 values)",
+                "Values spacing: 2, e.g. INDI.BIRT.DATE \" 1 JAN 1900\" -> \"1 JAN 1900\" (I1)",
+                "Values changed: 1, e.g. HEAD.CHAR \"ANSEL\" -> \"UTF-8\"",
+                "Values gone: 1, e.g. INDI.BIRT.SOUR.PAGE \"5\" (I2)",
+                "Added: CHAN under INDI, SOUR: 3 lines",
+                "Added: FACT under INDI: 2 lines",
+                "Labels renumbered: INDI, SOUR",
+                "Character set: ANSEL -> UTF-8",
+            }));
+  Compared same({&before, &before});
+  EXPECT_EQ(RoundTripSummary(*same.Comparison, 1), (std::vector<std::string>{"No entry differs."}));
 }
 
 TEST(Comparison, CancelledBeforeItEnds) {

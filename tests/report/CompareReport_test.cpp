@@ -105,6 +105,9 @@ TEST(CompareReport, AnUnreadableFileIsNeverCalledTheSame) {
                            "No entry of crlf.ged differs from old.ged.\n"),
             std::string::npos)
       << three.Out;
+  EXPECT_EQ(three.Out.substr(0, three.Out.find("== Files")),
+            "== Summary utf16.ged\nCould not be read: File is in UTF-16 - cannot read; nothing of it is compared.\n"
+            "== Summary crlf.ged\nNo entry differs.\n");
 }
 
 TEST(CompareReport, EveryFileAfterTheFirstHasItsOwnStatusAndLabels) {
@@ -160,6 +163,8 @@ TEST(CompareReport, TextShowsWhatDiffers) {
             "            PAGE !\tV\t2\t\tgone\t\n"
             "    _UID\tV\t\t2\tnew\t\n");
   EXPECT_EQ(r.Out.substr(0, r.Out.find("== Warnings")),
+            "== Summary\nLost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\nAdded: _UID under INDI: 2 lines\n"
+            "Labels renumbered: FAM, INDI, SOUR\n"
             "== Files\nFile\told.ged\tnew.ged\nBytes\t275\t273\nLines in the file\t22\t22\nLines, CONT and CONC joined\t22\t22\n"
             "Character set\tUTF-8\tUTF-8\nLevel gaps omitted\t0\t0\nDuplicate labels\t0\t0\n"
             "Links without target\t0\t0\nRecords FAM\t1\t1\nRecords HEAD\t1\t1\n"
@@ -225,6 +230,8 @@ pv = {x["path"]: x for x in places["entries"]}["INDI.BIRT.PLAC,V"]["files"][1]["
 assert (pv["case"], pv["changed"]) == (1, 1), pv
 assert pv["changedFirst"] == [{"from": "Carter, Kentucky", "to": "Carter,Kentucky", "record": "I1"}], pv
 assert pv["caseFirst"] == [{"from": "boston", "to": "Boston", "record": "I2"}], pv
+assert "summary" not in old and new["summary"] == ["Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines",
+    "Added: _UID under INDI: 2 lines", "Labels renumbered: FAM, INDI, SOUR"], new
 assert "labels" not in old and new["labels"]["INDI"] == {"kept": 0, "gone": 2, "new": 2, "goneFirst": [],
     "newFirst": [], "renumbered": True}, new
 assert three["files"][1]["error"].startswith("Cannot read file"), three["files"][1]
