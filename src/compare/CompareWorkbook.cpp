@@ -2,6 +2,7 @@
 
 #include "ColumnText.h"
 #include "CompareTexts.h"
+#include "RoundTripSummary.h"
 
 namespace tagmetry {
 
@@ -15,6 +16,17 @@ void Heading(TSheet& sheet, std::uint32_t row, std::uint16_t col, const std::str
 
 void Number(TSheet& sheet, std::uint32_t row, std::uint16_t col, std::int64_t value) {
   sheet.WriteNumber(row, col, static_cast<double>(value));
+}
+
+void WriteSummarySheet(TSheet& sheet, const TComparison& cmp) {
+  const std::vector<std::string> names = FileNames(cmp);
+  sheet.SetColumnWidth(0, 100);
+  std::uint32_t row = 0;
+  for (std::size_t i : StatusFiles(cmp)) {
+    if (row) ++row;
+    Heading(sheet, row++, 0, names[i] + " against " + names[cmp.Reference()], 0);
+    for (const std::string& line : RoundTripSummary(cmp, i)) sheet.WriteText(row++, 0, line);
+  }
 }
 
 void WriteFilesSheet(TSheet& sheet, const TComparison& cmp) {
@@ -119,6 +131,7 @@ void WriteTypeSheet(TSheet& sheet, const TComparison& cmp, const TCompareTab& ta
 }  // namespace
 
 void BuildCompareWorkbook(TWorkbook& book, const TComparison& comparison) {
+  WriteSummarySheet(book.AddSheet("Summary"), comparison);
   WriteFilesSheet(book.AddSheet("Files"), comparison);
   // A record type named like the summary sheet gets a suffix from AddSheet.
   for (const TCompareTab& tab : comparison.Tabs()) WriteTypeSheet(book.AddSheet(comparison.TabText(tab).Text(tab.Name)), comparison, tab);

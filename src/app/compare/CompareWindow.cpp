@@ -20,6 +20,7 @@
 #include "DifferenceRows.h"
 #include "Dialogs.h"
 #include "RecordViewer.h"
+#include "RoundTripSummary.h"
 #include "RunWorker.h"
 #include "WindowText.h"
 #include "WorkerSeams.h"
@@ -107,6 +108,11 @@ void TCompareWindow::BuildControls() {
   files->addWidget(OtherFileBox, 1, 1);
   files->setColumnStretch(1, 1);
   layout->addLayout(files);
+  SummaryBox = new QLabel(this);
+  SummaryBox->setWordWrap(true);
+  SummaryBox->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  SummaryBox->hide();
+  layout->addWidget(SummaryBox);
 
   auto* options = new QHBoxLayout;
   OnlyDifferences = new QCheckBox(QStringLiteral("Only differences"), this);
@@ -216,6 +222,11 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   }
   FDone = true;
   ShowHeader();
+  QStringList summary;
+  const std::size_t other = FComparison->Reference() == kOther ? kThis : kOther;
+  for (const std::string& line : RoundTripSummary(*FComparison, other)) summary << Utf8(line);
+  SummaryBox->setText(summary.join(QLatin1Char('\n')));
+  SummaryBox->setVisible(!summary.isEmpty());
   Tabs->blockSignals(true);
   while (Tabs->count() > 0) Tabs->removeTab(0);
   Tabs->addTab(QStringLiteral("Files"));

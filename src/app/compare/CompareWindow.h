@@ -45,6 +45,8 @@ class TCompareWindow : public QWidget {
 
   QLabel* ThisFileBox = nullptr;
   QLabel* OtherFileBox = nullptr;
+  // What the other file did to this one, the most important first.
+  QLabel* SummaryBox = nullptr;
   QCheckBox* OnlyDifferences = nullptr;
   QLabel* Legend = nullptr;
   QTabBar* Tabs = nullptr;

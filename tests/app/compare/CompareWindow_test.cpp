@@ -82,6 +82,9 @@ class CompareWindowTest : public QObject {
     for (int i = 0; i < w.Tabs->count(); ++i) tabs << w.Tabs->tabText(i);
     QCOMPARE(tabs, (QStringList{"Files", "FAM", "HEAD", "INDI", "SOUR", "TRLR"}));
     QCOMPARE(GridRow(*w.Grid, 0), (QStringList{"Bytes", "275", "273"}));
+    QCOMPARE(w.SummaryBox->text(), QStringLiteral("Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\n"
+                                                  "Added: _UID under INDI: 2 lines\n"
+                                                  "Labels renumbered: FAM, INDI, SOUR"));
     QVERIFY(w.OnlyDifferences->isChecked());
 
     Select(w, QStringLiteral("INDI"));
@@ -186,6 +189,7 @@ class CompareWindowTest : public QObject {
     QVERIFY(window.Dialogs.Errors[0].contains(QStringLiteral("utf16.ged")));
     // Nothing is said to be the same as a file that was not read.
     QCOMPARE(w.Statusbox->text(), QStringLiteral("Done - utf16.ged could not be read"));
+    QVERIFY(w.SummaryBox->text().startsWith(QStringLiteral("Could not be read: File is in UTF-16")));
     w.OnlyDifferences->setChecked(false);
     w.Tabs->setCurrentIndex(1);
     QVERIFY(w.Grid->rowCount() > 0);
