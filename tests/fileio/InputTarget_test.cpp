@@ -21,6 +21,7 @@ TEST(RefuseInputTarget, EveryNameOfAnInputIsRefused) {
   fs::create_symlink("in.ged", d / "tree.xlsx");
   fs::create_symlink("tree.xlsx", d / "chain.ods");
   fs::create_hard_link(d / "in.ged", d / "sub/hard.xls");
+  fs::create_directory_symlink(d.Path, d / "sub/alias");
   const std::string in = (d / "in.ged").string();
   struct Case {
     std::string Target;
@@ -31,6 +32,7 @@ TEST(RefuseInputTarget, EveryNameOfAnInputIsRefused) {
       {(d / "tree.xlsx").string(), true},  // a symbolic link to it
       {(d / "chain.ods").string(), true},  // a link to that link
       {(d / "sub/hard.xls").string(), true},
+      {(d / "sub/alias/in.ged").string(), true},  // through a linked folder
       {(d / "rep.xls").string(), false},  // another existing file
       {(d / "in.ged.xls").string(), false},  // not there yet
   };
