@@ -144,6 +144,18 @@ std::string PathText(const TComparison& comparison, const TCompareRow& row) {
   return comparison.ShownText(row).Text(path);
 }
 
+std::string RecordListText(const std::vector<TRecordRef>& records, std::int64_t all) {
+  std::string text;
+  for (const TRecordRef& r : records) {
+    if (!text.empty()) text += ", ";
+    text += r.Label;
+    if (!r.Name.empty()) text += " " + r.Name;
+  }
+  if (all > static_cast<std::int64_t>(records.size()))
+    text += " and " + IntWithCommas(all - static_cast<std::int64_t>(records.size())) + " more";
+  return text;
+}
+
 std::string LabelListText(const TLabelChange& change) {
   if (change.Renumbered) return "labels renumbered";
   const auto list = [](const char* what, const std::vector<std::string>& labels, std::int64_t all) {

@@ -48,6 +48,9 @@ struct TSummaryLine {
 // lines, character set, warnings and records per record type.
 std::vector<TSummaryLine> SummaryLines(const TComparison& comparison);
 
+// "I1 Ann Lee, I2 Bob Lee and 3 more" (labels with the record's name).
+std::string RecordListText(const std::vector<TRecordRef>& records, std::int64_t all);
+
 // "labels renumbered", or "gone: I2, I3; new: I9" (the first ones listed), or
 // empty when nothing changed.
 std::string LabelListText(const TLabelChange& change);

@@ -44,6 +44,11 @@ const std::vector<TLabelChange>& TComparison::Labels(std::size_t file) const {
   return file < FLabels.size() ? FLabels[file] : none;
 }
 
+const std::vector<TRecordMatch>& TComparison::Records(std::size_t file) const {
+  static const std::vector<TRecordMatch> none;
+  return file < FRecords.size() ? FRecords[file].Types : none;
+}
+
 bool TComparison::Same() const {
   return AllRead() && std::none_of(FRows.begin(), FRows.end(), [](const TCompareRow& r) { return r.Differs(); });
 }
@@ -51,7 +56,8 @@ bool TComparison::Same() const {
 void TComparison::CompareFileValues(std::size_t file) {
   const TFileValues& from = FFiles[FReference]->Values();
   const TFileValues& to = FFiles[file]->Values();
-  const std::vector<std::uint32_t> pairs = PairRecords(from, to);
+  FRecords[file] = PairRecords(from, to);
+  const std::vector<std::uint32_t>& pairs = FRecords[file].OfReference;
   const TRecordPairing paired = [&](std::uint32_t r) { return r < pairs.size() ? pairs[r] : kNoRecord; };
   std::vector<TValueClasses*> classes;
   for (TCompareRow& row : FRows) {
@@ -139,6 +145,7 @@ void TComparison::Run(TRunProgress& progress) {
   FRows = CompareEntries(stats, FReference);
   FTabs = CompareTabs(FRows);
   FLabels.assign(n, {});
+  FRecords.assign(n, {});
   for (std::size_t i = 0; i < n && FReference < n; ++i)
     if (i != FReference && stats[i]) {
       FLabels[i] = CompareLabels(FFiles[FReference]->Labels(), FFiles[i]->Labels());

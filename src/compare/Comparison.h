@@ -13,6 +13,7 @@
 #include "EntryComparison.h"
 #include "Questions.h"
 #include "RecordLabels.h"
+#include "RecordPairing.h"
 
 namespace tagmetry {
 
@@ -43,6 +44,9 @@ class TComparison {
   // A file's record labels against the reference's; empty for the reference
   // and for a file not read.
   const std::vector<TLabelChange>& Labels(std::size_t file) const;
+  // A file's records paired with the reference's, per record type; empty for
+  // the reference and for a file not read.
+  const std::vector<TRecordMatch>& Records(std::size_t file) const;
   // Decoders of what is shown: the file a row's shown entry comes from, the
   // file of a tab's own entry.
   const TTextDecoder& ShownText(const TCompareRow& row) const;
@@ -62,6 +66,7 @@ class TComparison {
   std::vector<TCompareRow> FRows;
   std::vector<TCompareTab> FTabs;
   std::vector<std::vector<TLabelChange>> FLabels;  // per file
+  std::vector<TRecordPairs> FRecords;              // per file
 };
 
 }  // namespace tagmetry

@@ -53,10 +53,20 @@ bool TFileValues::Read(const std::string& path, const TTextDecoder& text, const 
       record = static_cast<std::uint32_t>(FRecords.size());
       FRecords.push_back({FLabels.size(), static_cast<std::uint32_t>(reader.XRef.size()), it->second});
       FLabels.append(reader.XRef);
+      FContent.StartRecord(type, IsAscii(reader.Value) ? reader.Value : std::string_view(FText.Text(reader.Value)));
       inRecord = true;
       continue;
     }
-    if (!inRecord || ValueFlag(reader.Value) != 'V') continue;
+    if (!inRecord) continue;
+    if (level <= 2) {
+      if (IsAscii(reader.Value)) {
+        FContent.Line(tags, level, reader.Value);
+      } else {
+        const std::string decoded = FText.Text(reader.Value);
+        FContent.Line(tags, level, decoded);
+      }
+    }
+    if (ValueFlag(reader.Value) != 'V') continue;
     BuildPathKey(key, tags, level, 'V');
     auto it = FIndex.find(key);
     if (it == FIndex.end()) {
@@ -67,6 +77,7 @@ bool TFileValues::Read(const std::string& path, const TTextDecoder& text, const 
         IsAscii(reader.Value) ? HashValueForms(reader.Value, forms) : HashValueForms(FText.Text(reader.Value), forms);
     FValues[it->second].push_back({h.Exact, h.Spaced, h.Folded, record, reader.LineNo});
   }
+  FContent.Finish();
   FPhysicalLines = reader.PhysicalLinesRead();
   return true;
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "RecordContent.h"
 #include "TextDecoder.h"
 
 namespace tagmetry {
@@ -38,6 +39,8 @@ class TFileValues {
   // The record's tag upper-cased.
   std::string_view RecordType(std::uint32_t record) const;
   std::int64_t PhysicalLines() const { return FPhysicalLines; }
+  // What identifies each record, by the same index.
+  const TRecordContent& Content() const { return FContent; }
 
   // The values (as written, NFC) at the given physical lines, read from the
   // file again; lines that hold no value are left out.
@@ -57,6 +60,7 @@ class TFileValues {
   std::vector<TRecord> FRecords;
   std::vector<std::string> FTypes;
   std::int64_t FPhysicalLines = 0;
+  TRecordContent FContent;
 };
 
 }  // namespace tagmetry

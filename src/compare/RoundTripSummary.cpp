@@ -169,16 +169,22 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
 
   for (std::string& l : ByTag(cmp, flagsOfTags, added, file, "Added:", false)) lines.push_back(std::move(l));
 
+  // Records paired by content: what was lost or gained among them.
+  for (const TRecordMatch& m : cmp.Records(file)) {
+    if (m.Gone + m.New + m.Ambiguous == 0 && m.Relabelled == 0) continue;
+    std::string line = "Records " + m.Type + ": " + Count(m.Matched) + " matched";
+    if (m.Relabelled) line += " (" + Count(m.Relabelled) + " relabelled)";
+    if (m.Gone) line += ", " + Count(m.Gone) + " gone";
+    if (m.New) line += ", " + Count(m.New) + " new";
+    if (m.Ambiguous) line += ", " + Count(m.Ambiguous) + " ambiguous";
+    lines.push_back(line);
+  }
   std::string records;
   for (const TCompareTab& tab : cmp.Tabs()) {
     const std::int64_t a = files[ref]->Records(tab.Name), b = files[file]->Records(tab.Name);
     if (a != b) records += (records.empty() ? "" : ", ") + tab.Name + " " + Count(a) + " -> " + Count(b);
   }
   if (!records.empty()) lines.push_back("Records: " + records);
-  std::string relabelled;
-  for (const TLabelChange& l : cmp.Labels(file))
-    if (l.Renumbered) relabelled += (relabelled.empty() ? "" : ", ") + l.RecordType;
-  if (!relabelled.empty()) lines.push_back("Labels renumbered: " + relabelled);
   if (files[ref]->Encoding() != files[file]->Encoding())
     lines.push_back("Character set: " + files[ref]->Encoding() + " -> " + files[file]->Encoding());
   if (lines.empty()) lines.push_back("No entry differs.");

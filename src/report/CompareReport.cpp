@@ -154,6 +154,54 @@ void JsonValues(std::string& out, const TValueClasses& v) {
   out += '}';
 }
 
+void JsonRecords(std::string& out, const std::vector<TRecordMatch>& records) {
+  out += '{';
+  for (std::size_t t = 0; t < records.size(); ++t) {
+    const TRecordMatch& m = records[t];
+    out += t ? "," : "";
+    Json(out, m.Type);
+    out += ":{";
+    JsonNumber(out, "matched", m.Matched);
+    out += ',';
+    JsonNumber(out, "relabelled", m.Relabelled);
+    out += ',';
+    JsonNumber(out, "gone", m.Gone);
+    out += ',';
+    JsonNumber(out, "new", m.New);
+    out += ',';
+    JsonNumber(out, "ambiguous", m.Ambiguous);
+    out += ",\"pairs\":[";
+    for (std::size_t k = 0; k < m.Pairs.size(); ++k) {
+      out += k ? ",[" : "[";
+      Json(out, m.Pairs[k].first);
+      out += ',';
+      Json(out, m.Pairs[k].second);
+      out += ']';
+    }
+    out += ']';
+    const auto refs = [&](const char* key, const std::vector<TRecordRef>& list) {
+      out += ",\"";
+      out += key;
+      out += "\":[";
+      for (std::size_t k = 0; k < list.size(); ++k) {
+        out += k ? ",{" : "{";
+        JsonKey(out, "label");
+        Json(out, list[k].Label);
+        out += ',';
+        JsonKey(out, "name");
+        Json(out, list[k].Name);
+        out += '}';
+      }
+      out += ']';
+    };
+    refs("goneFirst", m.GoneFirst);
+    refs("newFirst", m.NewFirst);
+    refs("ambiguousFirst", m.AmbiguousFirst);
+    out += '}';
+  }
+  out += '}';
+}
+
 }  // namespace
 
 std::string CompareText(const TComparison& cmp, bool all) {
@@ -198,6 +246,24 @@ std::string CompareText(const TComparison& cmp, bool all) {
     for (const TLabelChange& l : cmp.Labels(i))
       Line(out, {l.RecordType, std::to_string(l.Kept), std::to_string(l.Gone), std::to_string(l.New),
                  LabelListText(l)});
+  }
+
+  for (std::size_t i : statusFiles) {
+    if (!files[i]->Readable() || cmp.Records(i).empty()) continue;
+    out += statusFiles.size() == 1 ? "== Records\n" : "== Records " + CellText(names[i]) + "\n";
+    Line(out, {"Type", "Matched", "Relabelled", "Gone", "New", "Ambiguous", "Records"});
+    for (const TRecordMatch& m : cmp.Records(i)) {
+      std::string lists;
+      const auto add = [&](const char* what, const std::vector<TRecordRef>& first, std::int64_t count) {
+        if (count == 0) return;
+        lists += (lists.empty() ? "" : "; ") + std::string(what) + ": " + RecordListText(first, count);
+      };
+      add("gone", m.GoneFirst, m.Gone);
+      add("new", m.NewFirst, m.New);
+      add("ambiguous", m.AmbiguousFirst, m.Ambiguous);
+      Line(out, {m.Type, std::to_string(m.Matched), std::to_string(m.Relabelled), std::to_string(m.Gone),
+                 std::to_string(m.New), std::to_string(m.Ambiguous), lists});
+    }
   }
 
   for (std::size_t i : statusFiles) {
@@ -379,6 +445,14 @@ std::string CompareJson(const TComparison& cmp) {
       out += '}';
     }
     out += "]}";
+  }
+  // Per file after the first, its records paired with the reference's.
+  out += "],\n\"records\":[";
+  bool first = true;
+  for (std::size_t i : StatusFiles(cmp)) {
+    out += first ? "\n" : ",\n";
+    first = false;
+    JsonRecords(out, cmp.Records(i));
   }
   out += "]}\n";
   return out;

@@ -417,11 +417,72 @@ TEST(RoundTripSummary, WhatTheRoundTripDidFirst) {
                 "Values gone: 1, e.g. INDI.BIRT.SOUR.PAGE \"5\" (I2)",
                 "Added: CHAN under INDI, SOUR: 3 lines",
                 "Added: FACT under INDI: 2 lines",
-                "Labels renumbered: INDI, SOUR",
+                "Records INDI: 2 matched (2 relabelled)",
+                "Records SOUR: 1 matched (1 relabelled)",
                 "Character set: ANSEL -> UTF-8",
             }));
   Compared same({&before, &before});
   EXPECT_EQ(RoundTripSummary(*same.Comparison, 1), (std::vector<std::string>{"No entry differs."}));
+}
+
+TEST(RecordPairing, ByContentWhateverTheLabels) {
+  // Renumbered and shuffled: Ann is I1 then X9, Bob I2 then X3; names
+  // rewritten in spacing and case, a dual year as the program writes it.
+  const std::string before =
+      "0 HEAD\n"
+      "0 @I1@ INDI\n1 NAME Ann  /Lee/\n1 SEX F\n1 BIRT\n2 DATE 12 MAR 1637/38\n1 FAMS @F1@\n"
+      "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 SEX M\n1 FAMS @F1@\n"
+      "0 @I3@ INDI\n1 NAME Cy /Lee/\n"
+      "0 @I4@ INDI\n1 NAME Cy /Lee/\n"
+      "0 @I5@ INDI\n1 NAME Dan /Roe/\n"
+      "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n"
+      "0 TRLR\n";
+  const std::string after =
+      "0 HEAD\n"
+      "0 @X3@ INDI\n1 NAME BOB /LEE/\n1 SEX M\n1 FAMS @G7@\n"
+      "0 @X4@ INDI\n1 NAME Cy /Lee/\n"
+      "0 @X5@ INDI\n1 NAME Cy /Lee/\n"
+      "0 @X9@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n1 BIRT\n2 DATE @#DJULIAN@ 12 MAR 1638\n1 FAMS @G7@\n"
+      "0 @X6@ INDI\n1 NAME Eve /Poe/\n"
+      "0 @G7@ FAM\n1 WIFE @X9@\n1 HUSB @X3@\n"
+      "0 TRLR\n";
+  Compared c({&before, &after});
+  std::map<std::string, TRecordMatch> types;
+  for (const TRecordMatch& m : c.Comparison->Records(1)) types[m.Type] = m;
+  const TRecordMatch& indi = types.at("INDI");
+  // The two identical Cy Lees cannot be told apart: neither is paired.
+  EXPECT_EQ((std::vector<std::int64_t>{indi.Matched, indi.Relabelled, indi.Gone, indi.New, indi.Ambiguous}),
+            (std::vector<std::int64_t>{2, 2, 1, 1, 2}));
+  EXPECT_EQ(indi.Pairs, (std::vector<std::pair<std::string, std::string>>{{"I1", "X9"}, {"I2", "X3"}}));
+  ASSERT_EQ(indi.GoneFirst.size(), 1u);
+  EXPECT_EQ(indi.GoneFirst[0].Label, "I5");
+  EXPECT_EQ(indi.GoneFirst[0].Name, "Dan Roe");
+  ASSERT_EQ(indi.NewFirst.size(), 1u);
+  EXPECT_EQ(indi.NewFirst[0].Label, "X6");
+  ASSERT_EQ(indi.AmbiguousFirst.size(), 2u);
+  // The family pairs through its people.
+  const TRecordMatch& fam = types.at("FAM");
+  EXPECT_EQ((std::vector<std::int64_t>{fam.Matched, fam.Relabelled, fam.Gone, fam.New}),
+            (std::vector<std::int64_t>{1, 1, 0, 0}));
+  // Ann's date is changed (paired by content), not gone and new.
+  const TValueClasses& date = RowOf(*c.Comparison, "INDI.BIRT.DATE,V").Values[1];
+  EXPECT_EQ(date.Changed, 1);
+  ASSERT_EQ(date.ChangedFirst.size(), 1u);
+  EXPECT_EQ(date.ChangedFirst[0].Record, "I1");
+}
+
+TEST(RecordPairing, LabelsAndDates) {
+  EXPECT_EQ(LabelKey("I0001"), "I1");
+  EXPECT_EQ(LabelKey("i1"), "I1");
+  EXPECT_EQ(LabelKey("I100"), "I100");
+  EXPECT_EQ(LabelKey("F0"), "F0");
+  const struct {
+    const char* In;
+    const char* Want;
+  } dates[] = {{"12 MAR 1637/1638", "12mar1638"}, {"12 MAR 1637/38", "12mar1638"},
+               {"@#DJULIAN@ 12 MAR 1638", "12mar1638"}, {" 1 jan  1900 ", "1jan1900"}, {"ABT 1900", "abt1900"}};
+  for (const auto& d : dates) EXPECT_EQ(DateKey(d.In), d.Want) << d.In;
+  EXPECT_EQ(NameKey("Albert Augustus Charles //"), NameKey("albert augustus charles//"));
 }
 
 TEST(Comparison, CancelledBeforeItEnds) {

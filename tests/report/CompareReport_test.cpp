@@ -156,6 +156,8 @@ TEST(CompareReport, TextShowsWhatDiffers) {
             "== Labels\nType\tKept\tGone\tNew\tLabels\n"
             "FAM\t0\t1\t1\tlabels renumbered\nINDI\t0\t2\t2\tlabels renumbered\n"
             "SOUR\t0\t1\t1\tlabels renumbered\n"
+            "== Records\nType\tMatched\tRelabelled\tGone\tNew\tAmbiguous\tRecords\n"
+            "FAM\t1\t1\t0\t0\t0\t\nINDI\t2\t2\t0\t0\t0\t\nSOUR\t1\t1\t0\t0\t0\t\n"
             "== INDI\nTags\tFlag\tCount old.ged\tCount new.ged\tStatus\tSizes\n"
             "INDI\tN\t2\t2\tresized\t32-32, total 64 / 31-31, total 62\n"
             "    BIRT\tN\t2\t2\tsame\t\n"
@@ -164,7 +166,8 @@ TEST(CompareReport, TextShowsWhatDiffers) {
             "    _UID\tV\t\t2\tnew\t\n");
   EXPECT_EQ(r.Out.substr(0, r.Out.find("== Warnings")),
             "== Summary\nLost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\nAdded: _UID under INDI: 2 lines\n"
-            "Labels renumbered: FAM, INDI, SOUR\n"
+            "Records FAM: 1 matched (1 relabelled)\nRecords INDI: 2 matched (2 relabelled)\n"
+            "Records SOUR: 1 matched (1 relabelled)\n"
             "== Files\nFile\told.ged\tnew.ged\nBytes\t275\t273\nLines in the file\t22\t22\nLines, CONT and CONC joined\t22\t22\n"
             "Character set\tUTF-8\tUTF-8\nLevel gaps omitted\t0\t0\nDuplicate labels\t0\t0\n"
             "Links without target\t0\t0\nRecords FAM\t1\t1\nRecords HEAD\t1\t1\n"
@@ -205,7 +208,7 @@ TEST(CompareReport, JsonDocument) {
                                                "0 @I2@ INDI\n1 BIRT\n2 PLAC Boston\n0 TRLR\n");
   const std::string placesFile = f.Write("places.json", Compare({"--compare", "--json", placeA, placeB}).Out);
   // Checked by an independent JSON reader.
-  const std::string script = f.Write("check.py", R"(import json, sys
+  const std::string script = f.Write("check.py", R"py(import json, sys
 two = json.load(open(sys.argv[1], encoding="utf-8"))
 three = json.load(open(sys.argv[2], encoding="utf-8"))
 places = json.load(open(sys.argv[3], encoding="utf-8"))
@@ -231,15 +234,19 @@ assert (pv["case"], pv["changed"]) == (1, 1), pv
 assert pv["changedFirst"] == [{"from": "Carter, Kentucky", "to": "Carter,Kentucky", "record": "I1"}], pv
 assert pv["caseFirst"] == [{"from": "boston", "to": "Boston", "record": "I2"}], pv
 assert "summary" not in old and new["summary"] == ["Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines",
-    "Added: _UID under INDI: 2 lines", "Labels renumbered: FAM, INDI, SOUR"], new
+    "Added: _UID under INDI: 2 lines", "Records FAM: 1 matched (1 relabelled)",
+    "Records INDI: 2 matched (2 relabelled)", "Records SOUR: 1 matched (1 relabelled)"], new
+assert two["records"][0]["INDI"] == {"matched": 2, "relabelled": 2, "gone": 0, "new": 0, "ambiguous": 0,
+    "pairs": [["I1", "P7"], ["I2", "P8"]], "goneFirst": [], "newFirst": [], "ambiguousFirst": []}, new
 assert "labels" not in old and new["labels"]["INDI"] == {"kept": 0, "gone": 2, "new": 2, "goneFirst": [],
     "newFirst": [], "renumbered": True}, new
+assert three["records"][0] == {} and three["records"][1]["INDI"]["matched"] == 2, three["records"]
 assert three["files"][1]["error"].startswith("Cannot read file"), three["files"][1]
 uid = {x["path"]: x for x in three["entries"]}["INDI._UID,V"]
 assert uid["status"] == "new" and uid["files"][0] == {"present": False}, uid
 assert uid["files"][1] == {"status": "not read"}, uid
 assert uid["files"][2]["status"] == "new" and uid["files"][2]["present"], uid
-)");
+)py");
   EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " + twoFile + " " + threeFile + " " + placesFile).c_str()), 0)
       << two.Out;
 }

@@ -85,7 +85,9 @@ class CompareWindowTest : public QObject {
     QCOMPARE(GridRow(*w.Grid, 0), (QStringList{"Bytes", "275", "273"}));
     QCOMPARE(w.SummaryBox->text(), QStringLiteral("Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\n"
                                                   "Added: _UID under INDI: 2 lines\n"
-                                                  "Labels renumbered: FAM, INDI, SOUR"));
+                                                  "Records FAM: 1 matched (1 relabelled)\n"
+                                                  "Records INDI: 2 matched (2 relabelled)\n"
+                                                  "Records SOUR: 1 matched (1 relabelled)"));
     QVERIFY(w.OnlyDifferences->isChecked());
 
     Select(w, QStringLiteral("INDI"));
