@@ -27,20 +27,26 @@ The first file is the reference; every entry (tag path and flag, letter case
 ignored) gets a status against it: gone, new, fewer or more (lines), resized
 (same lines, other value sizes), same. The files are read at the same time.
 
-Output (default): "== Files" (why a file could not be read, bytes, lines with
-their CONT and CONC lines joined, character set, warnings and records per
-record type, a column per file), "== Warnings" (the first of each kind per
-file), "== Labels" (record labels against the first: kept, gone, new, or
-"labels renumbered"; one block per file when more than two are given), then
-per record type "== TYPE" with a header line and the rows that differ, each
-under its unchanged parent rows (all rows with --all): Tags, Flag, the Count of
-each file (empty where a file lacks the entry), and the status (one status per
-file against the first when more than two files are given; "not read" for a
-file that could not be read).
+Output (default): "== Summary" (what each file did to the first, the most
+important first: could not be read, lost entirely, lost in part, moved, value
+classes with an example, added, records, character set), "== Files" (why a
+file could not be read, bytes, lines as written and with their CONT and CONC
+lines joined, character set, warnings and records per record type, a column
+per file), "== Warnings" (the first of each kind per file), "== Labels"
+(record labels against the first: kept, gone, new, or "labels renumbered"),
+"== Records" (records paired by content: matched, relabelled, gone, new,
+ambiguous), "== Values" (per entry the values kept, differing only in spacing
+or case, changed, gone and new, with examples), then per record type "== TYPE"
+with a header line and the rows that differ, each under its unchanged parent
+rows (all rows with --all): Tags, Flag, the Count of each file (empty where a
+file lacks the entry), the status ("not read" for a file that could not be
+read) and, where a status is resized, each file's value sizes. With more than
+two files every file after the first has its own blocks and status column.
 
   --all          show the rows that are the same too
-  --json         one JSON document: files (each with its labels), entries (all
-                 of them, every file with its own object and status)
+  --json         one JSON document: files (each with its summary and labels),
+                 entries (all of them, every file with its own object, status
+                 and value classes), records (per file after the first)
   --export FILE  also write the comparison workbook (.xls, .xlsx or .ods)
 
 Questions are not asked: level gaps are omitted, duplicate labels and links
