@@ -64,7 +64,7 @@ void TRecordContent::StartRecord(std::string_view type, std::string_view value) 
   TRecord r;
   r.Type.assign(type);
   if (!value.empty() && r.Type == "NOTE") {
-    r.Parts.push_back("NOTE=" + Folded(value));
+    Part(r, "NOTE", Folded(value));
     r.Name = std::string(value.substr(0, 60));
     r.HasName = true;
   }
@@ -81,7 +81,7 @@ void TRecordContent::Line(const std::string* tags, int level, std::string_view v
       r.Name.erase(std::remove(r.Name.begin(), r.Name.end(), '/'), r.Name.end());
       r.HasName = true;
     }
-    r.Parts.push_back(what + "=" + key);
+    Part(r, what, key);
   };
   if (r.Type == "INDI") {
     if (level == 1 && tag == "NAME" && !r.HasName) part("NAME", NameKey(value), true);
@@ -109,15 +109,23 @@ void TRecordContent::Line(const std::string* tags, int level, std::string_view v
   }
 }
 
+void TRecordContent::Part(TRecord& r, std::string_view what, std::string_view key) {
+  std::string part(what);
+  part += '=';
+  part += key;
+  // Mixed before summing, so parts that differ do not cancel out.
+  std::uint64_t h = ValueHash(part) + 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+  r.Sum += h ^ (h >> 31);
+  r.Key = 1;  // has content; made final in Close
+}
+
 void TRecordContent::Close() {
   if (FRecords.empty()) return;
   TRecord& r = FRecords.back();
-  if (r.Parts.empty()) return;
-  std::sort(r.Parts.begin(), r.Parts.end());
-  std::string all = r.Type;
-  for (const std::string& p : r.Parts) (all += '\n') += p;
-  r.Key = ValueHash(all) | 1;  // never 0, which means no content
-  r.Parts = {};
+  if (r.Key == 0) return;
+  r.Key = (ValueHash(r.Type) ^ r.Sum) | 1;  // never 0, which means no content
 }
 
 void TRecordContent::Finish() { Close(); }

@@ -33,13 +33,14 @@ class TRecordContent {
  private:
   struct TRecord {
     std::string Type;
-    std::vector<std::string> Parts;  // sorted and hashed at the record's end
+    std::uint64_t Sum = 0;  // of the parts' hashes, in any order
     std::vector<std::string> Links;
     std::string Name;
     std::uint64_t Key = 0;
     bool HasName = false;
   };
   void Close();
+  void Part(TRecord& r, std::string_view what, std::string_view key);
   std::vector<TRecord> FRecords;
 };
 

@@ -52,26 +52,36 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     if (row.Shown->Level == 0 || row.Shown->Flag != 'V') continue;
     const auto* a = row.Files[ref] ? from.Find(row.Shown->Path()) : nullptr;
     const auto* b = row.Files[file] ? to.Find(row.Shown->Path()) : nullptr;
-    if (a) {
+    // Entries in both files whose values were all kept lose and gain nothing.
+    const TValueClasses& classes = row.Values[file];
+    if (a && !(classes.Compared && classes.Gone == 0)) {
       TSide s{r, TypeOf(*row.Shown), Surplus(*a, b)};
       for (const auto& [h, n] : s.Values) s.Total += n;
       if (s.Total > 0) lost.push_back(std::move(s));
     }
-    if (b) {
+    if (b && !(classes.Compared && classes.New == 0)) {
       TSide s{r, TypeOf(*row.Shown), Surplus(*b, a)};
       for (const auto& [h, n] : s.Values) s.Total += n;
       if (s.Total > 0) gained.push_back(std::move(s));
     }
   }
+  // Which gained entries hold each value, and how often.
+  std::unordered_map<std::uint64_t, std::vector<std::pair<std::size_t, std::int64_t>>> holders;
+  for (std::size_t k = 0; k < gained.size(); ++k)
+    for (const auto& [h, n] : gained[k].Values) holders[h].emplace_back(k, n);
+  std::unordered_map<std::size_t, std::int64_t> found;
   for (const TSide& l : lost) {
-    TValueMove best;
-    for (const TSide& g : gained) {
-      if (g.Type != l.Type || g.Row == l.Row) continue;
-      std::int64_t found = 0;
-      for (const auto& [h, n] : l.Values)
-        if (auto it = g.Values.find(h); it != g.Values.end()) found += std::min(n, it->second);
-      if (found > best.Values) best = {l.Row, g.Row, found, l.Total};
+    found.clear();
+    for (const auto& [h, n] : l.Values) {
+      auto it = holders.find(h);
+      if (it == holders.end()) continue;
+      for (const auto& [k, m] : it->second)
+        if (gained[k].Type == l.Type && gained[k].Row != l.Row) found[k] += std::min(n, m);
     }
+    TValueMove best;
+    for (const auto& [k, values] : found)
+      if (values > best.Values || (values == best.Values && values > 0 && gained[k].Row < best.To))
+        best = {l.Row, gained[k].Row, values, l.Total};
     // At least 80 % of what it lost.
     if (best.Values > 0 && best.Values * 5 >= best.Lost * 4) moves.push_back(best);
   }
