@@ -32,12 +32,13 @@ void LimitThreadStarts(int count) { StartsLeft.store(count < 0 ? -1 : count); }
 TWorkerThreads::TWorkerThreads(const char* name, unsigned count, std::function<void()> work)
     : FWork(std::move(work)) {
   FThreads.reserve(count);
-  for (unsigned t = 0; t < count; ++t) {
-    try {
-      FThreads.push_back(StartThread(name, FWork));
-    } catch (const std::system_error&) {
-      break;  // the system has no more threads for now: the others do the work
-    }
+  try {
+    for (unsigned t = 0; t < count; ++t) FThreads.push_back(StartThread(name, FWork));
+  } catch (const std::system_error&) {
+    // The system has no more threads for now: the others do the work.
+  } catch (...) {
+    Join();  // no thread outlives the object it runs for
+    throw;
   }
 }
 
