@@ -1,12 +1,14 @@
 #include "Comparison.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
+
+#include "WorkerThreads.h"
 
 #include "ByteText.h"
 #include "RecordPairing.h"
@@ -69,6 +71,25 @@ void TComparison::CompareFileValues(std::size_t file) {
     classes.push_back(&row.Values[file]);
   }
   FillExampleTexts(classes, from, to);
+
+  // Labels and record types shown as each file writes its texts.
+  const TTextDecoder& fromText = FFiles[FReference]->Text();
+  const TTextDecoder& toText = FFiles[file]->Text();
+  for (TValueClasses* c : classes) {
+    for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst})
+      for (TValueExample& e : *list) e.Record = fromText.Text(e.Record);
+    for (TValueExample& e : c->NewFirst) e.Record = toText.Text(e.Record);
+  }
+  for (TRecordMatch& m : FRecords[file].Types) {
+    m.Type = fromText.Text(m.Type);
+    for (auto& [a, b] : m.Pairs) {
+      a = fromText.Text(a);
+      b = toText.Text(b);
+    }
+    for (auto* list : {&m.GoneFirst, &m.AmbiguousFirst})
+      for (TRecordRef& r : *list) r.Label = fromText.Text(r.Label);
+    for (TRecordRef& r : m.NewFirst) r.Label = toText.Text(r.Label);
+  }
 }
 
 void TComparison::Run(TRunProgress& progress) {
@@ -86,28 +107,24 @@ void TComparison::Run(TRunProgress& progress) {
   progress.ShowProgress(true);
   progress.Position(0);
   {
-    std::vector<std::thread> threads;
-    // However this block is left, the threads are stopped and joined first.
-    struct TJoin {
-      std::vector<std::thread>& Threads;
-      ~TJoin() {
-        for (auto& t : Threads) t.join();
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+      for (std::size_t i; (i = next.fetch_add(1)) < n;) {
+        try {
+          FFiles[i]->Analyse(percents[i], FCancel);
+        } catch (...) {
+          errors[i] = std::current_exception();
+        }
+        std::lock_guard lock(mutex);
+        ++done;
+        finished.notify_all();
       }
-    } join{threads};
+    };
+    // A file each, and the files one after another on this thread when no
+    // thread can start (Cancel still stops them).
+    TWorkerThreads threads("tmy-compare", static_cast<unsigned>(n), work);
+    if (threads.Started() == 0) work();
     try {
-      threads.reserve(n);
-      for (std::size_t i = 0; i < n; ++i) {
-        threads.emplace_back([&, i] {
-          try {
-            FFiles[i]->Analyse(percents[i], FCancel);
-          } catch (...) {
-            errors[i] = std::current_exception();
-          }
-          std::lock_guard lock(mutex);
-          ++done;
-          finished.notify_all();
-        });
-      }
       std::unique_lock lock(mutex);
       int shown = 0;
       while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done == n; })) {
@@ -120,6 +137,7 @@ void TComparison::Run(TRunProgress& progress) {
         lock.lock();
       }
     } catch (...) {
+      // The threads are stopped and joined before this block is left.
       FCancel.store(true);
       progress.ShowProgress(false);
       progress.Busy(false);
@@ -148,7 +166,16 @@ void TComparison::Run(TRunProgress& progress) {
   FRecords.assign(n, {});
   for (std::size_t i = 0; i < n && FReference < n; ++i)
     if (i != FReference && stats[i]) {
-      FLabels[i] = CompareLabels(FFiles[FReference]->Labels(), FFiles[i]->Labels());
+      const TComparedFile& reference = *FFiles[FReference];
+      const TComparedFile& other = *FFiles[i];
+      FLabels[i] = CompareLabels(reference.Labels(), other.Labels());
+      // Shown as each file writes its texts.
+      for (TLabelChange& l : FLabels[i]) {
+        const bool ownType = !reference.Labels().Labels(l.RecordType).empty();
+        l.RecordType = (ownType ? reference : other).Text().Text(l.RecordType);
+        for (std::string& label : l.GoneFirst) label = reference.Text().Text(label);
+        for (std::string& label : l.NewFirst) label = other.Text().Text(label);
+      }
       CompareFileValues(i);
     }
   progress.Busy(false);

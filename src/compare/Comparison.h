@@ -41,7 +41,8 @@ class TComparison {
 
   const std::vector<TCompareRow>& Rows() const { return FRows; }
   const std::vector<TCompareTab>& Tabs() const { return FTabs; }
-  // A file's record labels against the reference's; empty for the reference
+  // A file's record labels against the reference's, types and labels as
+  // shown, each decoded in its file's character set; empty for the reference
   // and for a file not read.
   const std::vector<TLabelChange>& Labels(std::size_t file) const;
   // A file's records paired with the reference's, per record type; empty for
