@@ -420,6 +420,25 @@ TEST(ResultsWorkbook, SampleFile) {
   }
 }
 
+// An .ods holds widths as lengths; Calc turns them back into characters by the
+// metrics of whatever font it finds for its default, which varies with the fonts
+// installed. The widths must keep their proportions; they are then set aside.
+void ExpectSameProportions(TReadBook& want, TReadBook& got) {
+  constexpr double Pad = 0.7109375;  // what Calc adds to a width in characters
+  for (std::size_t i = 0; i < std::min(want.size(), got.size()); ++i) {
+    double scale = 0;
+    for (const auto& [c, w] : want[i].Widths) {
+      const auto it = got[i].Widths.find(c);
+      if (it == got[i].Widths.end()) continue;
+      const double s = (it->second + Pad) / (w + Pad);
+      if (scale == 0) scale = s;
+      EXPECT_NEAR(s, scale, 0.02 * scale) << want[i].Name << " width " << c;
+    }
+    want[i].Widths.clear();
+    got[i].Widths.clear();
+  }
+}
+
 // Opens each format in LibreOffice Calc: the links sheet converted to CSV,
 // and the results workbook converted to .xlsx, whose cells, bold headings,
 // alignments, number formats and widths must be those written.
@@ -444,7 +463,10 @@ TEST(LibreOffice, OpensEveryFormat) {
     const std::string copy = "results-" + ext + ".xlsx";
     std::filesystem::rename(dir / ("results." + ext), dir / ("results-" + ext + "." + ext));
     ASSERT_TRUE(convert("results-" + ext + "." + ext, "xlsx"));
-    EXPECT_EQ(Differences(Expected(model), ReadBack(dir / "out" / copy, TSaveFormat::Xlsx)), "");
+    auto want = Expected(model);
+    auto got = ReadBack(dir / "out" / copy, TSaveFormat::Xlsx);
+    if (f == TSaveFormat::Ods) ExpectSameProportions(want, got);
+    EXPECT_EQ(Differences(want, got), "");
   }
 }
 
