@@ -1,8 +1,10 @@
 #include "Report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <ostream>
 #include <sstream>
 
@@ -238,18 +240,28 @@ A progress bar is drawn on standard error when it is a terminal.
 
 Exit status: 0 the file was analysed (warnings included), 1 it could not be
 read (missing, unreadable, UTF-16), a workbook could not be written (the
-message says why; nothing partial is left) or standard output could not be
-written, 2 wrong usage (also a workbook named onto the GEDCOM file, or both
-workbooks onto one file).
+message says why; nothing partial is left) or standard output or standard
+error could not be written, 2 wrong usage (also an option that takes a value
+given twice, a workbook named onto the GEDCOM file, or both workbooks onto one
+file).
 )") + CompareUsage();
 }
 
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, std::string& error) {
+  // Options with a value, and the value each was given: a second one would
+  // silently replace the first.
+  std::map<std::string, std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
       if (i + 1 >= args.size()) {
         error = "option " + a + " needs a value";
+        return false;
+      }
+      const auto [first, fresh] = given.emplace(a, args[i + 1]);
+      if (!fresh) {
+        error = "option " + a + " is given twice (\"" + first->second + "\" and \"" + args[i + 1] +
+                "\"); give it once";
         return false;
       }
       into = args[++i];
@@ -463,7 +475,9 @@ int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& er
   return Finish(out, err, kExitOk);
 }
 
-int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
+namespace {
+
+int RunChosen(const TReportOptions& options, std::ostream& out, std::ostream& err,
               bool progressTerminal) {
   if (options.Help) {
     errno = 0;
@@ -532,6 +546,18 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
   else
     WriteTextReport(sorted, out, analysis.Text(), encoding);
   return Finish(out, err, kExitOk);
+}
+
+}  // namespace
+
+int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
+              bool progressTerminal) {
+  const int code = RunChosen(options, out, err, progressTerminal);
+  // Warnings or errors that could not be written are lost: as for standard
+  // output, the exit status must not say all went well. There is nowhere left
+  // to say why.
+  if (err.flush()) return code;
+  return options.Compare ? kCompareTrouble : std::max(code, kExitUnreadable);
 }
 
 }  // namespace tagmetry

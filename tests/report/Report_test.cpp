@@ -119,6 +119,36 @@ TEST(Report, ValuesOfOnePath) {
   EXPECT_EQ(Report({"--values", "INDI.NAME,V", f.Path() + "x"}).Code, tagmetry::kExitUnreadable);
 }
 
+// An option that takes a value, given twice, would keep only one of them
+// unseen; options without a value may be repeated.
+TEST(Report, OptionGivenTwice) {
+  TempFile f("0 HEAD\n0 TRLR\n");
+  // Nothing may be written: the workbooks would go beside the fixture.
+  const std::string a = f.Path() + ".a.xlsx", b = f.Path() + ".b.xlsx";
+  const struct {
+    std::vector<std::string> Args;
+    std::string Says;
+  } cases[] = {
+      {{"--export", a, "--export", b, f.Path()}, "--export is given twice (\"" + a + "\" and \"" + b + "\")"},
+      {{"--links", a, "--links", a, f.Path()}, "--links is given twice"},
+      {{"--on-gap", "omit", "--json", "--on-gap", "abort", f.Path()}, "--on-gap is given twice"},
+      {{"--on-duplicate", "report", "--on-duplicate", "ignore", f.Path()}, "--on-duplicate is given twice"},
+      {{"--values", "INDI", "--values", "FAM", f.Path()}, "--values is given twice"},
+      {{"--format", "xls", "--format", "ods", f.Path()}, "--format is given twice"},
+      {{"--compare", "--export", a, f.Path(), "--export", b, f.Path()}, "--export is given twice"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Args));
+    auto r = Report(c.Args);
+    EXPECT_EQ(r.Code, tagmetry::kExitUsage);
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+    EXPECT_FALSE(std::filesystem::exists(a) || std::filesystem::exists(b));
+  }
+  auto flags = Report({"--json", "--strict", "--json", "--strict", f.Path()});
+  EXPECT_EQ(flags.Code, tagmetry::kExitOk) << flags.Err;
+  EXPECT_EQ(flags.Out.rfind("{\"encoding\":", 0), 0u);
+}
+
 TEST(Report, EmptyValuesPathIsAUsageError) {
   auto r = Report({"--values", "", "a.ged"});
   EXPECT_EQ(r.Code, tagmetry::kExitUsage);
@@ -143,6 +173,25 @@ TEST(Report, FullStandardOutputExitsOne) {
     EXPECT_NE(text.find("cannot write to standard output: No space left on device"), std::string::npos) << text;
   }
   std::filesystem::remove(err);
+}
+
+// Standard error on a full device: the warnings are lost, so the exit status
+// may not say all went well.
+TEST(Report, FullStandardErrorExitsOne) {
+  TempFile f("<html>\n</html>\n");
+  for (const std::string mode : {"", "--json"}) {
+    SCOPED_TRACE(mode);
+    const std::string cmd = std::string(TAGMETRY_REPORT_EXE) + " " + mode + " " + f.Path() + " >/dev/null 2>/dev/full";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), tagmetry::kExitUnreadable);
+  }
+  // Nothing to warn about: nothing lost.
+  TempFile good("0 HEAD\n0 TRLR\n");
+  const std::string cmd = std::string(TAGMETRY_REPORT_EXE) + " " + good.Path() + " >/dev/null 2>/dev/full";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), tagmetry::kExitOk);
 }
 
 TEST(Report, TextsInTheDeclaredCharacterSet) {
