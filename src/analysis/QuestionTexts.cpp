@@ -65,8 +65,10 @@ TQuestion EncodingAdviceQuestion(std::string_view refusal) {
               "View advice on how to correct?", {TButton::Yes, TButton::No});
 }
 
+std::string NotGedcomReason() { return "does not begin with a GEDCOM header (0 HEAD)"; }
+
 std::string NotGedcomWarning(std::string_view fileName) {
-  return ToDisplayText(fileName) + " does not begin with a GEDCOM header (0 HEAD)";
+  return ToDisplayText(fileName) + " " + NotGedcomReason();
 }
 
 TQuestion NotGedcomQuestion(std::string_view fileName) {

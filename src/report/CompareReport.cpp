@@ -18,7 +18,7 @@ namespace tagmetry {
 
 std::string CompareUsage() {
   return R"(
-Usage: tagmetry-report --compare [--all] [--json] [--export FILE] OLD.ged NEW.ged [MORE.ged ...]
+Usage: tagmetry-report --compare [--all] [--json] [--export FILE] [--strict] OLD.ged NEW.ged [MORE.ged ...]
 
 Compares the statistics of two or more files: what a re-export lost or gained.
 The first file is the reference; every entry (tag path and flag, letter case
@@ -36,6 +36,8 @@ status per file against the first when more than two files are given).
   --all          show the rows that are the same too
   --json         one JSON document: files, entries (all of them), labels
   --export FILE  also write the comparison workbook (.xls, .xlsx or .ods)
+  --strict       a file that does not begin with a GEDCOM header (0 HEAD)
+                 cannot be read (exit 2) instead of being compared
 
 Questions are not asked: level gaps are omitted, duplicate labels and links
 without a target are counted and listed. A file that cannot be read is named
@@ -281,7 +283,7 @@ std::string CompareJson(const TComparison& cmp) {
 int RunCompare(const TReportOptions& options, std::ostream& out, std::ostream& err,
                bool progressTerminal) {
   try {
-    TComparison cmp(options.Files);
+    TComparison cmp(options.Files, options.Strict ? TNotGedcom::Refuse : TNotGedcom::Compare);
     cmp.Run(*MakeTerminalProgress(err, progressTerminal));
     for (const auto& f : cmp.Files())
       if (!f->Readable()) err << "tagmetry-report: " << f->Path() << ": " << f->Error() << '\n';
