@@ -12,6 +12,7 @@
 #include "QuestionTexts.h"
 #include "CompareReport.h"
 #include "GridContents.h"
+#include "NearestPaths.h"
 #include "FileErrors.h"
 #include "ReadGed.h"
 #include "RecordViewer.h"
@@ -225,7 +226,9 @@ Options:
   --values PATH          print every non-empty value of the lines whose tag path
                          is PATH (as INDI.BIRT.DATE,V; letter case ignored): the
                          record number, a tab and the value, continuation lines
-                         on lines of their own; no analysis report
+                         on lines of their own; no analysis report. A path the
+                         file does not hold is named with the nearest ones it
+                         holds (exit 1)
   --export FILE          also write the results workbook to FILE
   --links FILE           also write the links-and-targets workbook to FILE
                          (all targets and links; the link check asks nothing)
@@ -447,12 +450,55 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
   return out;
 }
 
+namespace {
+
+// Answers as the report does by default, and says nothing: for a second look
+// at a file whose warnings were already given or are not wanted.
+class TSilentAnswers : public TQuestions {
+ public:
+  TButton Ask(const TQuestion& q) override {
+    switch (q.Kind) {
+      case TQuestionKind::EncodingAdvice:
+      case TQuestionKind::SaveLinks: return TButton::No;
+      case TQuestionKind::NotGedcom: return TButton::Yes;
+      default: return TButton::OK;
+    }
+  }
+};
+
+// Suggestions offered for a tag path the file does not hold.
+constexpr std::size_t kNearestShown = 5;
+
+// Empty when the file holds `path` (letter case ignored); else the message
+// that says it does not, with the nearest paths it does hold.
+std::string MissingPathMessage(const std::string& file, const std::string& path) {
+  TSilentAnswers answers;
+  TRunProgress progress;
+  TAnalysis analysis(answers, progress);
+  analysis.LocateMissingTargets = false;
+  analysis.RunAnalysis(file);
+  std::vector<std::string> paths;
+  for (const TStats* e : analysis.SortedStats()) {
+    if (EqualNoCase(e->Path(), path)) return {};
+    paths.push_back(analysis.Text().PathText(e->Path(), kPathTagBytes));
+  }
+  std::string message = file + " has no tag path \"" + path + "\"";
+  const std::vector<std::string> nearest = NearestPaths(path, paths, kNearestShown);
+  if (nearest.empty()) return message + " (it holds none)";
+  message += "; nearest: ";
+  for (std::size_t i = 0; i < nearest.size(); ++i)
+    message += (i ? ", \"" : "\"") + CellText(nearest[i]) + "\"";
+  return message;
+}
+
+}  // namespace
+
 int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& err) {
   try {
     TRecordViewer viewer(options.File, options.ValuesPath);
     const TTextDecoder text(ReadFileCharset(options.File).Charset);
     std::string line;
-    viewer.ShowAllData([&](std::int64_t recordNo, std::string_view value) {
+    const std::int64_t listed = viewer.ShowAllData([&](std::int64_t recordNo, std::string_view value) {
       line = RecordNoText(recordNo);
       line += '\t';
       for (char c : text.Text(value)) line += c == '\r' ? '\n' : c;
@@ -460,6 +506,14 @@ int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& er
       errno = 0;
       if (!(out << line)) throw TOutputFailed{};
     });
+    // Nothing listed: a mistyped path must not pass for one without values.
+    if (listed == 0) {
+      const std::string missing = MissingPathMessage(options.File, options.ValuesPath);
+      if (!missing.empty()) {
+        err << "tagmetry-report: " << missing << '\n';
+        return kExitUnreadable;
+      }
+    }
   } catch (const TOutputFailed&) {
     return Finish(out, err, kExitUnreadable);
   } catch (const EFileError& e) {

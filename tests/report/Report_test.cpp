@@ -119,6 +119,39 @@ TEST(Report, ValuesOfOnePath) {
   EXPECT_EQ(Report({"--values", "INDI.NAME,V", f.Path() + "x"}).Code, tagmetry::kExitUnreadable);
 }
 
+// A path the file does not hold is named, with the nearest ones it does hold;
+// one it holds without values lists nothing and is no error.
+TEST(Report, ValuesOfAPathNotInTheFile) {
+  TempFile f("0 HEAD\n0 @I1@ INDI\n1 NAME Ann\n1 NOTE n\n1 BIRT\n2 DATE 1900\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n");
+  const struct {
+    std::string Path;
+    int Code;
+    std::string Err;
+  } cases[] = {
+      {"INDI.NAM,V", 1, "has no tag path \"INDI.NAM,V\"; nearest: \"INDI.NAME,V\", \"INDI.NOTE,V\", "},
+      {"indi.birt.date", 1, "; nearest: \"INDI.BIRT.DATE,V\", "},
+      {"FAM.HUSB,V", 1, "; nearest: \"FAM.HUSB,L\", "},
+      {"INDI.BIRT,N", 0, ""},
+      {"indi", 0, ""},
+      {"Indi.Birt.Date,V", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    auto r = Report({"--values", c.Path, f.Path()});
+    EXPECT_EQ(r.Code, c.Code);
+    if (c.Err.empty()) {
+      EXPECT_EQ(r.Err, "");
+    } else {
+      EXPECT_EQ(r.Err.rfind("tagmetry-report: " + f.Path() + " has no tag path", 0), 0u) << r.Err;
+      EXPECT_NE(r.Err.find(c.Err), std::string::npos) << r.Err;
+    }
+  }
+  TempFile empty("");
+  auto r = Report({"--values", "INDI.NAME,V", empty.Path()});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err, "tagmetry-report: " + empty.Path() + " has no tag path \"INDI.NAME,V\" (it holds none)\n");
+}
+
 // An option that takes a value, given twice, would keep only one of them
 // unseen; options without a value may be repeated.
 TEST(Report, OptionGivenTwice) {
