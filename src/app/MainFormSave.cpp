@@ -77,7 +77,7 @@ void TMainForm::FileSaveAsClick() {
     book.SaveToFile(path, format);
     // Only a folder that took a file is worth starting in next time.
     StoreStartFolder(kOutputKey, choice.Path);
-    Statusbox->setText(QStringLiteral("Saved ") + FromLocalPath(path));
+    Statusbox->setText(QStringLiteral("Saved ") + ShownPath(path));
     Statusbox->adjustSize();
   } catch (const std::exception& e) {
     FDialogs->ShowError(QString::fromLocal8Bit(e.what()));

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <set>
 
+#include "FileNameText.h"
+
 namespace tagmetry {
 
 std::vector<std::string> FileNames(const TComparison& comparison) {
@@ -10,11 +12,11 @@ std::vector<std::string> FileNames(const TComparison& comparison) {
   std::set<std::string> seen;
   bool alike = false;
   for (const auto& f : comparison.Files()) {
-    std::string name = std::filesystem::path(f->Path()).filename().string();
-    if (name.empty()) name = f->Path();
+    std::string name = FileNameText(std::filesystem::path(f->Path()).filename().string());
+    if (name.empty()) name = FileNameText(f->Path());
     alike = alike || !seen.insert(name).second;
     names.push_back(std::move(name));
-    paths.push_back(f->Path());
+    paths.push_back(FileNameText(f->Path()));
   }
   return alike ? paths : names;
 }

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <utility>
 
+#include "FileNameText.h"
+
 namespace tagmetry {
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& fileName, const std::string& reason) {
-  throw EFileIOError("Cannot read file \"" + fileName + "\": " + reason);
+  throw EFileIOError("Cannot read file \"" + FileNameText(fileName) + "\": " + reason);
 }
 
 TFileIdentity IdentityOf(const struct stat& st) {

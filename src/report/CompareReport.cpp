@@ -7,6 +7,7 @@
 #include "ColumnText.h"
 #include "CompareTexts.h"
 #include "Comparison.h"
+#include "FileNameText.h"
 #include "Report.h"
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "CompareWorkbook.h"
@@ -70,12 +71,13 @@ bool CheckCompareArgs(const std::vector<std::string>& args, TReportOptions& o, s
   if (o.ExportFile.empty()) return true;
 #ifdef TAGMETRY_HAVE_EXPORT
   if (o.Format.empty() && !FormatOfFileName(o.ExportFile)) {
-    error = "cannot tell the format of \"" + o.ExportFile + "\" from its extension: use --format";
+    error = "cannot tell the format of \"" + FileNameText(o.ExportFile) + "\" from its extension: use --format";
     return false;
   }
   for (const std::string& file : o.Files)
     if (SameFile(o.ExportFile, file)) {
-      error = "\"" + o.ExportFile + "\" is a GEDCOM file being compared; choose another file for the workbook";
+      error = FileNameText(o.ExportFile) + "\" is a GEDCOM file being compared; choose another file for the workbook";
+      error.insert(0, 1, '"');
       return false;
     }
   return true;
@@ -173,7 +175,7 @@ std::string CompareJson(const TComparison& cmp) {
     const TComparedFile& f = *files[i];
     out += i ? ",\n{" : "\n{";
     JsonKey(out, "name");
-    Json(out, f.Path());
+    Json(out, FileNameText(f.Path()));
     out += ',';
     JsonKey(out, "error");
     if (!f.Readable()) {
@@ -286,7 +288,7 @@ int RunCompare(const TReportOptions& options, std::ostream& out, std::ostream& e
     TComparison cmp(options.Files, options.Strict ? TNotGedcom::Refuse : TNotGedcom::Compare);
     cmp.Run(*MakeTerminalProgress(err, progressTerminal));
     for (const auto& f : cmp.Files())
-      if (!f->Readable()) err << "tagmetry-report: " << f->Path() << ": " << f->Error() << '\n';
+      if (!f->Readable()) err << "tagmetry-report: " << FileNameText(f->Path()) << ": " << f->Error() << '\n';
 #ifdef TAGMETRY_HAVE_EXPORT
     if (!options.ExportFile.empty()) {
       // Checked by CheckCompareArgs.

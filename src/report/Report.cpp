@@ -14,6 +14,7 @@
 #include "GridContents.h"
 #include "NearestPaths.h"
 #include "FileErrors.h"
+#include "FileNameText.h"
 #include "ReadGed.h"
 #include "RecordViewer.h"
 #ifdef TAGMETRY_HAVE_EXPORT
@@ -337,17 +338,19 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
 #ifdef TAGMETRY_HAVE_EXPORT
   for (const std::string* out : {&o.ExportFile, &o.LinksFile}) {
     if (!out->empty() && o.Format.empty() && !FormatOfFileName(*out)) {
-      error = "cannot tell the format of \"" + *out + "\" from its extension: use --format";
+      error = "cannot tell the format of \"" + FileNameText(*out) + "\" from its extension: use --format";
       return false;
     }
     // A workbook written over the input would destroy it.
     if (!out->empty() && !o.File.empty() && SameFile(*out, o.File)) {
-      error = "\"" + *out + "\" is the GEDCOM file being read; choose another file for the workbook";
+      error = FileNameText(*out) + "\" is the GEDCOM file being read; choose another file for the workbook";
+      error.insert(0, 1, '"');
       return false;
     }
   }
   if (!o.ExportFile.empty() && !o.LinksFile.empty() && SameFile(o.ExportFile, o.LinksFile)) {
-    error = "--export and --links name the same file \"" + o.LinksFile + "\"; give each workbook its own file";
+    error = "--export and --links name the same file \"" + FileNameText(o.LinksFile) +
+            "\"; give each workbook its own file";
     return false;
   }
 #else
@@ -482,7 +485,7 @@ std::string MissingPathMessage(const std::string& file, const std::string& path)
     if (EqualNoCase(e->Path(), path)) return {};
     paths.push_back(analysis.Text().PathText(e->Path(), kPathTagBytes));
   }
-  std::string message = file + " has no tag path \"" + path + "\"";
+  std::string message = FileNameText(file) + " has no tag path \"" + path + "\"";
   const std::vector<std::string> nearest = NearestPaths(path, paths, kNearestShown);
   if (nearest.empty()) return message + " (it holds none)";
   message += "; nearest: ";
@@ -517,7 +520,7 @@ int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& er
   } catch (const TOutputFailed&) {
     return Finish(out, err, kExitUnreadable);
   } catch (const EFileError& e) {
-    err << "tagmetry-report: " << options.File << ": " << e.what() << '\n';
+    err << "tagmetry-report: " << FileNameText(options.File) << ": " << e.what() << '\n';
     return kExitUnreadable;
   } catch (const EFileIOError& e) {
     err << "tagmetry-report: " << e.what() << '\n';
@@ -566,7 +569,7 @@ int RunChosen(const TReportOptions& options, std::ostream& out, std::ostream& er
   }
   if (analysis.FileEmpty()) answers.Warn(EmptyFileMessage(options.File));
   if (!analysis.FileError().empty()) {
-    err << "tagmetry-report: " << options.File << ": " << analysis.FileError() << '\n';
+    err << "tagmetry-report: " << FileNameText(options.File) << ": " << analysis.FileError() << '\n';
     return kExitUnreadable;
   }
   const auto& sorted = analysis.SortedStats();

@@ -355,6 +355,31 @@ TEST(Report, InputsThatAreNoGedcomFile) {
   EXPECT_EQ(r.Err, "tagmetry-report: " + warning + "\n");
 }
 
+// A name that is not UTF-8 keeps its undecodable bytes visible as escapes,
+// never turned into other letters, in messages, JSON and comparisons.
+TEST(Report, FileNamesThatAreNotUtf8) {
+  TempFile f("<html>\n</html>\n", "bad\xFF\xFE.ged");
+  const std::string dir = std::filesystem::path(f.Path()).parent_path().string();
+  const std::string shown = dir + "/bad\\xFF\\xFE.ged", json = dir + "/bad\\\\xFF\\\\xFE.ged";
+  const std::string warning = shown + " does not begin with a GEDCOM header (0 HEAD)";
+  auto r = Report({f.Path()});
+  EXPECT_EQ(r.Err.rfind("warning: " + warning + "\n", 0), 0u) << r.Err;
+  r = Report({"--json", f.Path()});
+  EXPECT_NE(r.Out.find("\"messages\":[\"" + json + " does not begin"), std::string::npos) << r.Out;
+  r = Report({"--strict", f.Path()});
+  EXPECT_EQ(r.Err, "tagmetry-report: " + warning + "\n");
+  r = Report({f.Path() + ".missing"});
+  EXPECT_NE(r.Err.find("Cannot read file \"" + shown + ".missing\""), std::string::npos) << r.Err;
+  r = Report({"--values", "INDI", f.Path()});
+  EXPECT_EQ(r.Err.rfind("tagmetry-report: " + shown + " has no tag path", 0), 0u) << r.Err;
+  r = Report({"--compare", "--json", f.Path(), f.Path()});
+  EXPECT_NE(r.Out.find("{\"name\":\"" + json + "\","), std::string::npos) << r.Out;
+  r = Report({"--compare", "--all", f.Path(), f.Path() + ".missing"});
+  EXPECT_NE(r.Out.find("\nFile\tbad\\xFF\\xFE.ged\tbad\\xFF\\xFE.ged.missing\n"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Err.find("tagmetry-report: " + shown + ".missing: Cannot read file \"" + shown + ".missing\""),
+            std::string::npos) << r.Err;
+}
+
 // Cuts the file once the first line of output has been written.
 class TCuttingBuf : public std::stringbuf {
  public:

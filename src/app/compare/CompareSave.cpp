@@ -33,7 +33,7 @@ void TCompareWindow::SaveClick() {
       path += std::string(".") + FormatExtension(format);
     }
     WriteCompareWorkbook(path, format, *cmp);
-    Statusbox->setText(QStringLiteral("Saved ") + FromLocalPath(path));
+    Statusbox->setText(QStringLiteral("Saved ") + ShownPath(path));
   } catch (const std::exception& e) {
     FDialogs.ShowError(QString::fromLocal8Bit(e.what()));
   }
