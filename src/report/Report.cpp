@@ -20,6 +20,7 @@
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "ExportWorkbooks.h"
 #include "FileKind.h"
+#include "InputTarget.h"
 #endif
 
 namespace tagmetry {
@@ -342,10 +343,9 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
       return false;
     }
     // A workbook written over the input would destroy it.
-    if (!out->empty() && !o.File.empty() && SameFile(*out, o.File)) {
-      error = FileNameText(*out) + "\" is the GEDCOM file being read; choose another file for the workbook";
-      error.insert(0, 1, '"');
-      return false;
+    if (!out->empty() && !o.File.empty()) {
+      error = RefuseInputTarget(*out, {o.File});
+      if (!error.empty()) return false;
     }
   }
   if (!o.ExportFile.empty() && !o.LinksFile.empty() && SameFile(o.ExportFile, o.LinksFile)) {

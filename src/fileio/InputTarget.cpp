@@ -1,0 +1,19 @@
+#include "InputTarget.h"
+
+#include "FileKind.h"
+#include "FileNameText.h"
+
+namespace tagmetry {
+
+std::string RefuseInputTarget(const std::string& target, const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs) {
+    if (!SameFile(target, input)) continue;
+    const char* what = inputs.size() == 1 ? "the GEDCOM file being read" : "a GEDCOM file being compared";
+    std::string text = FileNameText(target);
+    text.insert(0, 1, '"');
+    return text + "\" is " + what + "; choose another file for the workbook";
+  }
+  return {};
+}
+
+}  // namespace tagmetry
