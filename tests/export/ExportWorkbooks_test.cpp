@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "ByteText.h"
 #include "ColumnText.h"
@@ -245,21 +246,39 @@ TEST(ResultsWorkbook, HostileTags) {
     EXPECT_EQ(tags, (Strings{"    <a&b>", "    CAF\xC3\x89", "    X\xEF\xBF\xBDY"}));
     EXPECT_EQ(got[1].At(3, 0)->Text, "    _\xC3\xA9T\xC3\x83\xC2\xA9");  // not UTF-8 as a whole
   }
-  // A record type with a character sheet names cannot hold: a clear error
-  // that names the record type, and no file.
-  Analysed bad("0 HEAD\n0 @X1@ A:B\n1 NAME n\n");
+}
+
+// Record types a sheet name cannot hold as written: each gets a sheet of its
+// own with the characters replaced, named uniquely, in every format; its rows
+// show the type as written.
+TEST(ResultsWorkbook, RecordTypesNoSheetNameHolds) {
+  const std::vector<std::string> types = {"[A]", "B:C", "B/C", "F?G", "H/I", "'Q'", "X\x01Y", "S*", "HISTORY"};
+  std::string content = "0 HEAD\n";
+  for (std::size_t i = 0; i < types.size(); ++i)
+    content += "0 @R" + std::to_string(i) + "@ " + types[i] + "\n1 NAME n\n";
+  Analysed run(content + "0 TRLR\n");
+  const Strings want = {"_A_", "B_C", "B_C (2)", "F_G", "H_I", "_Q_", "X_Y", "S_", "HISTORY (2)"};
+  TempDir dir;
   for (TSaveFormat f : AllFormats) {
-    const auto path = dir / (std::string("bad.") + FormatExtension(f));
-    try {
-      WriteResultsWorkbook(path, f, bad.Analysis.SortedStats(), bad.Analysis.Text());
-      ADD_FAILURE() << "no error";
-    } catch (const EExportError& e) {
-      EXPECT_NE(std::string(e.what()).find("Record type \"A:B\""), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("contains \":\""), std::string::npos) << e.what();
+    SCOPED_TRACE(FormatExtension(f));
+    const auto path = dir / (std::string("types.") + FormatExtension(f));
+    WriteResultsWorkbook(path, f, run.Analysis.SortedStats(), run.Analysis.Text());
+    std::map<std::string, std::string> typeOfSheet;
+    for (const auto& sheet : ReadBack(path, f))
+      if (const TReadCell* cell = sheet.At(2, 0)) typeOfSheet[sheet.Name] = cell->Text;
+    std::string seen;
+    for (const auto& [name, type] : typeOfSheet) seen += name + "=" + type + "\n";
+    ASSERT_EQ(typeOfSheet.size(), types.size() + 1) << "HEAD and one sheet per type:\n" << seen;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      const std::string shown = types[i] == "X\x01Y" ? "X\xEF\xBF\xBDY" : types[i];
+      // Sheets come in the fixed path order, not in file order: look each up.
+      const auto it = std::find_if(want.begin(), want.end(), [&](const std::string& n) {
+        return typeOfSheet.count(n) && typeOfSheet[n] == shown;
+      });
+      EXPECT_NE(it, want.end()) << shown;
     }
-    EXPECT_FALSE(std::filesystem::exists(path));
+    for (const std::string& n : want) EXPECT_EQ(typeOfSheet.count(n), 1u) << n;
   }
-  EXPECT_EQ(dir.Files().size(), 3u);
 }
 
 // Record types alike once decoded ("\xC3X" as Windows-1252 reads like the
@@ -311,9 +330,15 @@ TEST(LinksWorkbook, MergeInEveryFormat) {
       {{"A1", "B2", "C3"}, {"Z9"}, {{"A1", "", ""}, {"B2", "", ""}, {"C3", "", ""}, {"", "", "Z9"}}},
       {{}, {"I1", "I2"}, {{"", "", "I1"}, {"", "", "I2"}}},
       {{"I1", "I2"}, {}, {{"I1", "", ""}, {"I2", "", ""}}},
-      {{"I5"}, {"i5"}, {{"I5", "", ""}, {"", "", "i5"}}},
+      // Letter case aside, as the link check finds targets.
+      {{"I5"}, {"i5"}, {{"I5", "i5", ""}}},
+      {{"i5"}, {"I5", "J1"}, {{"i5", "I5", ""}, {"", "", "J1"}}},
       // Same letters, different case: the byte-equal one still pairs.
       {{"I5", "i5"}, {"i5"}, {{"I5", "", ""}, {"i5", "i5", ""}}},
+      {{"I5", "i5"}, {"I5", "i5"}, {{"I5", "I5", ""}, {"i5", "i5", ""}}},
+      // More spellings linked than targets: each link still has its target.
+      {{"I5"}, {"I5", "i5"}, {{"I5", "I5", ""}, {"", "i5", ""}}},
+      {{"I5"}, {"i5", "i5x"}, {{"I5", "i5", ""}, {"", "", "i5x"}}},
       {{"007", "12"}, {"007"}, {{"007", "007", ""}, {"12", "", ""}}},  // digits stay text
       {{}, {}, {}},
   };
@@ -349,8 +374,9 @@ TEST(LinksWorkbook, ListsOfARunAndTooManyRowsForXls) {
     WriteLinksWorkbook(dir / "run.ods", TSaveFormat::Ods, run.TargetsSeen, run.LinksSeen, run.Analysis.Text());
     const auto got = ReadBack(dir / "run.ods", TSaveFormat::Ods);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(LinkRows(got[0]), (Rows{{"F1", "F1", ""}, {"I1", "I1", ""}, {"", "", "I5"}, {"i5", "", ""},
-                                      {"", "", "N9"}}));
+    // @I5@ names the record @i5@ for the link check, and so here: only N9 has no target.
+    EXPECT_EQ(run.Analysis.MissingTargets(), 1);
+    EXPECT_EQ(LinkRows(got[0]), (Rows{{"F1", "F1", ""}, {"I1", "I1", ""}, {"i5", "I5", ""}, {"", "", "N9"}}));
   }
 
   TempDir dir;
