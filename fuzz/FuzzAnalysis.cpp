@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Analysis.h"
+#include "FileErrors.h"
 #include "FuzzSupport.h"
 #include "GridContents.h"
 #include "Report.h"
@@ -16,7 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tagmetry::fuzz::TAnswers answers(size ? data[0] : 0);
   tagmetry::TRunProgress progress;
   tagmetry::TAnalysis analysis(answers, progress);
-  analysis.RunAnalysis(path);
+  try {
+    analysis.RunAnalysis(path);
+  } catch (const tagmetry::EFileIOError&) {
+    return 0;  // refused as no text (zero bytes): nothing was counted
+  }
 
   const auto& sorted = analysis.SortedStats();
   for (const tagmetry::TStats* e : sorted) {

@@ -13,6 +13,7 @@
 
 #include "Analysis.h"
 #include "ExportWorkbooks.h"
+#include "FileErrors.h"
 #include "FuzzSupport.h"
 
 namespace {
@@ -59,7 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     targets = a.TargetList();
     links = a.LinkList();
   };
-  analysis.RunAnalysis(path);
+  try {
+    analysis.RunAnalysis(path);
+  } catch (const tagmetry::EFileIOError&) {
+    return 0;  // refused as no text (zero bytes): nothing was counted
+  }
 
   TWorkbook results, linkBook;
   try {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Analysis.h"
+#include "FileErrors.h"
 #include "FuzzSupport.h"
 #include "ReadGed.h"
 #include "RecordViewer.h"
@@ -18,7 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::TAnswers answers(size ? data[0] : 0);
   TRunProgress progress;
   TAnalysis analysis(answers, progress);
-  analysis.RunAnalysis(path);
+  try {
+    analysis.RunAnalysis(path);
+  } catch (const tagmetry::EFileIOError&) {
+    return 0;  // refused as no text (zero bytes): nothing was counted
+  }
   const auto& sorted = analysis.SortedStats();
   if (sorted.empty()) return 0;
 

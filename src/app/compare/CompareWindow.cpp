@@ -250,7 +250,7 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   SaveBut->setEnabled(true);
   QString done = FComparison->Same() ? QStringLiteral("Done - the entries are the same") : QStringLiteral("Done");
   for (const auto& f : FComparison->Files())
-    if (!f->Readable()) done += QStringLiteral(" - ") + QFileInfo(FromLocalPath(f->Path())).fileName() +
+    if (!f->Readable()) done += QStringLiteral(" - ") + ShownFileName(f->Path()) +
                                 QStringLiteral(" could not be read");
   Statusbox->setText(done);
   for (const auto& f : FComparison->Files())
