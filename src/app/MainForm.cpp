@@ -8,7 +8,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
-#include <QTableWidget>
+#include "GridView.h"
 
 #include "Aboutform.h"
 #include "HelpSystem.h"
@@ -77,7 +77,7 @@ void TMainForm::FormClose() {
   FReader.reset();
   FAnalysis->Clear();
   FRowEntries.clear();
-  ResultGrid->setRowCount(0);
+  ResultGrid->Model()->Clear();
   // Help windows belong to no program window: they go with the help system.
   FHelpSystem->CloseAll();
 }

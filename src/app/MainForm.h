@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QTabBar>
 #include <array>
 #include <cstdint>
@@ -16,8 +17,10 @@
 
 #include "Analysis.h"
 #include "Dialogs.h"
+#include "ElidedLabel.h"
 
 class QAction;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -26,11 +29,12 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QShortcut;
-class QTableWidget;
+class QStringListModel;
 
 namespace tagmetry {
 
 class TCompareWindow;
+class TGridView;
 class THelpSystem;
 class TRecordViewer;
 class TRunWorker;
@@ -68,16 +72,20 @@ class TMainForm : public QMainWindow {
 
   // Controls, named as the window's layout names them.
   QLabel* Label1 = nullptr;
-  QLabel* filenamebox = nullptr;
-  QLabel* Charsetbox = nullptr;  // the character set the file is read in
-  QWidget* RecTabsPanel = nullptr;  // the tab control: strip and client area
+  TElidedLabel* filenamebox = nullptr;
+  TElidedLabel* Charsetbox = nullptr;  // the character set the file is read in
+  QWidget* RecTabsPanel = nullptr;  // the tab control: strip, record type list and grid
   TRecTabs* RecTabs = nullptr;
-  QTableWidget* ResultGrid = nullptr;
+  // Every record type by name ("Summary" first): the strip holds only the
+  // first kMaxTypeTabs, and its last tab then shows the type picked here.
+  QComboBox* TypeBox = nullptr;
+  QStringListModel* TypeModel = nullptr;
+  TGridView* ResultGrid = nullptr;
   QGroupBox* ViewGroup = nullptr;
   QPushButton* ViewBut = nullptr;
   QPushButton* ViewCancelBut = nullptr;
   QPlainTextEdit* BigView = nullptr;
-  QLabel* Statusbox = nullptr;
+  TElidedLabel* Statusbox = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QPushButton* CancelBut = nullptr;  // beside the progress bar while a run goes on
   QMenu* FileMenu = nullptr;
@@ -110,6 +118,8 @@ class TMainForm : public QMainWindow {
   const std::vector<const TStats*>& RowEntries() const { return FRowEntries; }
   // ViewBut's role: 2 shows the next batch ("More"), anything else starts a view.
   int ViewButTag() const { return FViewButTag; }
+  // Record-type tabs the strip holds at most; more types share its last tab.
+  static constexpr int kMaxTypeTabs = 40;
 
  public slots:
   void FileOpenClick();
@@ -125,6 +135,8 @@ class TMainForm : public QMainWindow {
   void HelpHelpAboutClick();
   void RecTabsChange();
   void ResultGridClick();
+  // The current row changed (keys or click): as a click on it.
+  void GridRowChosen();
   void ViewButClick();
   void ViewCancelButClick();
   void ViewCloseClick();
@@ -140,12 +152,24 @@ class TMainForm : public QMainWindow {
   void FillRecentMenu();
   // Grid and tabs.
   void ClearGrid();
-  void MakeTabs();
+  // The record types of an analysis, as bytes and as shown: found on the
+  // worker thread, where a garbage file's millions of entries cost no pause.
+  struct TRecordTypes {
+    std::vector<std::string> Names;
+    QStringList Texts;
+  };
+  void MakeTabs(TRecordTypes types);
   bool RecTabsChanging();
   void ShowCurrentTab();
   void ShowSummary();
   // name: the record type as the file spells it (bytes).
   void ShowTab(const std::string& name);
+  // Shows record type `type` (an index into the types; -1 the Summary).
+  void ShowType(int type);
+  // The record type a tab shows (-1 for the Summary).
+  int TypeOfTab(int index) const;
+  void TypeBoxChosen(int item);
+  void SyncTypeBox();
   void SetStatsColumns();
   // Widens each column to its widest text, never below its start width.
   void FitColumns();
@@ -158,6 +182,8 @@ class TMainForm : public QMainWindow {
   void ShowMoreData();
   void ShowValue();
   void EndView();
+  // The viewer's rows from FViewTexts.
+  void ShowViewRows();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -171,8 +197,8 @@ class TMainForm : public QMainWindow {
   void FormClose();
   void BuildControls();
   void BuildMenu();
-  static constexpr int kClientWidth = 516, kClientHeight = 639;
-  void PlaceControls(QSize client);
+  // The first-start size of the client area.
+  static constexpr int kStartWidth = 516, kStartHeight = 639;
   // Window geometry: put back from the settings at start, stored at close.
   void RestoreGeometry();
   void StoreGeometry();
@@ -185,7 +211,6 @@ class TMainForm : public QMainWindow {
   void SetColumns(const std::vector<std::pair<QString, int>>& columns,
                   const std::vector<Qt::Alignment>& cellAlign,
                   const std::vector<Qt::Alignment>& titleAlign);
-  void SetCell(int row, int column, const QString& text);
   void RunAnalysis();
   void RunFinished(std::exception_ptr error);
   void SetRunning(bool running);
@@ -206,6 +231,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TWindowProgress> FProgress;
   std::unique_ptr<TAnalysis> FAnalysis;  // the results shown
   std::unique_ptr<TAnalysis> FRun;       // the run in progress, adopted when it ends
+  TRecordTypes FRunTypes;                // its record types, found when it ends
   std::unique_ptr<THelpSystem> FHelpSystem;
   std::unique_ptr<TRecordViewer> FReader;
   QPointer<TCompareWindow> FCompareWindow;
@@ -215,10 +241,13 @@ class TMainForm : public QMainWindow {
   std::string FIniPath;
   std::string TabName(int index) const;
 
-  std::vector<std::string> FTabNames;  // record types of tabs 1.., as bytes
+  std::vector<std::string> FTabNames;  // every record type, as bytes
+  QStringList FTypeTexts;              // and as shown
+  int FChosenType = -1;                // the type in the strip's last tab, when shared
   std::vector<const TStats*> FRowEntries;
   std::string FViewPath;                 // the key whose values are viewed
   std::vector<std::string> FViewValues;  // the values behind the viewer's rows
+  QStringList FViewTexts;                // and their cells: record number, value
   std::vector<Qt::Alignment> FCellAlign;
   int FViewButTag = 0;
   bool FBusy = false;
@@ -236,5 +265,8 @@ class TMainForm : public QMainWindow {
   // Last, so destroyed first: the worker's thread ends before what it uses goes.
   std::unique_ptr<TRunWorker> FWorker;
 };
+
+// The record types of an analysis (any thread).
+TMainForm::TRecordTypes MakeRecordTypes(const TAnalysis& analysis);
 
 }  // namespace tagmetry

@@ -59,8 +59,6 @@ void TMainForm::ShowFileName(const std::string& path) {
   filenamebox->setText(info.fileName());
   setWindowTitle(info.fileName() + QStringLiteral(" - GEDCOM Statistics"));
   filenamebox->setToolTip(info.absoluteFilePath());
-  filenamebox->resize(std::max(260, filenamebox->sizeHint().width()), 20);
-  Charsetbox->move(filenamebox->geometry().right() + 10, Charsetbox->y());
 }
 
 void TMainForm::RunAnalysis() {
@@ -78,7 +76,12 @@ void TMainForm::RunAnalysis() {
   FTally = {};
   SetRunning(true);
   TAnalysis* run = FRun.get();
-  FWorker->Start([run, path] { run->RunAnalysis(path); });
+  TRecordTypes* types = &FRunTypes;
+  *types = {};
+  FWorker->Start([run, path, types] {
+    run->RunAnalysis(path);
+    *types = MakeRecordTypes(*run);
+  });
 }
 
 void TMainForm::CancelRun() {
@@ -161,7 +164,7 @@ void TMainForm::RunFinished(std::exception_ptr error) {
   ShowFileName(FGedPath);
   FileSaveAs->setEnabled(!FAnalysis->SortedStats().empty());
   ShowCharset();
-  MakeTabs();
+  MakeTabs(std::move(FRunTypes));
   Statusbox->setText(EndStatus());
   Statusbox->adjustSize();
 }
