@@ -13,11 +13,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Analysis.h"
 #include "Dialogs.h"
 #include "ElidedLabel.h"
+#include "SaveTarget.h"
 
 class QAction;
 class QComboBox;
@@ -41,10 +43,6 @@ class TRunWorker;
 class TStats;
 class TWorkerProgress;
 class TWorkerQuestions;
-
-// The save dialogs' filter ("text|pattern|..." as the workbooks define it) in
-// Qt's form: "text (pattern);;text (pattern)".
-QString QtSaveFilter(const char* filter);
 
 // The application's icon, drawn at the sizes a desktop asks for.
 QIcon MainIcon();
@@ -237,6 +235,7 @@ class TMainForm : public QMainWindow {
   QPointer<TCompareWindow> FCompareWindow;
   std::string FGedPath;  // the file behind the results shown
   std::string FRunPath;  // the file being analysed
+  QString FEndStatus;    // the status line as the last adopted run left it
   std::string FCharsetText;  // character set of FGedPath's texts, once described
   std::string FIniPath;
   std::string TabName(int index) const;
@@ -257,9 +256,14 @@ class TMainForm : public QMainWindow {
   bool FSettingsErrorShown = false;  // an unwritable settings file is told once
   // What the run's questions found, for the status line at its end.
   struct TRunTally {
-    std::int64_t MissingTargets = 0, GapsOmitted = 0, StoppedAtLine = 0;
+    std::int64_t MissingTargets = 0, GapsOmitted = 0, StoppedAtLine = 0, DuplicateLabels = 0;
+    bool LinkCheckStopped = false;  // Abort on a missing target
   } FTally;
   QString EndStatus() const;
+  // Frees an analysis off the GUI thread: a garbage file's millions of
+  // entries take a second to free, which neither a new run nor a close waits for.
+  void FreeLater(std::unique_ptr<TAnalysis> analysis);
+  std::thread FFreeing;
   std::unique_ptr<TWorkerQuestions> FRunQuestions;
   std::unique_ptr<TWorkerProgress> FRunProgress;
   // Last, so destroyed first: the worker's thread ends before what it uses goes.

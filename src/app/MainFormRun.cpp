@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "GridView.h"
 #include "HelpSystem.h"
 #include "MainForm.h"
 #include "QuestionTexts.h"
@@ -133,9 +134,12 @@ void TMainForm::RunFinished(std::exception_ptr error) {
     return;
   }
   if (run->Declined()) {
-    // No to the header question: nothing was counted and the results stay.
+    // No to the header question: nothing was counted; the results, title and
+    // status shown before come back, with word that this file was not analysed.
     keepShown();
-    Statusbox->setText(QStringLiteral("Done"));
+    QString text = QFileInfo(FromLocalPath(FRunPath)).fileName() + QStringLiteral(" was not analysed");
+    if (!FEndStatus.isEmpty()) text = FEndStatus + QStringLiteral(" - ") + text;
+    Statusbox->setText(text);
     Statusbox->adjustSize();
     return;
   }
@@ -155,17 +159,22 @@ void TMainForm::RunFinished(std::exception_ptr error) {
     return;
   }
   FReader.reset();
+  ResultGrid->Model()->Clear();
   FRowEntries.clear();
   FTally.MissingTargets = run->MissingTargets();
+  FTally.DuplicateLabels = run->DuplicateLabels();
+  FreeLater(std::move(FAnalysis));
   FAnalysis = std::move(run);
   FGedPath = FRunPath;
-  AddRecentFile(FGedPath);
+  // A run stopped at a level gap never finished: not a file to come back to.
+  if (FTally.StoppedAtLine == 0) AddRecentFile(FGedPath);
   FCharsetText.clear();
   ShowFileName(FGedPath);
   FileSaveAs->setEnabled(!FAnalysis->SortedStats().empty());
   ShowCharset();
   MakeTabs(std::move(FRunTypes));
-  Statusbox->setText(EndStatus());
+  FEndStatus = EndStatus();
+  Statusbox->setText(FEndStatus);
   Statusbox->adjustSize();
 }
 
@@ -179,6 +188,11 @@ QString TMainForm::EndStatus() const {
   };
   count(FTally.MissingTargets, "link without target", "links without target");
   count(FTally.GapsOmitted, "level gap omitted", "level gaps omitted");
+  count(FTally.DuplicateLabels, "duplicate label", "duplicate labels");
+  if (FTally.LinkCheckStopped) {
+    if (found.isEmpty()) return QStringLiteral("Link check stopped");
+    return QStringLiteral("Link check stopped - found so far: ") + found.join(QStringLiteral(", "));
+  }
   if (found.isEmpty()) return QStringLiteral("Done");
   return QStringLiteral("Done - ") + found.join(QStringLiteral(", "));
 }

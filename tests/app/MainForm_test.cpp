@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "GridView.h"
 #include <QTimer>
@@ -165,6 +166,66 @@ class MainFormTest : public QObject {
     QCOMPARE(f.ViewMode, 0);
   }
 
+  // No to "Analyse it anyway?": the results, title and status shown before
+  // stay, the status says the file was not analysed, and it is no recent file.
+  void declinedFileLeavesTheResultsShown() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    SelectTab(f, QStringLiteral("INDI"));
+    const QStringList row = Row(f, 2);
+    w.Dialogs.Answers = {TButton::No};
+    w.Open(WriteFile(w.AppData, QStringLiteral("book.xlsx"), QByteArray("PK\x03\x04 not a GEDCOM file")));
+    QCOMPARE(w.Dialogs.Asked.back().Kind, TQuestionKind::NotGedcom);
+    QCOMPARE(f.windowTitle(), QStringLiteral("small.ged - GEDCOM Statistics"));
+    QCOMPARE(f.filenamebox->text(), QStringLiteral("small.ged"));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done - book.xlsx was not analysed"));
+    QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("INDI"));
+    QCOMPARE(Row(f, 2), row);
+    QVERIFY(!w.SettingsText().contains(QStringLiteral("book.xlsx")));
+  }
+
+  // The keyboard alone: arrow keys choose a row as a click does, Return or
+  // Space opens a value, Esc goes back.
+  void keyboardPath() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    // Alt+G reaches the record type list; a typed name and Return open its tab.
+    QTest::keyClick(&f, Qt::Key_G, Qt::AltModifier);
+    QVERIFY(f.TypeBox->hasFocus());
+    f.TypeBox->lineEdit()->selectAll();
+    QTest::keyClicks(f.TypeBox, QStringLiteral("INDI"));
+    QTest::keyClick(f.TypeBox, Qt::Key_Return);
+    QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("INDI"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.ResultGrid));
+    // Down to the NAME row: the View group shows as a click would show it.
+    f.ViewGroup->hide();
+    f.ResultGrid->setCurrentCell(1, 0);
+    QVERIFY(f.ViewGroup->isHidden());  // BIRT has no values
+    for (int i = 0; i < 3; ++i) QTest::keyClick(f.ResultGrid, Qt::Key_Down);
+    QCOMPARE(f.ResultGrid->currentRow(), 4);
+    QVERIFY(f.ViewGroup->isVisible());
+    QTest::keyClick(&f, Qt::Key_W, Qt::AltModifier);  // View
+    QTRY_COMPARE(f.ViewMode, 1);
+    f.ResultGrid->setFocus();
+    f.ResultGrid->setCurrentCell(0, 0);
+    QVERIFY(f.BigView->isHidden());  // only chosen, not opened
+    QTest::keyClick(f.ResultGrid, Qt::Key_Space);
+    QVERIFY(f.BigView->isVisible());
+    QTest::keyClick(f.BigView, Qt::Key_Escape);
+    QVERIFY(f.BigView->isHidden());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.ResultGrid));
+    QTest::keyClick(f.ResultGrid, Qt::Key_Return);
+    QVERIFY(f.BigView->isVisible());
+    QTest::keyClick(f.BigView, Qt::Key_Escape);
+    QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);  // Cancel View
+    QTRY_COMPARE(f.ViewMode, 0);
+    QCOMPARE(f.ResultGrid->currentRow(), 4);
+  }
+
   void openSmallFile() {
     TWindow w;
     TMainForm& f = *w.Form;
@@ -274,7 +335,8 @@ class MainFormTest : public QObject {
     QCOMPARE(w.Dialogs.CursorAtAsk, QList<Qt::CursorShape>(4, Qt::WaitCursor));
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(f.Statusbox->text(),
-             QStringLiteral("Done - 1 link without target, 1 level gap omitted"));
+             QStringLiteral("Link check stopped - found so far: 1 link without target, 1 level gap "
+                            "omitted, 1 duplicate label"));
     QCOMPARE(TabTexts(f), (QStringList{"Summary", "HEAD", "INDI", "TRLR"}));
   }
 
@@ -289,8 +351,9 @@ class MainFormTest : public QObject {
                             << "Done - 2 links without target, 2 level gaps omitted";
     QTest::newRow("scan aborted") << QList<int>{ok, abort}
                                   << "Stopped at line 6 - results are partial";
-    QTest::newRow("link check aborted") << QList<int>{ok, ok, abort, no}
-                                        << "Done - 1 link without target, 2 level gaps omitted";
+    QTest::newRow("link check aborted")
+        << QList<int>{ok, ok, abort, no}
+        << "Link check stopped - found so far: 1 link without target, 2 level gaps omitted";
     // Ignore All asks nothing more and still counts every link without target.
     QTest::newRow("ignore all") << QList<int>{ok, ok, ignoreAll}
                                 << "Done - 2 links without target, 2 level gaps omitted";
@@ -693,7 +756,9 @@ class MainFormTest : public QObject {
     const QString done = QStringLiteral("Done");
     QTest::newRow("entries") << kSmall << true << done;
     QTest::newRow("empty file") << QByteArray() << false << QStringLiteral("The file %1 is empty.");
-    QTest::newRow("blank lines") << QByteArray("\n\n  \n") << false << done;
+    // No to "Analyse it anyway?" for a file of blank lines.
+    QTest::newRow("blank lines") << QByteArray("\n\n  \n") << false
+                                 << QStringLiteral("f.ged was not analysed");
     QTest::newRow("utf-16") << QByteArray(
                                    "\xFF\xFE"
                                    "0\0 \0H\0E\0A\0D\0\n\0",
