@@ -7,6 +7,7 @@
 //   time), until the run has ended;
 // - close latency, during a run and when idle;
 // - the peak resident memory of this process after the first run.
+// BENCH_PRINT_GAPS=1 prints every gap over 40 ms as it happens.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -32,13 +33,16 @@ namespace {
 struct TGapProbe {
   QElapsedTimer Clock;
   qint64 Last = 0, Longest = 0;
+  const bool Print = qEnvironmentVariableIsSet("BENCH_PRINT_GAPS");
   QTimer Tick;
   TGapProbe() {
     Tick.setInterval(0);
     QObject::connect(&Tick, &QTimer::timeout, [this] {
       const qint64 now = Clock.nsecsElapsed();
       if (Last) Longest = std::max(Longest, now - Last);
-      if (Last && now - Last > 40000000 && qEnvironmentVariableIsSet("GAPDBG")) std::fprintf(stderr, "gap %.1f ms at %.3f s\n", double(now - Last) / 1e6, double(now) / 1e9);
+      if (Last && now - Last > 40000000 && Print)
+        std::fprintf(stderr, "gap %.1f ms at %.3f s\n", static_cast<double>(now - Last) / 1e6,
+                     static_cast<double>(now) / 1e9);
       Last = now;
     });
     Clock.start();
