@@ -124,7 +124,8 @@ wait "$app" || fail "program exit status $? after close during a run"
 # goes); the bound is a hang guard, the latency is printed (bench/ measures it).
 gen="$(cd "$(dirname "$0")/../../bench/data" && pwd)"
 /usr/bin/python3 "$gen/gen-record-types.py" > "$work/types.ged"
-/usr/bin/python3 "$gen/gen-distinct-paths.py" --lines 1100000 --one-type INDI > "$work/onetab.ged"
+# With a header: the question about a file without one would hold the probe.
+{ printf '0 HEAD\n1 CHAR UTF-8\n'; /usr/bin/python3 "$gen/gen-distinct-paths.py" --lines 1100000 --one-type INDI; } > "$work/onetab.ged"
 probe() {  # $1: what is probed
   local t0 t1 help
   t0=$(date +%s%N)
