@@ -23,6 +23,7 @@
 #include "DifferenceRows.h"
 #include "Dialogs.h"
 #include "RecordViewer.h"
+#include "RoundTripSummary.h"
 #include "RunWorker.h"
 #include "WindowText.h"
 #include "WorkerSeams.h"
@@ -109,6 +110,11 @@ void TCompareWindow::BuildControls() {
   files->addWidget(OtherFileBox, 1, 1);
   files->setColumnStretch(1, 1);
   layout->addLayout(files);
+  SummaryBox = new QLabel(this);
+  SummaryBox->setWordWrap(true);
+  SummaryBox->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  SummaryBox->hide();
+  layout->addWidget(SummaryBox);
 
   auto* options = new QHBoxLayout;
   OnlyDifferences = new QCheckBox(QStringLiteral("&Only differences"), this);
@@ -140,6 +146,10 @@ void TCompareWindow::BuildControls() {
   Grid->setTabKeyNavigation(false);  // Tab goes on to the next control
   Grid->setWordWrap(false);
   layout->addWidget(Grid, 3);
+  RowDetails = new QLabel(this);
+  RowDetails->setWordWrap(true);
+  RowDetails->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(RowDetails);
 
   ValuesGroup = new QGroupBox(this);
   auto* values = new QVBoxLayout(ValuesGroup);
@@ -190,6 +200,8 @@ void TCompareWindow::BuildControls() {
   connect(Tabs, &QTabBar::currentChanged, this, &TCompareWindow::ShowCurrentTab);
   connect(Grid, &QTableView::activated, this, [this](const QModelIndex& i) { GridDoubleClicked(i.row()); });
   connect(Grid, &TGridView::SpacePressed, this, [this](const QModelIndex& i) { GridDoubleClicked(i.row()); });
+  connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& i) { ShowRowDetails(i.isValid() ? i.row() : -1); });
   connect(MoreBut, &QPushButton::clicked, this, &TCompareWindow::MoreClick);
   connect(CloseValuesBut, &QPushButton::clicked, this, &TCompareWindow::CloseValuesClick);
   connect(SaveBut, &QPushButton::clicked, this, &TCompareWindow::SaveClick);
@@ -244,6 +256,11 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   }
   FDone = true;
   ShowHeader();
+  QStringList summary;
+  const std::size_t other = FComparison->Reference() == kOther ? kThis : kOther;
+  for (const std::string& line : RoundTripSummary(*FComparison, other)) summary << Utf8(line);
+  SummaryBox->setText(summary.join(QLatin1Char('\n')));
+  SummaryBox->setVisible(!summary.isEmpty());
   Tabs->blockSignals(true);
   while (Tabs->count() > 0) Tabs->removeTab(0);
   Tabs->addTab(QStringLiteral("Files"));
@@ -293,12 +310,27 @@ void TCompareWindow::ShowHeader() {
 void TCompareWindow::ShowCurrentTab() {
   if (!FDone) return;
   CloseValuesClick();
+  RowDetails->clear();
   const int index = Tabs->currentIndex();
   if (index <= 0)
     ShowFiles();
   else
     ShowRecordTab(static_cast<std::size_t>(index - 1));
   Grid->FitColumns({});
+}
+
+void TCompareWindow::ShowRowDetails(int gridRow) {
+  RowDetails->clear();
+  if (!FDone || gridRow < 0 || static_cast<std::size_t>(gridRow) >= FGridRows.size()) return;
+  const TCompareRow& row = FComparison->Rows()[FGridRows[static_cast<std::size_t>(gridRow)]];
+  QStringList lines;
+  if (const std::string sizes = SizesText(row); !sizes.empty())
+    lines << QStringLiteral("Sizes (this file / other file): ") + Utf8(sizes);
+  const TValueClasses& values = row.Values[kOther];
+  if (values.Compared)
+    lines << QStringLiteral("Values: kept %1").arg(Utf8(IntWithCommas(values.Kept))) +
+                 (values.Differs() ? QStringLiteral("; ") + Utf8(ValueClassesText(values)) : QString());
+  RowDetails->setText(lines.join(QLatin1Char('\n')));
 }
 
 void TCompareWindow::ShowFiles() {
