@@ -1,64 +1,179 @@
-// How the window behaves while it analyses a large file: the longest gap
-// between two turns of the GUI thread's event loop during the run, and how
-// long closing the window takes when asked half a second into a run.
-//   bench_responsiveness FILE.ged
+// How the window behaves on one file, as a user would feel it:
+//   bench_responsiveness FILE.ged [cancel-after-ms]
+// - time from Open to the results shown, and the longest gap between two turns
+//   of the GUI thread's event loop from Open until the grid's columns settle;
+// - the same for showing the record tab with the most rows and scrolling it;
+// - Cancel latency: Cancel pressed into a run (by default at half the run's
+//   time), until the run has ended;
+// - close latency, during a run and when idle;
+// - the peak resident memory of this process after the first run.
+// BENCH_PRINT_GAPS=1 prints every gap over 40 ms as it happens.
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <sys/resource.h>
 
 #include "Dialogs.h"
+#include "GridContents.h"
+#include "GridView.h"
 #include "MainForm.h"
 
 using namespace tagmetry;
 
+namespace {
+
+// A zero timer fires at every turn of the loop: the gap between two firings
+// is how long the GUI thread was away.
+struct TGapProbe {
+  QElapsedTimer Clock;
+  qint64 Last = 0, Longest = 0;
+  const bool Print = qEnvironmentVariableIsSet("BENCH_PRINT_GAPS");
+  QTimer Tick;
+  TGapProbe() {
+    Tick.setInterval(0);
+    QObject::connect(&Tick, &QTimer::timeout, [this] {
+      const qint64 now = Clock.nsecsElapsed();
+      if (Last) Longest = std::max(Longest, now - Last);
+      if (Last && now - Last > 40000000 && Print)
+        std::fprintf(stderr, "gap %.1f ms at %.3f s\n", static_cast<double>(now - Last) / 1e6,
+                     static_cast<double>(now) / 1e9);
+      Last = now;
+    });
+    Clock.start();
+    Tick.start();
+  }
+  double LongestMs() const { return static_cast<double>(Longest) / 1e6; }
+};
+
+void RunFor(qint64 ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+double PeakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir settings;
+  qputenv("APPDATA", settings.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_responsiveness FILE.ged\n");
+    std::fprintf(stderr, "usage: bench_responsiveness FILE.ged [cancel-after-ms]\n");
     return 2;
   }
   const QString file = QString::fromLocal8Bit(argv[1]);
   TScriptedDialogs dialogs;  // any question: its first button
+  double runSeconds = 0;
   {
     TMainForm form(&dialogs);
     form.show();
     QApplication::processEvents();
-    // A zero timer fires at every turn of the loop: the gap between two
-    // firings is how long the GUI thread was away.
-    QElapsedTimer clock, run;
-    qint64 last = 0, longest = 0;
-    QTimer tick;
-    tick.setInterval(0);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-      const qint64 now = clock.nsecsElapsed();
-      if (last) longest = std::max(longest, now - last);
-      last = now;
-    });
-    clock.start();
+    TGapProbe probe;
+    QElapsedTimer run;
     run.start();
     form.OpenFile(file);
-    tick.start();
     while (form.Running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    tick.stop();
-    std::printf("run in the window       %.3f s\n", static_cast<double>(run.nsecsElapsed()) / 1e9);
-    std::printf("longest GUI gap         %.1f ms\n", static_cast<double>(longest) / 1e6);
-    if (!dialogs.Errors.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(dialogs.Errors.join('\n')));
+    QApplication::processEvents();
+    runSeconds = static_cast<double>(run.nsecsElapsed()) / 1e9;
+    while (form.ResultGrid->RowsToFit() > 0) QApplication::processEvents();
+    const double settled = static_cast<double>(run.nsecsElapsed()) / 1e9;
+    RunFor(300);
+    std::printf("file                    %s\n", argv[1]);
+    std::printf("entries                 %zu, record types %d\n", form.Analysis().SortedStats().size(),
+                static_cast<int>(form.TypeBox->count()) - 1);
+    std::printf("results shown           %.3f s (columns settled %.3f s)\n", runSeconds, settled);
+    std::printf("longest GUI gap (run)   %.1f ms\n", probe.LongestMs());
+    std::printf("peak RSS after run      %.0f MB\n", PeakRssMb());
+
+    // The record type with the most rows, counted in one pass.
+    std::map<std::string, std::size_t> rows;
+    const std::vector<std::string> names = MakeTabNames(form.Analysis().SortedStats());
+    for (std::size_t t = 0; t < names.size(); ++t)
+      rows[names[t]] = TabEntries(form.Analysis().SortedStats(), names[t]).size();
+    int largest = 0;
+    std::size_t most = 0;
+    for (std::size_t t = 0; t < names.size(); ++t)
+      if (rows[names[t]] > most) most = rows[names[t]], largest = static_cast<int>(t);
+    TGapProbe tabProbe;
+    QElapsedTimer tab;
+    tab.start();
+    form.ShowType(largest);
+    form.ResultGrid->repaint();
+    const double shown = static_cast<double>(tab.nsecsElapsed()) / 1e6;
+    while (form.ResultGrid->RowsToFit() > 0) QApplication::processEvents();
+    const double tabSettled = static_cast<double>(tab.nsecsElapsed()) / 1e6;
+    // Scrolling: to the end and back, a page at a time near the end.
+    form.ResultGrid->scrollToBottom();
+    for (int i = 0; i < 20; ++i) {
+      form.ResultGrid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+      QApplication::processEvents();
+    }
+    form.ResultGrid->scrollToTop();
+    RunFor(200);
+    std::printf("largest tab             %s, %d rows: shown %.1f ms, columns settled %.1f ms\n",
+                qPrintable(form.TypeBox->currentText()), form.ResultGrid->rowCount(), shown,
+                tabSettled);
+    std::printf("longest GUI gap (tab)   %.1f ms\n", tabProbe.LongestMs());
+    std::printf("peak RSS after tab      %.0f MB\n", PeakRssMb());
+    QElapsedTimer close;
+    close.start();
+    form.close();
+    std::printf("close with results      %.3f s\n", static_cast<double>(close.nsecsElapsed()) / 1e9);
   }
   {
     TMainForm form(&dialogs);
     form.show();
     QApplication::processEvents();
+    const qint64 after = argc > 2 ? std::atoll(argv[2]) : static_cast<qint64>(runSeconds * 500);
+    TGapProbe probe;
     form.OpenFile(file);
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 500) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    RunFor(after);
+    const bool running = form.Running();
+    QElapsedTimer cancel;
+    cancel.start();
+    form.CancelRun();
+    while (form.Running()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::printf("Cancel after %lld ms     %.3f s%s, status \"%s\"\n", static_cast<long long>(after),
+                static_cast<double>(cancel.nsecsElapsed()) / 1e9,
+                running ? "" : " (the run had already ended)", qPrintable(form.Statusbox->text()));
+    std::printf("longest GUI gap         %.1f ms\n", probe.LongestMs());
+  }
+  {
+    TMainForm form(&dialogs);
+    form.show();
+    QApplication::processEvents();
+    const qint64 after = argc > 2 ? std::atoll(argv[2]) : static_cast<qint64>(runSeconds * 500);
+    form.OpenFile(file);
+    RunFor(after);
     const bool running = form.Running();
     QElapsedTimer close;
     close.start();
     form.close();
     std::printf("close during a run      %.3f s%s\n", static_cast<double>(close.nsecsElapsed()) / 1e9,
                 running ? "" : " (the run had already ended)");
+  }
+  {
+    TMainForm form(&dialogs);
+    form.show();
+    RunFor(100);
+    QElapsedTimer close;
+    close.start();
+    form.close();
+    std::printf("close when idle         %.3f s\n", static_cast<double>(close.nsecsElapsed()) / 1e9);
   }
   return 0;
 }

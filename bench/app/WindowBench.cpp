@@ -6,13 +6,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTableWidget>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "GridContents.h"
+#include "GridView.h"
 #include "MainForm.h"
 
 using namespace tagmetry;
@@ -75,11 +76,11 @@ int main(int argc, char** argv) {
       if (n > most) most = n, largest = static_cast<int>(t) + 1;
     }
     t0 = std::chrono::steady_clock::now();
-    form.RecTabs->setCurrentIndex(largest);
+    form.ShowType(largest - 1);
     form.ResultGrid->repaint();
     bestTab = std::min(bestTab, Seconds(t0));
     tabRows = form.ResultGrid->rowCount();
-    tabName = form.RecTabs->tabText(largest);
+    tabName = form.TypeBox->currentText();
     QApplication::processEvents();
     t0 = std::chrono::steady_clock::now();
     form.RecTabs->setCurrentIndex(0);

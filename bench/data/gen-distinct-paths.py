@@ -2,9 +2,12 @@
 """Writes a garbage GEDCOM-like text in which nearly every line opens a new tag
 path: the worst case for the per-entry memory and the key tables.
 
-    gen-distinct-paths.py [--lines N] [--seed S] > FILE
+    gen-distinct-paths.py [--lines N] [--seed S] [--one-type TAG] > FILE
 
-Default: 2,000,000 lines (about 26 MB, about 2 million distinct tag paths).
+Default: 2,000,000 lines (about 26 MB, about 2 million distinct tag paths,
+spread over some 40,000 record types). --one-type gives every record the same
+tag, so that one record type holds nearly every path: the window's largest tab
+(--lines 1100000 --one-type INDI: about 1.08 million rows in one tab).
 """
 import argparse
 import random
@@ -17,6 +20,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--lines", type=int, default=2_000_000)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--one-type", default="")
     args = ap.parse_args()
     rnd = random.Random(args.seed)
     out = []
@@ -33,7 +37,7 @@ def main():
         level = max(level, 1) if n and r >= 0.02 else level
         tag = "".join(rnd.choice(LETTERS) for _ in range(rnd.randint(7, 12)))
         if level == 0:
-            out.append(f"0 @I{n}@ {tag}\n")
+            out.append(f"0 @I{n}@ {args.one_type or tag}\n")
         elif rnd.random() < 0.2:
             out.append(f"{level} {tag} x\n")
         else:

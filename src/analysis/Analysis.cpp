@@ -54,6 +54,7 @@ void TAnalysis::ResetRun() {
   FLinkList.clear();
   FOccur.Clear();
   FMissingTargets = 0;
+  FDuplicateLabels = 0;
   FCharset = {};
   FText = {};
 }
@@ -158,10 +159,11 @@ bool TAnalysis::AskLevelGap(std::int32_t lastLevel, std::int32_t level, std::int
 void TAnalysis::TakeLabel(std::string_view label, std::string_view recordTag, std::int64_t lineNo) {
   FLastXRef.assign(label);
   if (OnRecordLabel) OnRecordLabel(label, recordTag);
-  if (!FTargets.Insert(label) && !FIgnoreDuplicates) {
-    if (FQuestions.Ask(DuplicateLabelQuestion(label, lineNo, FText)) == TButton::Ignore)
-      FIgnoreDuplicates = true;
-  }
+  if (FTargets.Insert(label)) return;
+  ++FDuplicateLabels;
+  if (!FIgnoreDuplicates &&
+      FQuestions.Ask(DuplicateLabelQuestion(label, lineNo, FText)) == TButton::Ignore)
+    FIgnoreDuplicates = true;
 }
 
 void TAnalysis::ScanFile(const std::string& gedPath) {

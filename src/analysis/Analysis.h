@@ -72,6 +72,8 @@ class TAnalysis {
   std::int64_t LinesRead() const { return FLinesRead; }
   // Links without target the link check reported, or passed over after Ignore All.
   std::int64_t MissingTargets() const { return FMissingTargets; }
+  // Record labels seen before, asked about or passed over after Ignore.
+  std::int64_t DuplicateLabels() const { return FDuplicateLabels; }
   // The reader's refusal (UTF-16, UTF-32) of the last run; empty when the file was read.
   const std::string& FileError() const { return FFileError; }
   // The last run found no line in the file.
@@ -150,6 +152,7 @@ class TAnalysis {
   TOccurTally FOccur;
   std::int64_t FLinesRead = 0;
   std::int64_t FMissingTargets = 0;
+  std::int64_t FDuplicateLabels = 0;
   std::string FGedPath;  // the file scanned, read again for where missing targets are linked
   std::string FLastXRef;
   bool FIgnoreDuplicates = false;

@@ -102,7 +102,12 @@ QMessageBox* MakeQuestionBox(const TQuestion& question, QWidget* owner) {
       button->setText(QLatin1Char('&') + caption);
     }
   }
-  if (!question.Buttons.empty()) box->setDefaultButton(ToQt(question.Buttons.front()));
+  // A file that is no GEDCOM file (a workbook picked by mistake) is not
+  // analysed unless Yes is chosen on purpose.
+  if (question.Kind == TQuestionKind::NotGedcom)
+    box->setDefaultButton(QMessageBox::No);
+  else if (!question.Buttons.empty())
+    box->setDefaultButton(ToQt(question.Buttons.front()));
   return box;
 }
 

@@ -8,7 +8,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
-#include <QTableWidget>
+#include <system_error>
+#include "GridView.h"
 
 #include "Aboutform.h"
 #include "HelpSystem.h"
@@ -37,7 +38,19 @@ TMainForm::~TMainForm() {
   // The run's thread uses the seams and the run's analysis: it ends first.
   FWorker->Cancel();
   FWorker->Wait();
+  if (FFreeing.joinable()) FFreeing.join();
   if (FBusy) QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::FreeLater(std::unique_ptr<TAnalysis> analysis) {
+  if (!analysis) return;
+  if (FFreeing.joinable()) FFreeing.join();
+  try {
+    FFreeing = std::thread([a = std::move(analysis)]() mutable { a.reset(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: freed here, as before. (The lambda owning it is gone
+    // with the failed start, and with it the analysis.)
+  }
 }
 
 void TMainForm::FormCreate(const QString& helpFile) {
@@ -48,6 +61,8 @@ void TMainForm::FormCreate(const QString& helpFile) {
   FRunProgress = std::make_unique<TWorkerProgress>(*FWorker, *FProgress);
   FRunQuestions->OnAnswer = [this](const TQuestion& q, TButton answer) {
     if (q.Kind == TQuestionKind::LevelGap && answer == TButton::OK) ++FTally.GapsOmitted;
+    if (q.Kind == TQuestionKind::MissingTarget && answer == TButton::Abort)
+      FTally.LinkCheckStopped = true;
     if (q.Kind == TQuestionKind::LevelGap && answer == TButton::Abort)
       FTally.StoppedAtLine = q.LineNo;
   };
@@ -65,7 +80,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
   if (FRunning) {
     FWorker->Cancel();
     FWorker->Wait();
-    FRun.reset();
+    FreeLater(std::move(FRun));
     SetRunning(false);
   }
   StoreGeometry();
@@ -75,9 +90,11 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 
 void TMainForm::FormClose() {
   FReader.reset();
-  FAnalysis->Clear();
+  // The grid's rows read the analysis: they go first.
+  ResultGrid->Model()->Clear();
   FRowEntries.clear();
-  ResultGrid->setRowCount(0);
+  FreeLater(std::move(FAnalysis));
+  FAnalysis = std::make_unique<TAnalysis>(*FDialogs, *FProgress);
   // Help windows belong to no program window: they go with the help system.
   FHelpSystem->CloseAll();
 }

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QTabBar>
 #include <array>
 #include <cstdint>
@@ -12,13 +13,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Analysis.h"
 #include "Dialogs.h"
+#include "ElidedLabel.h"
 #include "SaveTarget.h"
 
 class QAction;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -27,11 +31,12 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QShortcut;
-class QTableWidget;
+class QStringListModel;
 
 namespace tagmetry {
 
 class TCompareWindow;
+class TGridView;
 class THelpSystem;
 class TRecordViewer;
 class TRunWorker;
@@ -65,16 +70,20 @@ class TMainForm : public QMainWindow {
 
   // Controls, named as the window's layout names them.
   QLabel* Label1 = nullptr;
-  QLabel* filenamebox = nullptr;
-  QLabel* Charsetbox = nullptr;  // the character set the file is read in
-  QWidget* RecTabsPanel = nullptr;  // the tab control: strip and client area
+  TElidedLabel* filenamebox = nullptr;
+  TElidedLabel* Charsetbox = nullptr;  // the character set the file is read in
+  QWidget* RecTabsPanel = nullptr;  // the tab control: strip, record type list and grid
   TRecTabs* RecTabs = nullptr;
-  QTableWidget* ResultGrid = nullptr;
+  // Every record type by name ("Summary" first): the strip holds only the
+  // first kMaxTypeTabs, and its last tab then shows the type picked here.
+  QComboBox* TypeBox = nullptr;
+  QStringListModel* TypeModel = nullptr;
+  TGridView* ResultGrid = nullptr;
   QGroupBox* ViewGroup = nullptr;
   QPushButton* ViewBut = nullptr;
   QPushButton* ViewCancelBut = nullptr;
   QPlainTextEdit* BigView = nullptr;
-  QLabel* Statusbox = nullptr;
+  TElidedLabel* Statusbox = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QPushButton* CancelBut = nullptr;  // beside the progress bar while a run goes on
   QMenu* FileMenu = nullptr;
@@ -107,6 +116,8 @@ class TMainForm : public QMainWindow {
   const std::vector<const TStats*>& RowEntries() const { return FRowEntries; }
   // ViewBut's role: 2 shows the next batch ("More"), anything else starts a view.
   int ViewButTag() const { return FViewButTag; }
+  // Record-type tabs the strip holds at most; more types share its last tab.
+  static constexpr int kMaxTypeTabs = 40;
 
  public slots:
   void FileOpenClick();
@@ -125,6 +136,8 @@ class TMainForm : public QMainWindow {
   void HelpHelpAboutClick();
   void RecTabsChange();
   void ResultGridClick();
+  // The current row changed (keys or click): as a click on it.
+  void GridRowChosen();
   void ViewButClick();
   void ViewCancelButClick();
   void ViewCloseClick();
@@ -140,12 +153,24 @@ class TMainForm : public QMainWindow {
   void FillRecentMenu();
   // Grid and tabs.
   void ClearGrid();
-  void MakeTabs();
+  // The record types of an analysis, as bytes and as shown: found on the
+  // worker thread, where a garbage file's millions of entries cost no pause.
+  struct TRecordTypes {
+    std::vector<std::string> Names;
+    QStringList Texts;
+  };
+  void MakeTabs(TRecordTypes types);
   bool RecTabsChanging();
   void ShowCurrentTab();
   void ShowSummary();
   // name: the record type as the file spells it (bytes).
   void ShowTab(const std::string& name);
+  // Shows record type `type` (an index into the types; -1 the Summary).
+  void ShowType(int type);
+  // The record type a tab shows (-1 for the Summary).
+  int TypeOfTab(int index) const;
+  void TypeBoxChosen(int item);
+  void SyncTypeBox();
   void SetStatsColumns();
   // Widens each column to its widest text, never below its start width.
   void FitColumns();
@@ -158,6 +183,8 @@ class TMainForm : public QMainWindow {
   void ShowMoreData();
   void ShowValue();
   void EndView();
+  // The viewer's rows from FViewTexts.
+  void ShowViewRows();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -171,8 +198,8 @@ class TMainForm : public QMainWindow {
   void FormClose();
   void BuildControls();
   void BuildMenu();
-  static constexpr int kClientWidth = 516, kClientHeight = 639;
-  void PlaceControls(QSize client);
+  // The first-start size of the client area.
+  static constexpr int kStartWidth = 516, kStartHeight = 639;
   // Window geometry: put back from the settings at start, stored at close.
   void RestoreGeometry();
   void StoreGeometry();
@@ -185,7 +212,6 @@ class TMainForm : public QMainWindow {
   void SetColumns(const std::vector<std::pair<QString, int>>& columns,
                   const std::vector<Qt::Alignment>& cellAlign,
                   const std::vector<Qt::Alignment>& titleAlign);
-  void SetCell(int row, int column, const QString& text);
   void RunAnalysis();
   void RunFinished(std::exception_ptr error);
   void SetRunning(bool running);
@@ -206,19 +232,24 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TWindowProgress> FProgress;
   std::unique_ptr<TAnalysis> FAnalysis;  // the results shown
   std::unique_ptr<TAnalysis> FRun;       // the run in progress, adopted when it ends
+  TRecordTypes FRunTypes;                // its record types, found when it ends
   std::unique_ptr<THelpSystem> FHelpSystem;
   std::unique_ptr<TRecordViewer> FReader;
   QPointer<TCompareWindow> FCompareWindow;
   std::string FGedPath;  // the file behind the results shown
   std::string FRunPath;  // the file being analysed
+  QString FEndStatus;    // the status line as the last adopted run left it
   std::string FCharsetText;  // character set of FGedPath's texts, once described
   std::string FIniPath;
   std::string TabName(int index) const;
 
-  std::vector<std::string> FTabNames;  // record types of tabs 1.., as bytes
+  std::vector<std::string> FTabNames;  // every record type, as bytes
+  QStringList FTypeTexts;              // and as shown
+  int FChosenType = -1;                // the type in the strip's last tab, when shared
   std::vector<const TStats*> FRowEntries;
   std::string FViewPath;                 // the key whose values are viewed
   std::vector<std::string> FViewValues;  // the values behind the viewer's rows
+  QStringList FViewTexts;                // and their cells: record number, value
   std::vector<Qt::Alignment> FCellAlign;
   int FViewButTag = 0;
   bool FBusy = false;
@@ -228,13 +259,21 @@ class TMainForm : public QMainWindow {
   bool FSettingsErrorShown = false;  // an unwritable settings file is told once
   // What the run's questions found, for the status line at its end.
   struct TRunTally {
-    std::int64_t MissingTargets = 0, GapsOmitted = 0, StoppedAtLine = 0;
+    std::int64_t MissingTargets = 0, GapsOmitted = 0, StoppedAtLine = 0, DuplicateLabels = 0;
+    bool LinkCheckStopped = false;  // Abort on a missing target
   } FTally;
   QString EndStatus() const;
+  // Frees an analysis off the GUI thread: a garbage file's millions of
+  // entries take a second to free, which neither a new run nor a close waits for.
+  void FreeLater(std::unique_ptr<TAnalysis> analysis);
+  std::thread FFreeing;
   std::unique_ptr<TWorkerQuestions> FRunQuestions;
   std::unique_ptr<TWorkerProgress> FRunProgress;
   // Last, so destroyed first: the worker's thread ends before what it uses goes.
   std::unique_ptr<TRunWorker> FWorker;
 };
+
+// The record types of an analysis (any thread).
+TMainForm::TRecordTypes MakeRecordTypes(const TAnalysis& analysis);
 
 }  // namespace tagmetry

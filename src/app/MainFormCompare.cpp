@@ -12,7 +12,7 @@
 namespace tagmetry {
 
 void TMainForm::BuildCompareMenu() {
-  FileCompare = FileMenu->addAction(QStringLiteral("Compare With..."), this,
+  FileCompare = FileMenu->addAction(QStringLiteral("&Compare With..."), this,
                                     [this] { Command([this] { FileCompareClick(); }); });
   FileCompare->setEnabled(false);
   connect(FileMenu, &QMenu::aboutToShow, this, [this] { FileCompare->setEnabled(CanCompare()); });

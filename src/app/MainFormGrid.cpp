@@ -1,14 +1,18 @@
-// Filling the grid and the record tabs from the analysis.
+// Filling the grid and the record tabs from the analysis. The grid's model
+// makes each cell's text from the sorted entries when it is painted, and a
+// tab's rows are found only when the tab is shown.
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <algorithm>
-#include <QTableWidget>
 
 #include "GridColumns.h"
 #include "GridContents.h"
+#include "GridView.h"
 #include "MainForm.h"
 #include "RecordViewer.h"
 #include "WindowText.h"
@@ -18,41 +22,96 @@ namespace tagmetry {
 void TMainForm::SetColumns(const std::vector<std::pair<QString, int>>& columns,
                            const std::vector<Qt::Alignment>& cellAlign,
                            const std::vector<Qt::Alignment>& titleAlign) {
-  ResultGrid->setColumnCount(static_cast<int>(columns.size()));
-  for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-    auto* title = new QTableWidgetItem(columns[c].first);
-    title->setTextAlignment(titleAlign[c]);
-    ResultGrid->setHorizontalHeaderItem(c, title);
-    ResultGrid->setColumnWidth(c, columns[c].second);
-  }
-  FCellAlign = cellAlign;
-}
-
-void TMainForm::SetCell(int row, int column, const QString& text) {
-  auto* item = new QTableWidgetItem(text);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  item->setTextAlignment(FCellAlign[column]);
-  ResultGrid->setItem(row, column, item);
+  QStringList titles;
+  for (const auto& column : columns) titles.append(column.first);
+  ResultGrid->Model()->SetColumns(titles, cellAlign, titleAlign);
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+    ResultGrid->setColumnWidth(c, columns[static_cast<std::size_t>(c)].second);
 }
 
 void TMainForm::ClearGrid() {
-  ResultGrid->setRowCount(1);
-  for (int c = 0; c < ResultGrid->columnCount(); ++c) SetCell(0, c, QString());
+  ResultGrid->Model()->SetRows(1, [](int, int) { return QString(); });
 }
 
-void TMainForm::MakeTabs() {
+TMainForm::TRecordTypes MakeRecordTypes(const TAnalysis& analysis) {
+  TMainForm::TRecordTypes types;
+  types.Names = MakeTabNames(analysis.SortedStats());
+  types.Texts.reserve(static_cast<qsizetype>(types.Names.size()));
+  for (const std::string& name : types.Names)
+    types.Texts.append(DisplayPath(analysis.Text(), name, kPathTagBytes));
+  return types;
+}
+
+void TMainForm::MakeTabs(TRecordTypes types) {
+  FTabNames = std::move(types.Names);
+  FTypeTexts = std::move(types.Texts);
+  FChosenType = -1;
   {
     const QSignalBlocker block(RecTabs);
+    // A tab strip lays out slower with every tab it holds: beyond a few dozen
+    // record types the last tab shows whichever type is picked from the list.
+    RecTabs->hide();
     for (int i = RecTabs->count() - 1; i >= 1; --i) RecTabs->removeTab(i);
-    FTabNames = MakeTabNames(FAnalysis->SortedStats());
-    for (const std::string& name : FTabNames)
-      RecTabs->addTab(DisplayPath(FAnalysis->Text(), name, kPathTagBytes));
+    const int count = static_cast<int>(FTabNames.size());
+    const int tabs = std::min(count, kMaxTypeTabs);
+    for (int t = 0; t < tabs; ++t) RecTabs->addTab(FTypeTexts[t]);
+    if (count > kMaxTypeTabs) FChosenType = kMaxTypeTabs - 1;
     RecTabs->setCurrentIndex(0);
+    RecTabs->show();
+  }
+  {
+    const QSignalBlocker block(TypeBox);
+    QStringList items(QStringLiteral("Summary"));
+    items.append(FTypeTexts);
+    TypeModel->setStringList(items);
+    TypeBox->setCurrentIndex(0);
   }
   RecTabsChange();
 }
 
-void TMainForm::RecTabsChange() { ShowCurrentTab(); }
+int TMainForm::TypeOfTab(int index) const {
+  if (index <= 0) return -1;
+  if (FChosenType >= 0 && index == kMaxTypeTabs) return FChosenType;
+  return index - 1;
+}
+
+void TMainForm::ShowType(int type) {
+  if (type < 0) {
+    RecTabs->setCurrentIndex(0);
+    return;
+  }
+  if (type >= static_cast<int>(FTabNames.size())) return;
+  if (FChosenType < 0 || type < kMaxTypeTabs - 1) {
+    RecTabs->setCurrentIndex(type + 1);
+    return;
+  }
+  // Beyond the strip: the last tab takes the type.
+  FChosenType = type;
+  RecTabs->setTabText(kMaxTypeTabs, FTypeTexts[type]);
+  if (RecTabs->currentIndex() == kMaxTypeTabs)
+    RecTabsChange();
+  else
+    RecTabs->setCurrentIndex(kMaxTypeTabs);
+}
+
+void TMainForm::TypeBoxChosen(int item) {
+  if (!RecTabsChanging()) {
+    SyncTypeBox();
+    return;
+  }
+  ShowType(item - 1);
+  ResultGrid->setFocus();
+}
+
+void TMainForm::SyncTypeBox() {
+  const QSignalBlocker block(TypeBox);
+  TypeBox->setCurrentIndex(TypeOfTab(RecTabs->currentIndex()) + 1);
+}
+
+void TMainForm::RecTabsChange() {
+  SyncTypeBox();
+  ShowCurrentTab();
+}
 
 bool TMainForm::RecTabsChanging() {
   if (ViewMode == Statistics) return true;
@@ -62,15 +121,13 @@ bool TMainForm::RecTabsChanging() {
 }
 
 void TMainForm::FitColumns() {
-  const auto& start = StatsColumns();
-  for (int c = 0; c < ResultGrid->columnCount(); ++c) {
-    const int least = ViewMode == Viewing ? ResultGrid->columnWidth(c)
-                      : c < static_cast<int>(start.size()) ? start[static_cast<std::size_t>(c)].second
-                                                           : 0;
-    const int widest = std::max(static_cast<QAbstractItemView*>(ResultGrid)->sizeHintForColumn(c),
-                                ResultGrid->horizontalHeader()->sectionSizeHint(c));
-    ResultGrid->setColumnWidth(c, std::max(least, widest));
+  std::vector<int> least;
+  if (ViewMode == Viewing) {
+    for (int c = 0; c < ResultGrid->columnCount(); ++c) least.push_back(ResultGrid->columnWidth(c));
+  } else {
+    for (const auto& column : StatsColumns()) least.push_back(column.second);
   }
+  ResultGrid->FitColumns(least);
 }
 
 void TMainForm::CopyRows() {
@@ -81,10 +138,7 @@ void TMainForm::CopyRows() {
   std::sort(numbers.begin(), numbers.end());
   for (int r : numbers) {
     QStringList cells;
-    for (int c = 0; c < ResultGrid->columnCount(); ++c) {
-      const QTableWidgetItem* item = ResultGrid->item(r, c);
-      cells.append(item ? item->text() : QString());
-    }
+    for (int c = 0; c < ResultGrid->columnCount(); ++c) cells.append(ResultGrid->Text(r, c));
     lines.append(cells.join(QLatin1Char('\t')));
   }
   if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + '\n');
@@ -92,12 +146,12 @@ void TMainForm::CopyRows() {
 
 void TMainForm::SummaryRowOpen(int row) {
   if (ViewMode != Statistics || RecTabs->currentIndex() != 0) return;
-  if (row >= 0 && row + 1 < RecTabs->count()) RecTabs->setCurrentIndex(row + 1);
+  if (row >= 0 && row < static_cast<int>(FTabNames.size())) ShowType(row);
 }
 
 void TMainForm::ShowCurrentTab() {
-  ResultGrid->setRowCount(0);
   FRowEntries.clear();
+  ResultGrid->Model()->Clear();
   if (RecTabs->currentIndex() <= 0)
     ShowSummary();
   else
@@ -105,38 +159,36 @@ void TMainForm::ShowCurrentTab() {
 }
 
 std::string TMainForm::TabName(int index) const {
-  if (index >= 1 && index <= static_cast<int>(FTabNames.size()))
-    return FTabNames[static_cast<std::size_t>(index - 1)];
+  const int type = TypeOfTab(index);
+  if (type >= 0 && type < static_cast<int>(FTabNames.size()))
+    return FTabNames[static_cast<std::size_t>(type)];
   return RecTabs->tabText(index).toStdString();
 }
 
 void TMainForm::ShowSummary() {
-  const auto rows = SummaryRows(FAnalysis->SortedStats(), FTabNames);
-  ResultGrid->setUpdatesEnabled(false);
-  ResultGrid->setRowCount(static_cast<int>(rows.size()));
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    SetCell(r, 0, RecTabs->tabText(r + 1));
-    for (int c : {3, 4, 5})
-      if (!rows[r].Cells[c].empty())
-        SetCell(r, c, Display(FAnalysis->Text(), rows[r].Cells[c]));
-  }
+  auto rows = std::make_shared<std::vector<TGridRow>>(SummaryRows(FAnalysis->SortedStats(), FTabNames));
+  auto texts = std::make_shared<QStringList>(FTypeTexts);
+  const TTextDecoder* text = &FAnalysis->Text();
+  ResultGrid->Model()->SetRows(static_cast<int>(rows->size()), [rows, texts, text](int r, int c) {
+    const TGridRow& row = (*rows)[static_cast<std::size_t>(r)];
+    if (c == 0) return r < texts->size() ? (*texts)[r] : QString();
+    const std::string& cell = row.Cells[static_cast<std::size_t>(c)];
+    return cell.empty() ? QString() : Display(*text, cell);
+  });
   FitColumns();
-  ResultGrid->setUpdatesEnabled(true);
 }
 
 void TMainForm::ShowTab(const std::string& name) {
-  FRowEntries.clear();
-  const auto rows = TabRows(FAnalysis->SortedStats(), name);
-  if (rows.empty()) return;
-  ResultGrid->setUpdatesEnabled(false);
-  ResultGrid->setRowCount(static_cast<int>(rows.size()));
-  FRowEntries.reserve(rows.size());
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    for (int c = 0; c < 6; ++c) SetCell(r, c, Display(FAnalysis->Text(), rows[r].Cells[c]));
-    FRowEntries.push_back(rows[r].Entry);
-  }
+  FRowEntries = TabEntries(FAnalysis->SortedStats(), name);
+  if (FRowEntries.empty()) return;
+  // The rows read the entries of the analysis shown: both change only
+  // together with the model's rows.
+  ResultGrid->Model()->SetRows(static_cast<int>(FRowEntries.size()), [this, name](int r, int c) {
+    const auto row = static_cast<std::size_t>(r);
+    if (row >= FRowEntries.size()) return QString();
+    return Display(FAnalysis->Text(), TabCell(*FRowEntries[row], name, r == 0, c));
+  });
   FitColumns();
-  ResultGrid->setUpdatesEnabled(true);
 }
 
 void TMainForm::SetStatsColumns() {

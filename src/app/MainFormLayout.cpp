@@ -1,78 +1,124 @@
-// The window's controls and menus, placed as the fixed layout has them.
+// The window's controls and menus, arranged by layouts: the grid takes what
+// the window grows by, long labels give up width, and the smallest window is
+// what the controls need.
 #include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QStringListModel>
 
+#include "ElidedLabel.h"
 #include "GridColumns.h"
+#include "GridView.h"
 #include "MainForm.h"
 
 namespace tagmetry {
+
+namespace {
+
+void KeepRoomWhenHidden(QWidget* w) {
+  QSizePolicy p = w->sizePolicy();
+  p.setRetainSizeWhenHidden(true);
+  w->setSizePolicy(p);
+}
+
+}  // namespace
 
 void TMainForm::BuildControls() {
   setWindowTitle(QStringLiteral("GEDCOM Statistics"));
   setWindowIcon(MainIcon());
   setAcceptDrops(true);
 
-  // Today's layout at the smallest size; the tabs, grid and value view take
-  // whatever the window grows by (PlaceControls).
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setMinimumSize(kClientWidth, kClientHeight);
-  client->installEventFilter(this);
   setCentralWidget(client);
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(14, 12, 6, 6);
+  layout->setSpacing(8);
 
+  auto* fileRow = new QHBoxLayout;
+  fileRow->setSpacing(10);
   Label1 = new QLabel(QStringLiteral("File"), client);
   Label1->setObjectName(QStringLiteral("Label1"));
   QFont f13 = Label1->font();
   f13.setPixelSize(13);
   Label1->setFont(f13);
-  Label1->setGeometry(18, 16, 19, 17);
-  Label1->adjustSize();  // a label sizes itself to its caption
-
-  filenamebox = new QLabel(client);
+  filenamebox = new TElidedLabel(client);
   filenamebox->setObjectName(QStringLiteral("filenamebox"));
-  filenamebox->setGeometry(54, 16, 260, 20);
-  filenamebox->setMinimumSize(260, 20);
   filenamebox->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   filenamebox->setAutoFillBackground(true);
+  filenamebox->setMinimumHeight(20);
   {
     QPalette pal = filenamebox->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Inactive, QPalette::Midlight));
     filenamebox->setPalette(pal);
   }
-  Charsetbox = new QLabel(client);
+  Charsetbox = new TElidedLabel(client);
   Charsetbox->setObjectName(QStringLiteral("Charsetbox"));
-  Charsetbox->setGeometry(324, 16, 180, 20);
   Charsetbox->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  fileRow->addWidget(Label1);
+  fileRow->addWidget(filenamebox, 3);
+  fileRow->addWidget(Charsetbox, 2);
+  layout->addLayout(fileRow);
 
+  // The tab control: the strip, the record type list beside it, and the grid.
   RecTabsPanel = new QWidget(client);
   RecTabsPanel->setObjectName(QStringLiteral("RecTabsPanel"));
-  RecTabsPanel->setGeometry(16, 48, 384, 547);
-  auto* pane = FTabPane = new QFrame(RecTabsPanel);
-  pane->setFrameShape(QFrame::StyledPanel);
-  pane->setGeometry(0, 21, 384, 526);
+  auto* panel = new QVBoxLayout(RecTabsPanel);
+  panel->setContentsMargins(0, 0, 0, 0);
+  panel->setSpacing(0);
+  auto* strip = new QHBoxLayout;
+  strip->setSpacing(4);
   RecTabs = new TRecTabs(RecTabsPanel);
   RecTabs->setObjectName(QStringLiteral("RecTabs"));
-  RecTabs->setGeometry(0, 0, 384, 23);
   RecTabs->setDrawBase(false);
   RecTabs->setExpanding(false);
   RecTabs->setUsesScrollButtons(true);
+  RecTabs->setElideMode(Qt::ElideNone);
   RecTabs->addTab(QStringLiteral("Summary"));
   RecTabs->OnChanging = [this] { return RecTabsChanging(); };
   connect(RecTabs, &QTabBar::currentChanged, this,
           [this] { Command([this] { RecTabsChange(); }); });
+  strip->addWidget(RecTabs, 1);
+  // Any record type by typing its name: the strip holds only the first ones.
+  auto* goLabel = new QLabel(QStringLiteral("&Go to"), RecTabsPanel);
+  TypeBox = new QComboBox(RecTabsPanel);
+  TypeBox->setObjectName(QStringLiteral("TypeBox"));
+  TypeModel = new QStringListModel(QStringList(QStringLiteral("Summary")), TypeBox);
+  TypeBox->setModel(TypeModel);
+  TypeBox->setEditable(true);
+  TypeBox->setInsertPolicy(QComboBox::NoInsert);
+  TypeBox->setMaxVisibleItems(20);
+  TypeBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  TypeBox->setMinimumContentsLength(8);
+  static_cast<QListView*>(TypeBox->view())->setUniformItemSizes(true);
+  TypeBox->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  TypeBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  TypeBox->completer()->setFilterMode(Qt::MatchStartsWith);
+  TypeBox->setToolTip(QStringLiteral("Record type to show: type its name"));
+  goLabel->setBuddy(TypeBox);
+  connect(TypeBox, &QComboBox::activated, this,
+          [this](int item) { Command([this, item] { TypeBoxChosen(item); }); });
+  strip->addWidget(goLabel);
+  strip->addWidget(TypeBox);
+  panel->addLayout(strip);
 
-  ResultGrid = new QTableWidget(1, 6, RecTabsPanel);
+  auto* pane = FTabPane = new QFrame(RecTabsPanel);
+  pane->setFrameShape(QFrame::StyledPanel);
+  auto* paneLayout = new QVBoxLayout(pane);
+  paneLayout->setContentsMargins(2, 2, 2, 2);
+  ResultGrid = new TGridView(pane);
   ResultGrid->setObjectName(QStringLiteral("ResultGrid"));
-  ResultGrid->setGeometry(2, 23, 380, 522);
   ResultGrid->setFrameShape(QFrame::NoFrame);
   {
     QFont gridFont = ResultGrid->font();
@@ -97,63 +143,82 @@ void TMainForm::BuildControls() {
   ResultGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   ResultGrid->setWordWrap(false);
   ResultGrid->setTextElideMode(Qt::ElideNone);  // cut at the cell's edge, as a string grid does
-  ResultGrid->setTabKeyNavigation(false);
+  ResultGrid->setTabKeyNavigation(false);       // Tab goes on to the next control
+  ResultGrid->setMinimumSize(120, 80);
+  paneLayout->addWidget(ResultGrid);
+  panel->addWidget(pane, 1);
+  layout->addWidget(RecTabsPanel, 1);
   // The start layout: titles aligned like their cells.
   SetColumns(StatsColumns(), {kLeft, kCentre, kCentre, kRight, kCentre, kRight},
              {kLeft, kCentre, kCentre, kRight, kCentre, kRight});
-  connect(ResultGrid, &QTableWidget::cellClicked, this,
+  ClearGrid();
+  connect(ResultGrid, &QTableView::clicked, this,
           [this] { Command([this] { ResultGridClick(); }); });
-  connect(ResultGrid, &QTableWidget::activated, this,
+  connect(ResultGrid, &QTableView::activated, this,
           [this] { Command([this] { ResultGridClick(); }); });
-  connect(ResultGrid, &QTableWidget::cellDoubleClicked, this,
-          [this](int row) { Command([this, row] { SummaryRowOpen(row); }); });
+  connect(ResultGrid, &TGridView::SpacePressed, this,
+          [this] { Command([this] { ResultGridClick(); }); });
+  connect(ResultGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    Command([this, row = i.row()] { SummaryRowOpen(row); });
+  });
+  // A row reached with the keys is chosen as a click would choose it.
+  connect(ResultGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { Command([this] { GridRowChosen(); }); });
   auto* copy = new QShortcut(QKeySequence::Copy, ResultGrid);
   copy->setContext(Qt::WidgetShortcut);
   connect(copy, &QShortcut::activated, this, [this] { CopyRows(); });
 
-  ViewGroup = new QGroupBox(QStringLiteral("Viewing Data"), client);
-  ViewGroup->setObjectName(QStringLiteral("ViewGroup"));
-  ViewGroup->setGeometry(410, 318, 106, 114);
-  // Buttons sit in the box's client area, below its caption.
-  ViewBut = new QPushButton(QStringLiteral("View"), ViewGroup);
-  ViewBut->setObjectName(QStringLiteral("ViewBut"));
-  ViewBut->setGeometry(8, 24, 75, 25);
-  ViewCancelBut = new QPushButton(QStringLiteral("Cancel View"), ViewGroup);
-  ViewCancelBut->setObjectName(QStringLiteral("ViewCancelBut"));
-  ViewCancelBut->setGeometry(8, 72, 75, 25);
-  ViewGroup->hide();
-  connect(ViewBut, &QPushButton::clicked, this, [this] { Command([this] { ViewButClick(); }); });
-  connect(ViewCancelBut, &QPushButton::clicked, this,
-          [this] { Command([this] { ViewCancelButClick(); }); });
-
   BigView = new QPlainTextEdit(client);
   BigView->setObjectName(QStringLiteral("BigView"));
-  BigView->setGeometry(14, 50, 497, 557);
   BigView->setReadOnly(true);
   BigView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   BigView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   BigView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   BigView->installEventFilter(this);
   BigView->hide();
+  layout->addWidget(BigView, 1);
 
-  Statusbox = new QLabel(client);
+  // Below the grid, its room kept while hidden so the grid does not jump.
+  ViewGroup = new QGroupBox(QStringLiteral("Viewing Data"), client);
+  ViewGroup->setObjectName(QStringLiteral("ViewGroup"));
+  auto* viewButtons = new QHBoxLayout(ViewGroup);
+  viewButtons->setContentsMargins(8, 4, 8, 6);
+  ViewBut = new QPushButton(QStringLiteral("Vie&w"), ViewGroup);
+  ViewBut->setObjectName(QStringLiteral("ViewBut"));
+  ViewCancelBut = new QPushButton(QStringLiteral("&Cancel View"), ViewGroup);
+  ViewCancelBut->setObjectName(QStringLiteral("ViewCancelBut"));
+  viewButtons->addWidget(ViewBut);
+  viewButtons->addWidget(ViewCancelBut);
+  viewButtons->addStretch(1);
+  KeepRoomWhenHidden(ViewGroup);
+  ViewGroup->hide();
+  layout->addWidget(ViewGroup);
+  connect(ViewBut, &QPushButton::clicked, this, [this] { Command([this] { ViewButClick(); }); });
+  connect(ViewCancelBut, &QPushButton::clicked, this,
+          [this] { Command([this] { ViewCancelButClick(); }); });
+
+  auto* statusRow = new QHBoxLayout;
+  statusRow->setSpacing(6);
+  Statusbox = new TElidedLabel(client);
   Statusbox->setObjectName(QStringLiteral("Statusbox"));
-  Statusbox->move(18, 616);
-  Statusbox->adjustSize();
-
+  statusRow->addWidget(Statusbox, 1);
   ProgressBar = new QProgressBar(client);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-  ProgressBar->setGeometry(200, 616, 230, 13);
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
   ProgressBar->setTextVisible(false);
+  ProgressBar->setFixedHeight(13);
+  ProgressBar->setMinimumWidth(80);
+  ProgressBar->setMaximumWidth(230);
   ProgressBar->hide();
-
+  statusRow->addWidget(ProgressBar, 1);
   // Shown only while a run goes on; Esc presses it.
   CancelBut = new QPushButton(QStringLiteral("Cancel"), client);
   CancelBut->setObjectName(QStringLiteral("CancelBut"));
-  CancelBut->setGeometry(436, 610, 75, 25);
+  KeepRoomWhenHidden(CancelBut);
   CancelBut->hide();
+  statusRow->addWidget(CancelBut);
+  layout->addLayout(statusRow);
   connect(CancelBut, &QPushButton::clicked, this, [this] { CancelRun(); });
   // Enabled only during a run: otherwise Esc belongs to the value view.
   FEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -165,51 +230,37 @@ void TMainForm::BuildControls() {
 void TMainForm::BuildMenu() {
   FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
   FileMenu->setObjectName(QStringLiteral("FileMenu"));
-  FileOpen = FileMenu->addAction(QStringLiteral("Open"), this,
+  FileOpen = FileMenu->addAction(QStringLiteral("&Open"), this,
                                  [this] { Command([this] { FileOpenClick(); }); });
   FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   BuildRecentMenu();
-  FileSaveAs = FileMenu->addAction(QStringLiteral("SaveAs"), this,
+  FileSaveAs = FileMenu->addAction(QStringLiteral("&SaveAs"), this,
                                    [this] { Command([this] { FileSaveAsClick(); }); });
   FileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   BuildCompareMenu();
-  FileExit = FileMenu->addAction(QStringLiteral("Exit"), this,
+  FileExit = FileMenu->addAction(QStringLiteral("E&xit"), this,
                                  [this] { Command([this] { FileExitClick(); }); });
   FileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
   ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
-  ViewClose = ViewMenu->addAction(QStringLiteral("Close window"), this,
+  ViewClose = ViewMenu->addAction(QStringLiteral("&Close window"), this,
                                   [this] { Command([this] { ViewCloseClick(); }); });
   ViewMenu->menuAction()->setVisible(false);
 
   HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
   HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
-  HelpHelp = HelpMenu->addAction(QStringLiteral("Help"), this,
+  HelpHelp = HelpMenu->addAction(QStringLiteral("&Help"), this,
                                  [this] { Command([this] { HelpMenuClick(); }); });
   HelpHelp->setShortcut(QKeySequence(Qt::Key_F1));
-  HelpHelpAbout = HelpMenu->addAction(QStringLiteral(" About Tagmetry"), this,
+  HelpHelpAbout = HelpMenu->addAction(QStringLiteral(" &About Tagmetry"), this,
                                       [this] { Command([this] { HelpHelpAboutClick(); }); });
 
   for (QAction* a : {FileOpen, FileSaveAs, FileExit, HelpHelp})
     a->setShortcutContext(Qt::WindowShortcut);
-  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  // Today's first-start size; RestoreGeometry fits it to the screen.
+  resize(kStartWidth, kStartHeight + menuBar()->sizeHint().height());
   move(391, 149);
-}
-
-void TMainForm::PlaceControls(QSize client) {
-  // What the client area grew by beyond today's layout.
-  const int dx = std::max(0, client.width() - kClientWidth);
-  const int dy = std::max(0, client.height() - kClientHeight);
-  RecTabsPanel->resize(384 + dx, 547 + dy);
-  FTabPane->resize(384 + dx, 526 + dy);
-  RecTabs->resize(384 + dx, 23);
-  ResultGrid->resize(380 + dx, 522 + dy);
-  ViewGroup->move(410 + dx, 318);
-  BigView->resize(497 + dx, 557 + dy);
-  Statusbox->move(18, 616 + dy);
-  ProgressBar->move(200, 616 + dy);
-  CancelBut->move(436 + dx, 610 + dy);
 }
 
 }  // namespace tagmetry

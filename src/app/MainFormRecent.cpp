@@ -12,7 +12,7 @@
 namespace tagmetry {
 
 void TMainForm::BuildRecentMenu() {
-  RecentMenu = FileMenu->addMenu(QStringLiteral("Recent Files"));
+  RecentMenu = FileMenu->addMenu(QStringLiteral("&Recent Files"));
   RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
   connect(RecentMenu, &QMenu::aboutToShow, this, [this] { Command([this] { FillRecentMenu(); }); });
 }
@@ -41,7 +41,7 @@ void TMainForm::FillRecentMenu() {
   }
   if (list.empty()) RecentMenu->addAction(QStringLiteral("(empty)"))->setEnabled(false);
   RecentMenu->addSeparator();
-  RecentClear = RecentMenu->addAction(QStringLiteral("Clear list"), this,
+  RecentClear = RecentMenu->addAction(QStringLiteral("&Clear list"), this,
                                       [this] { Command([this] { ClearRecentFiles(); }); });
   RecentClear->setEnabled(!list.empty());
 }

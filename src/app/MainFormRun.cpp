@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <filesystem>
 
+#include "GridView.h"
 #include "HelpSystem.h"
 #include "MainForm.h"
 #include "QuestionTexts.h"
@@ -64,8 +65,6 @@ void TMainForm::ShowFileName(const std::string& path) {
   filenamebox->setText(ShownFileName(path));
   setWindowTitle(ShownFileName(path) + QStringLiteral(" - GEDCOM Statistics"));
   filenamebox->setToolTip(ShownPath(path));
-  filenamebox->resize(std::max(260, filenamebox->sizeHint().width()), 20);
-  Charsetbox->move(filenamebox->geometry().right() + 10, Charsetbox->y());
 }
 
 void TMainForm::RunAnalysis() {
@@ -83,7 +82,12 @@ void TMainForm::RunAnalysis() {
   FTally = {};
   SetRunning(true);
   TAnalysis* run = FRun.get();
-  FWorker->Start([run, path] { run->RunAnalysis(path); });
+  TRecordTypes* types = &FRunTypes;
+  *types = {};
+  FWorker->Start([run, path, types] {
+    run->RunAnalysis(path);
+    *types = MakeRecordTypes(*run);
+  });
 }
 
 void TMainForm::CancelRun() {
@@ -135,9 +139,12 @@ void TMainForm::RunFinished(std::exception_ptr error) {
     return;
   }
   if (run->Declined()) {
-    // No to the header question: nothing was counted and the results stay.
+    // No to the header question: nothing was counted; the results, title and
+    // status shown before come back, with word that this file was not analysed.
     keepShown();
-    Statusbox->setText(QStringLiteral("Done"));
+    QString text = ShownFileName(FRunPath) + QStringLiteral(" was not analysed");
+    if (!FEndStatus.isEmpty()) text = FEndStatus + QStringLiteral(" - ") + text;
+    Statusbox->setText(text);
     Statusbox->adjustSize();
     return;
   }
@@ -157,17 +164,22 @@ void TMainForm::RunFinished(std::exception_ptr error) {
     return;
   }
   FReader.reset();
+  ResultGrid->Model()->Clear();
   FRowEntries.clear();
   FTally.MissingTargets = run->MissingTargets();
+  FTally.DuplicateLabels = run->DuplicateLabels();
+  FreeLater(std::move(FAnalysis));
   FAnalysis = std::move(run);
   FGedPath = FRunPath;
-  AddRecentFile(FGedPath);
+  // A run stopped at a level gap never finished: not a file to come back to.
+  if (FTally.StoppedAtLine == 0) AddRecentFile(FGedPath);
   FCharsetText.clear();
   ShowFileName(FGedPath);
   FileSaveAs->setEnabled(!FAnalysis->SortedStats().empty());
   ShowCharset();
-  MakeTabs();
-  Statusbox->setText(EndStatus());
+  MakeTabs(std::move(FRunTypes));
+  FEndStatus = EndStatus();
+  Statusbox->setText(FEndStatus);
   Statusbox->adjustSize();
 }
 
@@ -181,6 +193,11 @@ QString TMainForm::EndStatus() const {
   };
   count(FTally.MissingTargets, "link without target", "links without target");
   count(FTally.GapsOmitted, "level gap omitted", "level gaps omitted");
+  count(FTally.DuplicateLabels, "duplicate label", "duplicate labels");
+  if (FTally.LinkCheckStopped) {
+    if (found.isEmpty()) return QStringLiteral("Link check stopped");
+    return QStringLiteral("Link check stopped - found so far: ") + found.join(QStringLiteral(", "));
+  }
   if (found.isEmpty()) return QStringLiteral("Done");
   return QStringLiteral("Done - ") + found.join(QStringLiteral(", "));
 }

@@ -10,10 +10,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
 
 #include "GridColumns.h"
 #include "GridContents.h"
+#include "GridView.h"
 #include "MainForm.h"
 #include "FileErrors.h"
 #include "RecordViewer.h"
@@ -33,6 +33,12 @@ void TMainForm::ResultGridClick() {
   } else if (ViewMode == Viewing) {
     ShowValue();
   }
+}
+
+void TMainForm::GridRowChosen() {
+  // While viewing, a row reached by the keys is only selected: Return or
+  // Space opens its value.
+  if (ViewMode == Statistics) ResultGridClick();
 }
 
 void TMainForm::ViewButClick() {
@@ -57,10 +63,9 @@ void TMainForm::StartView() {
                 {DisplayPath(FAnalysis->Text(), DataColumnTitle(FViewPath), kPathTagBytes), 293}},
                {kLeft, kLeft}, {kLeft, kLeft});
     ViewMode = Viewing;
-    ResultGrid->setRowCount(1);
-    SetCell(0, 0, QString());
-    SetCell(0, 1, QString());
+    FViewTexts.clear();
     FViewValues.assign(1, std::string());
+    ShowViewRows();
   }
   // Viewing already: the file could not be read last time; the same path and
   // the saved rows are kept for the retry.
@@ -78,7 +83,7 @@ void TMainForm::StartView() {
   }
   ShowMoreData();
   FViewButTag = 2;
-  ViewBut->setText(QStringLiteral("More"));
+  ViewBut->setText(QStringLiteral("&More"));
 }
 
 void TMainForm::ShowMoreData() {
@@ -92,28 +97,30 @@ void TMainForm::ShowMoreData() {
     FDialogs->ShowError(QString::fromLocal8Bit(e.what()));
     return;
   }
-  ResultGrid->setUpdatesEnabled(false);
-  ResultGrid->setRowCount(std::max<int>(1, static_cast<int>(rows.size())));
-  FViewValues.assign(static_cast<std::size_t>(ResultGrid->rowCount()), std::string());
-  if (rows.empty()) {
-    SetCell(0, 0, QString());
-    SetCell(0, 1, QString());
-  }
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    SetCell(r, 0, QString::fromStdString(RecordNoText(rows[r].RecordNo)));
+  FViewValues.assign(std::max<std::size_t>(1, rows.size()), std::string());
+  FViewTexts.clear();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    FViewTexts.append(QString::fromStdString(RecordNoText(rows[r].RecordNo)));
     // Continuation lines in one cell: their breaks show as spaces.
     QString value = Display(FAnalysis->Text(), rows[r].Value);
     value.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    SetCell(r, 1, value);
-    FViewValues[static_cast<std::size_t>(r)] = std::move(rows[r].Value);
+    FViewTexts.append(value);
+    FViewValues[r] = std::move(rows[r].Value);
   }
-  // No highlight left on a row that now shows another record.
-  ResultGrid->clearSelection();
-  ResultGrid->setCurrentItem(nullptr);
+  // New rows: no highlight left on a row that now shows another record.
+  ShowViewRows();
   FitColumns();
-  ResultGrid->setUpdatesEnabled(true);
   ResultGrid->scrollToTop();
   if (static_cast<int>(rows.size()) < kViewBatch) ViewBut->setEnabled(false);
+}
+
+void TMainForm::ShowViewRows() {
+  // At least one row, empty when the batch found nothing.
+  const int rows = std::max<int>(1, static_cast<int>(FViewTexts.size() / 2));
+  ResultGrid->Model()->SetRows(rows, [this](int r, int c) {
+    const qsizetype i = 2 * static_cast<qsizetype>(r) + c;
+    return i < FViewTexts.size() ? FViewTexts[i] : QString();
+  });
 }
 
 void TMainForm::ShowValue() {
@@ -122,6 +129,7 @@ void TMainForm::ShowValue() {
   const std::string& value = FViewValues[static_cast<std::size_t>(row)];
   if (value.empty()) return;
   ResultGrid->hide();
+  RecTabsPanel->hide();
   BigView->setPlainText(Display(FAnalysis->Text(), BigViewText(value)));
   BigView->show();
   BigView->raise();
@@ -132,7 +140,9 @@ void TMainForm::ShowValue() {
 void TMainForm::ViewCloseClick() {
   BigView->hide();
   BigView->clear();
+  RecTabsPanel->show();
   ResultGrid->show();
+  ResultGrid->setFocus();
   ViewMenu->menuAction()->setVisible(false);
 }
 
@@ -141,8 +151,6 @@ void TMainForm::BigViewKeyDown(int key) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == centralWidget() && e->type() == QEvent::Resize)
-    PlaceControls(static_cast<QResizeEvent*>(e)->size());
   if (watched == BigView && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Escape) {
@@ -161,15 +169,13 @@ void TMainForm::EndView() {
   ViewMode = Restoring;
   ViewBut->setEnabled(true);
   FViewButTag = 1;
-  ViewBut->setText(QStringLiteral("View"));
+  ViewBut->setText(QStringLiteral("Vie&w"));
   ViewGroup->hide();
   SetStatsColumns();
-  ResultGrid->setUpdatesEnabled(false);
   if (RecTabs->currentIndex() > 0)
     ShowTab(TabName(RecTabs->currentIndex()));
   else
     ShowSummary();
-  ResultGrid->setUpdatesEnabled(true);
   ResultGrid->doItemsLayout();  // scroll range of the new rows
   ResultGrid->verticalScrollBar()->setValue(SavedTopRow);
   if (SavedRow >= 0 && SavedRow < ResultGrid->rowCount()) {

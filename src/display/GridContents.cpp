@@ -1,5 +1,6 @@
 #include "GridContents.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "ByteText.h"
@@ -53,27 +54,33 @@ std::vector<const TStats*> TabEntries(const std::vector<TStats*>& sorted, std::s
   std::vector<const TStats*> entries;
   const std::ptrdiff_t first = FindSorted(sorted, name);
   if (first < 0) return entries;
-  // Paths that begin with the name stand together in sorted order; of those,
-  // only the name itself and the paths below it belong to the record type.
-  for (std::size_t j = static_cast<std::size_t>(first);
-       j < sorted.size() && StartsWithNoCase(sorted[j]->Path(), name); ++j)
-    if (BelongsTo(sorted[j]->Path(), name)) entries.push_back(sorted[j]);
+  entries.push_back(sorted[static_cast<std::size_t>(first)]);
+  // The paths below the name begin with it and a "." and stand together in
+  // sorted order, after the name itself: two binary searches find them, with
+  // no look at the millions of rows a garbage file's record type can hold.
+  const std::string below = std::string(name) + '.';
+  const auto from = std::lower_bound(
+      sorted.begin() + first, sorted.end(), std::string_view(below),
+      [](const TStats* e, std::string_view p) { return PathCompareNoCase(e->Path(), p) < 0; });
+  const auto to = std::partition_point(
+      from, sorted.end(), [&](const TStats* e) { return StartsWithNoCase(e->Path(), below); });
+  entries.insert(entries.end(), from, to);
   return entries;
+}
+
+std::string TabCell(const TStats& e, std::string_view name, bool first, int column) {
+  if (column == 0) return ColumnText(e, name == "HEAD" ? 7 : 0);
+  if (column == 4) return ColumnText(e, first ? 6 : 4);
+  return ColumnText(e, column);
 }
 
 void ForEachTabRow(const std::vector<TStats*>& sorted, std::string_view name,
                    const std::function<void(const TGridRow&)>& take) {
-  const bool head = name == "HEAD";
   bool first = true;
   TGridRow row;
   for (const TStats* e : TabEntries(sorted, name)) {
     row.Entry = e;
-    row.Cells[0] = ColumnText(*e, head ? 7 : 0);
-    row.Cells[1] = ColumnText(*e, 1);
-    row.Cells[2] = ColumnText(*e, 2);
-    row.Cells[3] = ColumnText(*e, 3);
-    row.Cells[4] = ColumnText(*e, first ? 6 : 4);
-    row.Cells[5] = ColumnText(*e, 5);
+    for (int c = 0; c < 6; ++c) row.Cells[static_cast<std::size_t>(c)] = TabCell(*e, name, first, c);
     first = false;
     take(row);
   }

@@ -31,6 +31,9 @@ std::vector<TGridRow> SummaryRows(const std::vector<TStats*>& sorted,
 // The entries of one record type, its own level-0 entry first.
 std::vector<const TStats*> TabEntries(const std::vector<TStats*>& sorted, std::string_view name);
 std::vector<TGridRow> TabRows(const std::vector<TStats*>& sorted, std::string_view name);
+// One cell of a record tab's row: `first` for the tab's first row (the record
+// type's own entry, its size range unmarked); HEAD's tags go unmarked.
+std::string TabCell(const TStats& e, std::string_view name, bool first, int column);
 // The same rows made one at a time, each handed to `take` and then reused:
 // a tab of a garbage file can hold millions.
 void ForEachTabRow(const std::vector<TStats*>& sorted, std::string_view name,

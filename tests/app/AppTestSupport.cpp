@@ -1,5 +1,7 @@
 #include "AppTestSupport.h"
 
+#include "GridView.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -56,10 +58,7 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 
 QStringList Row(const TMainForm& form, int row) {
   QStringList cells;
-  for (int c = 0; c < form.ResultGrid->columnCount(); ++c) {
-    const QTableWidgetItem* item = form.ResultGrid->item(row, c);
-    cells.append(item ? item->text() : QString());
-  }
+  for (int c = 0; c < form.ResultGrid->columnCount(); ++c) cells.append(form.ResultGrid->Text(row, c));
   return cells;
 }
 
@@ -90,11 +89,11 @@ void SelectTab(TMainForm& form, const QString& text) {
 }
 
 void ClickRow(TMainForm& form, int row) {
-  QTableWidgetItem* item = form.ResultGrid->item(row, 0);
-  QVERIFY(item);
+  const QModelIndex item = form.ResultGrid->model()->index(row, 0);
+  QVERIFY(item.isValid());
   QApplication::processEvents();  // the grid lays out new rows when events run
-  form.ResultGrid->scrollToItem(item);
-  const QRect r = form.ResultGrid->visualItemRect(item);
+  form.ResultGrid->scrollTo(item);
+  const QRect r = form.ResultGrid->visualRect(item);
   QTest::mouseClick(form.ResultGrid->viewport(), Qt::LeftButton, {}, r.center());
 }
 

@@ -19,7 +19,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "GridView.h"
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
@@ -90,37 +93,39 @@ class MainFormTest : public QObject {
     TWindow w;
     TMainForm& f = *w.Form;
     QCOMPARE(f.windowTitle(), QStringLiteral("GEDCOM Statistics"));
+    // Today's first-start size, and a smallest size any screen holds.
     QCOMPARE(f.centralWidget()->size(), QSize(516, 639));
-    QCOMPARE(f.centralWidget()->minimumSize(), QSize(516, 639));
+    QVERIFY(f.minimumSizeHint().width() <= 640 && f.minimumSizeHint().height() <= 480);
     QVERIFY(f.maximumWidth() > 516);
     QVERIFY(!f.windowIcon().isNull());
     QCOMPARE(f.Label1->text(), QStringLiteral("File"));
-    QCOMPARE(f.Label1->pos(), QPoint(18, 16));
-    QCOMPARE(f.filenamebox->geometry(), QRect(54, 16, 260, 20));
     QVERIFY(f.filenamebox->text().isEmpty());
-    QCOMPARE(f.RecTabsPanel->geometry(), QRect(16, 48, 384, 547));
     QCOMPARE(TabTexts(f), QStringList{QStringLiteral("Summary")});
     QCOMPARE(f.RecTabs->currentIndex(), 0);
-    QCOMPARE(f.ResultGrid->parentWidget(), f.RecTabsPanel);
-    QCOMPARE(f.ResultGrid->geometry(), QRect(2, 23, 380, 522));
-    QCOMPARE(f.ViewGroup->geometry(), QRect(410, 318, 106, 114));
+    QVERIFY(f.RecTabsPanel->isAncestorOf(f.ResultGrid));
+    QVERIFY(f.RecTabsPanel->isAncestorOf(f.TypeBox));
     QCOMPARE(f.ViewGroup->title(), QStringLiteral("Viewing Data"));
     QVERIFY(f.ViewGroup->isHidden());
-    QCOMPARE(f.ViewBut->text(), QStringLiteral("View"));
-    QCOMPARE(f.ViewCancelBut->text(), QStringLiteral("Cancel View"));
-    QCOMPARE(f.BigView->geometry(), QRect(14, 50, 497, 557));
+    QCOMPARE(f.ViewBut->text(), QStringLiteral("Vie&w"));
+    QCOMPARE(f.ViewCancelBut->text(), QStringLiteral("&Cancel View"));
     QVERIFY(f.BigView->isReadOnly());
     QVERIFY(f.BigView->isHidden());
-    QCOMPARE(f.Statusbox->pos(), QPoint(18, 616));
     QVERIFY(f.Statusbox->text().isEmpty());
-    QCOMPARE(f.ProgressBar->geometry(), QRect(200, 616, 230, 13));
     QVERIFY(f.ProgressBar->isHidden());
-    QCOMPARE(f.CancelBut->geometry(), QRect(436, 610, 75, 25));
     QCOMPARE(f.CancelBut->text(), QStringLiteral("Cancel"));
     QVERIFY(f.CancelBut->isHidden());
+    // Top to bottom: file name, tabs and grid, view buttons, status line.
+    const auto inClient = [&](QWidget* c) {
+      return QRect(c->mapTo(f.centralWidget(), QPoint(0, 0)), c->size());
+    };
+    QVERIFY(inClient(f.filenamebox).bottom() < inClient(f.RecTabs).top());
+    QVERIFY(inClient(f.ResultGrid).bottom() < inClient(f.ViewGroup).top());
+    QVERIFY(inClient(f.ViewGroup).bottom() < inClient(f.Statusbox).top());
+    QVERIFY(f.centralWidget()->rect().contains(inClient(f.Statusbox)));
+    QVERIFY(f.centralWidget()->rect().contains(inClient(f.CancelBut)));
 
     // Grid: six columns, one empty row, whole rows, read only, vertical bar only.
-    QTableWidget* g = f.ResultGrid;
+    TGridView* g = f.ResultGrid;
     const QStringList titles = {"Tags", "Flag", "Occur", "Count", "Size", "Total"};
     const int widths[] = {90, 30, 60, 60, 60, 63};
     const Qt::Alignment align[] = {Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignHCenter,
@@ -128,11 +133,11 @@ class MainFormTest : public QObject {
     QCOMPARE(g->columnCount(), 6);
     QCOMPARE(g->rowCount(), 1);
     for (int c = 0; c < 6; ++c) {
-      QCOMPARE(g->horizontalHeaderItem(c)->text(), titles[c]);
+      QCOMPARE(g->Model()->Title(c), titles[c]);
       QCOMPARE(g->columnWidth(c), widths[c]);
-      QCOMPARE(
-          Qt::Alignment(g->horizontalHeaderItem(c)->textAlignment()) & Qt::AlignHorizontal_Mask,
-          align[c]);
+      QCOMPARE(Qt::Alignment(g->Model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
+                   Qt::AlignHorizontal_Mask,
+               align[c]);
     }
     QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -141,19 +146,86 @@ class MainFormTest : public QObject {
     QVERIFY(g->verticalHeader()->isHidden());
 
     // Menus.
-    QCOMPARE(f.FileOpen->text(), QStringLiteral("Open"));
+    // Every menu item has a mnemonic.
+    for (QMenu* menu : {f.FileMenu, f.ViewMenu, f.HelpMenu, f.RecentMenu}) {
+      menu->aboutToShow();
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled())
+          QVERIFY2(a->text().contains(QLatin1Char('&')), qPrintable(a->text()));
+    }
+    QCOMPARE(f.FileOpen->text(), QStringLiteral("&Open"));
     QCOMPARE(f.FileOpen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    QCOMPARE(f.FileSaveAs->text(), QStringLiteral("SaveAs"));
+    QCOMPARE(f.FileSaveAs->text(), QStringLiteral("&SaveAs"));
     QCOMPARE(f.FileSaveAs->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QVERIFY(!f.FileSaveAs->isEnabled());
-    QCOMPARE(f.FileExit->text(), QStringLiteral("Exit"));
+    QCOMPARE(f.FileExit->text(), QStringLiteral("E&xit"));
     QCOMPARE(f.FileExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     QVERIFY(!f.ViewMenu->menuAction()->isVisible());
-    QCOMPARE(f.ViewClose->text(), QStringLiteral("Close window"));
-    QCOMPARE(f.HelpHelp->text(), QStringLiteral("Help"));
+    QCOMPARE(f.ViewClose->text(), QStringLiteral("&Close window"));
+    QCOMPARE(f.HelpHelp->text(), QStringLiteral("&Help"));
     QCOMPARE(f.HelpHelp->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(f.HelpHelpAbout->text(), QStringLiteral(" About Tagmetry"));
+    QCOMPARE(f.HelpHelpAbout->text(), QStringLiteral(" &About Tagmetry"));
     QCOMPARE(f.ViewMode, 0);
+  }
+
+  // No to "Analyse it anyway?": the results, title and status shown before
+  // stay, the status says the file was not analysed, and it is no recent file.
+  void declinedFileLeavesTheResultsShown() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    SelectTab(f, QStringLiteral("INDI"));
+    const QStringList row = Row(f, 2);
+    w.Dialogs.Answers = {TButton::No};
+    w.Open(WriteFile(w.AppData, QStringLiteral("book.xlsx"), QByteArray("PK\x03\x04 not a GEDCOM file")));
+    QCOMPARE(w.Dialogs.Asked.back().Kind, TQuestionKind::NotGedcom);
+    QCOMPARE(f.windowTitle(), QStringLiteral("small.ged - GEDCOM Statistics"));
+    QCOMPARE(f.filenamebox->text(), QStringLiteral("small.ged"));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done - book.xlsx was not analysed"));
+    QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("INDI"));
+    QCOMPARE(Row(f, 2), row);
+    QVERIFY(!w.SettingsText().contains(QStringLiteral("book.xlsx")));
+  }
+
+  // The keyboard alone: arrow keys choose a row as a click does, Return or
+  // Space opens a value, Esc goes back.
+  void keyboardPath() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    // Alt+G reaches the record type list; a typed name and Return open its tab.
+    QTest::keyClick(&f, Qt::Key_G, Qt::AltModifier);
+    QVERIFY(f.TypeBox->hasFocus());
+    f.TypeBox->lineEdit()->selectAll();
+    QTest::keyClicks(f.TypeBox, QStringLiteral("INDI"));
+    QTest::keyClick(f.TypeBox, Qt::Key_Return);
+    QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("INDI"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.ResultGrid));
+    // Down to the NAME row: the View group shows as a click would show it.
+    f.ViewGroup->hide();
+    f.ResultGrid->setCurrentCell(1, 0);
+    QVERIFY(f.ViewGroup->isHidden());  // BIRT has no values
+    for (int i = 0; i < 3; ++i) QTest::keyClick(f.ResultGrid, Qt::Key_Down);
+    QCOMPARE(f.ResultGrid->currentRow(), 4);
+    QVERIFY(f.ViewGroup->isVisible());
+    QTest::keyClick(&f, Qt::Key_W, Qt::AltModifier);  // View
+    QTRY_COMPARE(f.ViewMode, 1);
+    f.ResultGrid->setFocus();
+    f.ResultGrid->setCurrentCell(0, 0);
+    QVERIFY(f.BigView->isHidden());  // only chosen, not opened
+    QTest::keyClick(f.ResultGrid, Qt::Key_Space);
+    QVERIFY(f.BigView->isVisible());
+    QTest::keyClick(f.BigView, Qt::Key_Escape);
+    QVERIFY(f.BigView->isHidden());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.ResultGrid));
+    QTest::keyClick(f.ResultGrid, Qt::Key_Return);
+    QVERIFY(f.BigView->isVisible());
+    QTest::keyClick(f.BigView, Qt::Key_Escape);
+    QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);  // Cancel View
+    QTRY_COMPARE(f.ViewMode, 0);
+    QCOMPARE(f.ResultGrid->currentRow(), 4);
   }
 
   void openSmallFile() {
@@ -203,11 +275,11 @@ class MainFormTest : public QObject {
     QCOMPARE(f.RowEntries().size(), std::size_t(5));
     QCOMPARE(QString::fromStdString(std::string(f.RowEntries()[2]->Path())), QStringLiteral("INDI.BIRT.DATE,V"));
     // Cell alignment follows the column.
-    QCOMPARE(Qt::Alignment(f.ResultGrid->item(0, 3)->textAlignment()) & Qt::AlignHorizontal_Mask,
+    QCOMPARE(f.ResultGrid->Model()->CellAlignment(3) & Qt::AlignHorizontal_Mask,
              Qt::AlignRight);
-    QCOMPARE(Qt::Alignment(f.ResultGrid->item(0, 4)->textAlignment()) & Qt::AlignHorizontal_Mask,
+    QCOMPARE(f.ResultGrid->Model()->CellAlignment(4) & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
-    QVERIFY(!(f.ResultGrid->item(0, 0)->flags() & Qt::ItemIsEditable));
+    QVERIFY(!(f.ResultGrid->model()->flags(f.ResultGrid->model()->index(0, 0)) & Qt::ItemIsEditable));
   }
 
   void progressBarPaintedOnlyWhenItChanges() {
@@ -265,7 +337,8 @@ class MainFormTest : public QObject {
     QCOMPARE(w.Dialogs.CursorAtAsk, QList<Qt::CursorShape>(4, Qt::WaitCursor));
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(f.Statusbox->text(),
-             QStringLiteral("Done - 1 link without target, 1 level gap omitted"));
+             QStringLiteral("Link check stopped - found so far: 1 link without target, 1 level gap "
+                            "omitted, 1 duplicate label"));
     QCOMPARE(TabTexts(f), (QStringList{"Summary", "HEAD", "INDI", "TRLR"}));
   }
 
@@ -280,8 +353,9 @@ class MainFormTest : public QObject {
                             << "Done - 2 links without target, 2 level gaps omitted";
     QTest::newRow("scan aborted") << QList<int>{ok, abort}
                                   << "Stopped at line 6 - results are partial";
-    QTest::newRow("link check aborted") << QList<int>{ok, ok, abort, no}
-                                        << "Done - 1 link without target, 2 level gaps omitted";
+    QTest::newRow("link check aborted")
+        << QList<int>{ok, ok, abort, no}
+        << "Link check stopped - found so far: 1 link without target, 2 level gaps omitted";
     // Ignore All asks nothing more and still counts every link without target.
     QTest::newRow("ignore all") << QList<int>{ok, ok, ignoreAll}
                                 << "Done - 2 links without target, 2 level gaps omitted";
@@ -546,17 +620,33 @@ class MainFormTest : public QObject {
     TWindow w;
     TMainForm& f = *w.Form;
     const QSize start = f.size();
+    const QSize grid = f.ResultGrid->size();
+    const QPoint status = f.Statusbox->pos();
     f.resize(start + QSize(300, 200));
     QTRY_COMPARE(f.centralWidget()->size(), QSize(816, 839));
-    QCOMPARE(f.RecTabsPanel->geometry(), QRect(16, 48, 684, 747));
-    QCOMPARE(f.ResultGrid->geometry(), QRect(2, 23, 680, 722));
-    QCOMPARE(f.ViewGroup->pos(), QPoint(710, 318));
-    QCOMPARE(f.BigView->geometry(), QRect(14, 50, 797, 757));
-    QCOMPARE(f.Statusbox->pos(), QPoint(18, 816));
-    QCOMPARE(f.ProgressBar->pos(), QPoint(200, 816));
-    QCOMPARE(f.CancelBut->pos(), QPoint(736, 810));
+    // The grid takes what the window grows by; the status line moves down.
+    QCOMPARE(f.ResultGrid->size(), grid + QSize(300, 200));
+    QCOMPARE(f.Statusbox->pos(), status + QPoint(0, 200));
     f.resize(start);
-    QTRY_COMPARE(f.ResultGrid->geometry(), QRect(2, 23, 380, 522));
+    QTRY_COMPARE(f.ResultGrid->size(), grid);
+  }
+
+  // Long texts in the labels give up width and are whole in their tooltips.
+  void longLabelsElide() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const QString name = QStringLiteral("a-very-long-file-name-") + QString(80, QLatin1Char('x')) +
+                         QStringLiteral(".ged");
+    w.Open(WriteFile(w.AppData, name, kSmall));
+    QVERIFY(f.filenamebox->Elided());
+    QVERIFY(f.filenamebox->ShownToolTip().endsWith(name));
+    const QString status = QStringLiteral("Done - ") + QString(300, QLatin1Char('s'));
+    f.Statusbox->setText(status);
+    QApplication::processEvents();
+    QVERIFY(f.Statusbox->Elided());
+    QCOMPARE(f.Statusbox->ShownToolTip(), status);
+    // The window is no wider for it.
+    QCOMPARE(f.centralWidget()->width(), 516);
   }
 
   // Wide numbers and deep tags: every cell's text fits its column, and the
@@ -573,10 +663,8 @@ class MainFormTest : public QObject {
     const QFontMetrics fm(f.ResultGrid->font());
     for (int r = 0; r < f.ResultGrid->rowCount(); ++r)
       for (int c = 0; c < f.ResultGrid->columnCount(); ++c) {
-        const QTableWidgetItem* item = f.ResultGrid->item(r, c);
-        if (!item) continue;
-        QVERIFY2(fm.horizontalAdvance(item->text()) < f.ResultGrid->columnWidth(c),
-                 qPrintable(item->text()));
+        const QString text = f.ResultGrid->Text(r, c);
+        QVERIFY2(fm.horizontalAdvance(text) < f.ResultGrid->columnWidth(c), qPrintable(text));
       }
     // A start width stays the least width.
     QVERIFY(f.ResultGrid->columnWidth(2) >= 60);
@@ -588,7 +676,7 @@ class MainFormTest : public QObject {
     w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
     // Double-click on the Summary's INDI row opens its tab.
     QApplication::processEvents();
-    const QRect r = f.ResultGrid->visualItemRect(f.ResultGrid->item(2, 0));
+    const QRect r = f.ResultGrid->visualRect(f.ResultGrid->model()->index(2, 0));
     QTest::mouseClick(f.ResultGrid->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(f.ResultGrid->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("INDI"));
@@ -670,7 +758,9 @@ class MainFormTest : public QObject {
     const QString done = QStringLiteral("Done");
     QTest::newRow("entries") << kSmall << true << done;
     QTest::newRow("empty file") << QByteArray() << false << QStringLiteral("The file %1 is empty.");
-    QTest::newRow("blank lines") << QByteArray("\n\n  \n") << false << done;
+    // No to "Analyse it anyway?" for a file of blank lines.
+    QTest::newRow("blank lines") << QByteArray("\n\n  \n") << false
+                                 << QStringLiteral("f.ged was not analysed");
     QTest::newRow("utf-16") << QByteArray(
                                    "\xFF\xFE"
                                    "0\0 \0H\0E\0A\0D\0\n\0",

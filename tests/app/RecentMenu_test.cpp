@@ -48,7 +48,7 @@ class RecentMenuTest : public QObject {
   void emptyAtFirst() {
     TWindow w;
     const TShown shown = ShowMenu(*w.Form);
-    QCOMPARE(shown.Texts, (QStringList{"(empty)", "Clear list"}));
+    QCOMPARE(shown.Texts, (QStringList{"(empty)", "&Clear list"}));
     QCOMPARE(shown.Enabled, (QList<bool>{false, false}));
   }
 
@@ -63,7 +63,7 @@ class RecentMenuTest : public QObject {
     // "&" in a name is shown as itself, not taken for an accelerator.
     QString bLabel = b;
     bLabel.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    QCOMPARE(shown.Texts, (QStringList{"&1 " + a, "&2 " + bLabel, "Clear list"}));
+    QCOMPARE(shown.Texts, (QStringList{"&1 " + a, "&2 " + bLabel, "&Clear list"}));
     QCOMPARE(shown.Enabled, (QList<bool>{true, true, true}));
     QVERIFY(w.SettingsText().contains(QStringLiteral("[RecentFiles]\nFile1=") + a +
                                       QStringLiteral("\nFile2=") + b + QLatin1Char('\n')));
@@ -97,7 +97,7 @@ class RecentMenuTest : public QObject {
     w.Dialogs.Answers = {TButton::No};  // the UTF-16 advice
     w.Open(utf16);
     const TShown shown = ShowMenu(*w.Form);
-    QCOMPARE(shown.Texts, (QStringList{"&1 " + gone, "Clear list"}));
+    QCOMPARE(shown.Texts, (QStringList{"&1 " + gone, "&Clear list"}));
     QCOMPARE(shown.Enabled, (QList<bool>{false, true}));
   }
 
@@ -106,7 +106,7 @@ class RecentMenuTest : public QObject {
     w.Open(WriteFile(w.AppData, QStringLiteral("a.ged"), kSmall));
     emit w.Form->RecentMenu->aboutToShow();
     w.Form->RecentClear->trigger();
-    QCOMPARE(ShowMenu(*w.Form).Texts, (QStringList{"(empty)", "Clear list"}));
+    QCOMPARE(ShowMenu(*w.Form).Texts, (QStringList{"(empty)", "&Clear list"}));
     QVERIFY(!w.SettingsText().contains(QStringLiteral("File1")));
   }
 

@@ -313,7 +313,7 @@ class SaveAsTest : public QObject {
     QCOMPARE(FormatOf(target), QStringLiteral("xlsx"));
     QVERIFY(w.SettingsText().contains(QStringLiteral("\nlinks=") + w.AppData.path() +
                                       QStringLiteral("/\n")));
-    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done - 1 link without target"));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Link check stopped - found so far: 1 link without target"));
     QCOMPARE(TabTexts(f).size(), 5);
     const QStringList cells = ReadBack(target, QStringLiteral("xlsx"));
     if (!cells.isEmpty()) {
@@ -344,7 +344,7 @@ class SaveAsTest : public QObject {
     QFile in(ged);
     QVERIFY(in.open(QIODevice::ReadOnly));
     QCOMPARE(in.readAll(), kSmall);
-    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done - 1 link without target"));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Link check stopped - found so far: 1 link without target"));
   }
 
   void linksFailureStillEndsTheRun_data() {
@@ -363,7 +363,7 @@ class SaveAsTest : public QObject {
     w.Open(ged);
     QCOMPARE(w.Dialogs.Errors.size(), cancel ? 0 : 1);
     QVERIFY(!QFileInfo::exists(target));
-    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done - 1 link without target"));
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Link check stopped - found so far: 1 link without target"));
     QCOMPARE(TabTexts(f).size(), 5);
     QVERIFY(f.FileSaveAs->isEnabled());
     // A folder that took no file is not remembered.

@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include "GridView.h"
 #include <QtTest>
 
 #include "AppTestSupport.h"
@@ -75,17 +75,17 @@ class ViewerTest : public QObject {
 
     QCOMPARE(f.ViewMode, 1);
     QCOMPARE(f.ResultGrid->columnCount(), 2);
-    QCOMPARE(f.ResultGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Record No."));
+    QCOMPARE(f.ResultGrid->Model()->Title(0), QStringLiteral("Record No."));
     // At least the start widths; wider where a title or value needs it.
     QVERIFY(f.ResultGrid->columnWidth(0) >= 70);
     QVERIFY(f.ResultGrid->columnWidth(0) >
             QFontMetrics(f.ResultGrid->font()).horizontalAdvance(QStringLiteral("Record No.")));
-    QCOMPARE(f.ResultGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Data for INDI.NAME,V"));
+    QCOMPARE(f.ResultGrid->Model()->Title(1), QStringLiteral("Data for INDI.NAME,V"));
     QCOMPARE(f.ResultGrid->columnWidth(1), 293);
     QCOMPARE(f.ResultGrid->rowCount(), 50);
     QCOMPARE(Row(f, 0), (QStringList{"   1", "Person 1 /X/"}));
     QCOMPARE(Row(f, 49), (QStringList{"  50", "Person 50 /X/"}));
-    QCOMPARE(f.ViewBut->text(), QStringLiteral("More"));
+    QCOMPARE(f.ViewBut->text(), QStringLiteral("&More"));
     QVERIFY(f.ViewBut->isEnabled());
 
     // Tabs are locked while viewing.
@@ -106,14 +106,14 @@ class ViewerTest : public QObject {
     QCOMPARE(f.ViewMode, 0);
     QVERIFY(!f.Reader());
     QVERIFY(f.ViewGroup->isHidden());
-    QCOMPARE(f.ViewBut->text(), QStringLiteral("View"));
+    QCOMPARE(f.ViewBut->text(), QStringLiteral("Vie&w"));
     QVERIFY(f.ViewBut->isEnabled());
     QCOMPARE(f.ResultGrid->columnCount(), 6);
     QCOMPARE(Row(f, nameRow), statsRow);
     QCOMPARE(f.ResultGrid->currentRow(), nameRow);
-    QCOMPARE(Qt::Alignment(f.ResultGrid->item(0, 4)->textAlignment()) & Qt::AlignHorizontal_Mask,
+    QCOMPARE(f.ResultGrid->Model()->CellAlignment(4) & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
-    QCOMPARE(Qt::Alignment(f.ResultGrid->horizontalHeaderItem(3)->textAlignment()) &
+    QCOMPARE(Qt::Alignment(f.ResultGrid->Model()->headerData(3, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
                  Qt::AlignHorizontal_Mask,
              Qt::AlignRight);
     SelectTab(f, QStringLiteral("HEAD"));
@@ -254,7 +254,7 @@ class ViewerTest : public QObject {
              qPrintable(w.Dialogs.Errors[0]));
     QCOMPARE(f.ViewMode, 1);
     QCOMPARE(f.ResultGrid->columnCount(), 2);
-    QCOMPARE(f.ViewBut->text(), QStringLiteral("View"));
+    QCOMPARE(f.ViewBut->text(), QStringLiteral("Vie&w"));
     QVERIFY(!f.Reader());
     // View tries again; a file written anew under the name is not the one
     // the statistics were counted from, so the view ends with that message.
@@ -303,7 +303,7 @@ class ViewerTest : public QObject {
     QCOMPARE(Row(f, 0)[1], QStringLiteral("V"));
     ClickRow(f, 0);
     QTest::mouseClick(f.ViewBut, Qt::LeftButton);
-    QCOMPARE(f.ResultGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Data for NOTE"));
+    QCOMPARE(f.ResultGrid->Model()->Title(1), QStringLiteral("Data for NOTE"));
     QCOMPARE(f.ResultGrid->rowCount(), 3);
     QCOMPARE(Row(f, 0), (QStringList{"   1", "first"}));
     QCOMPARE(Row(f, 1), (QStringList{"   2", "x"}));

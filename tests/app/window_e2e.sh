@@ -119,4 +119,65 @@ xdotool key alt+F4
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "program still running 10 s after close during a run"
 wait "$app" || fail "program exit status $? after close during a run"
+# 5. Answering during and after a run on odd files: 4,077 record types and one
+# tab of a million rows. The probe is F1 (the help window appears) and Esc (it
+# goes); the bound is a hang guard, the latency is printed (bench/ measures it).
+gen="$(cd "$(dirname "$0")/../../bench/data" && pwd)"
+/usr/bin/python3 "$gen/gen-record-types.py" > "$work/types.ged"
+# With a header: the question about a file without one would hold the probe.
+{ printf '0 HEAD\n1 CHAR UTF-8\n'; /usr/bin/python3 "$gen/gen-distinct-paths.py" --lines 1100000 --one-type INDI; } > "$work/onetab.ged"
+probe() {  # $1: what is probed
+  local t0 t1 help
+  t0=$(date +%s%N)
+  xdotool key --clearmodifiers F1
+  help=$(find_window "Tagmetry Help" 20) || fail "no help window ($1)"
+  t1=$(date +%s%N)
+  echo "probe $1: help shown after $(( (t1 - t0) / 1000000 )) ms"
+  xdotool windowactivate --sync "$help" >/dev/null 2>&1 || true
+  xdotool key Escape
+  for _ in $(seq 50); do xdotool search --onlyvisible --name "^Tagmetry Help\$" >/dev/null 2>&1 || return 0; sleep 0.1; done
+  fail "Esc did not close the help window ($1)"
+}
+wait_idle() {  # until the program's CPU time stops growing (its run has ended)
+  local last=-1 now
+  for _ in $(seq 240); do
+    now=$(awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0)
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 1
+  done
+}
+for f in types onetab; do
+  "$prog" "$work/$f.ged" 2>>"$work/prog.log" &
+  app=$!
+  pids+=($app)
+  win=$(find_window "$f.ged - GEDCOM Statistics" 30) || fail "no window for $f.ged"
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+  probe "$f during the run"
+  wait_idle "$app"
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+  probe "$f after the run"
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+  xdotool key alt+F4
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "program still running after closing $f.ged"
+  wait "$app" || true
+done
+
+# 6. At QT_SCALE_FACTOR=2 on 1366x768 the window's smallest size and its first
+# size fit the screen, so the status line, progress bar and Cancel are on it.
+QT_SCALE_FACTOR=2 "$prog" "$work/small.ged" 2>>"$work/prog.log" &
+app=$!
+pids+=($app)
+win=$(find_window "small.ged - GEDCOM Statistics" 30) || fail "no window at scale 2"
+read -r minw minh < <(xprop -id "$win" WM_NORMAL_HINTS | awk '/minimum size/ {gsub("by", ""); print $(NF-1), $NF}')
+[ -n "${minw:-}" ] && { [ "$minw" -le 1366 ] && [ "$minh" -le 768 ] || fail "minimum size ${minw}x${minh} at scale 2"; }
+geo=$(xwininfo -id "$win")
+w=$(awk '/Width:/ {print $2}' <<<"$geo"); h=$(awk '/Height:/ {print $2}' <<<"$geo")
+y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geo")
+[ "$w" -le 1366 ] && [ $(( y + h )) -le 768 ] || fail "window ${w}x${h} at y $y does not fit 1366x768 at scale 2"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+wait "$app" || true
 echo "window end-to-end: passed"

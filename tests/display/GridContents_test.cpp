@@ -48,9 +48,9 @@ TEST(GridContents, RecordTabRows) {
 
 TEST(GridContents, RecordTypesAreDistinctWithoutRegardToCase) {
   Analysed r("0 @I1@ INDI\n1 NAME a\n0 @I2@ INDIX\n1 NAME b\n0 @I3@ Indi\n1 SEX M\n"
-             "0 @S1@ SOUR\n0 @S2@ SOURCE\n1 TITL t\n");
+             "0 @S1@ SOUR\n0 @S2@ SOURCE\n1 TITL t\n0 @I4@ INDI-X\n1 NOTE c\n");
   const auto& sorted = r.Analysis.SortedStats();
-  EXPECT_EQ(MakeTabNames(sorted), (Strings{"INDI", "INDIX", "SOUR", "SOURCE"}));
+  EXPECT_EQ(MakeTabNames(sorted), (Strings{"INDI", "INDI-X", "INDIX", "SOUR", "SOURCE"}));
   Strings indi;
   for (const auto& row : TabRows(sorted, "INDI")) indi.emplace_back(row.Entry->Path());
   EXPECT_EQ(indi, (Strings{"INDI", "INDI.NAME,V", "Indi.SEX,V"}));

@@ -13,6 +13,8 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTableWidget>
+
+#include "GridView.h"
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -40,19 +42,9 @@ constexpr std::size_t kOther = 1;
 
 QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QTableWidgetItem* Item(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(text);
-  item->setTextAlignment(align);
-  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  return item;
-}
-
-void SetColumns(QTableWidget& grid, const QStringList& titles) {
-  grid.clear();
-  grid.setColumnCount(static_cast<int>(titles.size()));
-  grid.setHorizontalHeaderLabels(titles);
-  grid.setRowCount(0);
-}
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 
 }  // namespace
 
@@ -125,7 +117,7 @@ void TCompareWindow::BuildControls() {
   layout->addWidget(SummaryBox);
 
   auto* options = new QHBoxLayout;
-  OnlyDifferences = new QCheckBox(QStringLiteral("Only differences"), this);
+  OnlyDifferences = new QCheckBox(QStringLiteral("&Only differences"), this);
   OnlyDifferences->setChecked(true);
   options->addWidget(OnlyDifferences);
   Legend = new QLabel(this);
@@ -137,7 +129,7 @@ void TCompareWindow::BuildControls() {
                       .arg(GoneColour().name(), NewColour().name(), ContextColour().name()));
   options->addWidget(Legend);
   options->addStretch(1);
-  SaveBut = new QPushButton(QStringLiteral("Save Comparison..."), this);
+  SaveBut = new QPushButton(QStringLiteral("&Save Comparison..."), this);
   SaveBut->setEnabled(false);
   options->addWidget(SaveBut);
   layout->addLayout(options);
@@ -145,12 +137,14 @@ void TCompareWindow::BuildControls() {
   Tabs = new QTabBar(this);
   Tabs->setExpanding(false);
   layout->addWidget(Tabs);
-  Grid = new QTableWidget(this);
+  Grid = new TGridView(this);
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->verticalHeader()->hide();
   Grid->horizontalHeader()->setStretchLastSection(true);
+  Grid->setTabKeyNavigation(false);  // Tab goes on to the next control
+  Grid->setWordWrap(false);
   layout->addWidget(Grid, 3);
   RowDetails = new QLabel(this);
   RowDetails->setWordWrap(true);
@@ -167,8 +161,8 @@ void TCompareWindow::BuildControls() {
   ValuesGrid->horizontalHeader()->setStretchLastSection(true);
   values->addWidget(ValuesGrid);
   auto* valueButtons = new QHBoxLayout;
-  MoreBut = new QPushButton(QStringLiteral("More"), ValuesGroup);
-  CloseValuesBut = new QPushButton(QStringLiteral("Close"), ValuesGroup);
+  MoreBut = new QPushButton(QStringLiteral("&More"), ValuesGroup);
+  CloseValuesBut = new QPushButton(QStringLiteral("C&lose"), ValuesGroup);
   valueButtons->addWidget(MoreBut);
   valueButtons->addWidget(CloseValuesBut);
   valueButtons->addStretch(1);
@@ -183,15 +177,31 @@ void TCompareWindow::BuildControls() {
   ProgressBar->hide();
   CancelBut = new QPushButton(QStringLiteral("Cancel"), this);
   CancelBut->setEnabled(false);
+  // After a cancelled or failed run: the same files again (F5).
+  RunAgainBut = new QPushButton(QStringLiteral("&Run Again"), this);
+  RunAgainBut->setShortcut(QKeySequence(Qt::Key_F5));
+  RunAgainBut->setToolTip(QStringLiteral("Compare the files again (F5)"));
+  RunAgainBut->hide();
   status->addWidget(Statusbox, 1);
   status->addWidget(ProgressBar, 1);
   status->addWidget(CancelBut);
+  status->addWidget(RunAgainBut);
   layout->addLayout(status);
+  // Esc stops a running comparison, or else closes the window.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (Running())
+      CancelClick();
+    else
+      close();
+  });
 
   connect(OnlyDifferences, &QCheckBox::toggled, this, &TCompareWindow::ShowCurrentTab);
   connect(Tabs, &QTabBar::currentChanged, this, &TCompareWindow::ShowCurrentTab);
-  connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { GridDoubleClicked(row); });
-  connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { ShowRowDetails(row); });
+  connect(Grid, &QTableView::activated, this, [this](const QModelIndex& i) { GridDoubleClicked(i.row()); });
+  connect(Grid, &TGridView::SpacePressed, this, [this](const QModelIndex& i) { GridDoubleClicked(i.row()); });
+  connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& i) { ShowRowDetails(i.isValid() ? i.row() : -1); });
   connect(MoreBut, &QPushButton::clicked, this, &TCompareWindow::MoreClick);
   connect(CloseValuesBut, &QPushButton::clicked, this, &TCompareWindow::CloseValuesClick);
   connect(SaveBut, &QPushButton::clicked, this, &TCompareWindow::SaveClick);
@@ -199,11 +209,22 @@ void TCompareWindow::BuildControls() {
   auto* save = new QShortcut(QKeySequence::Save, this);
   connect(save, &QShortcut::activated, SaveBut, [this] { SaveBut->animateClick(); });
   connect(CancelBut, &QPushButton::clicked, this, &TCompareWindow::CancelClick);
+  connect(RunAgainBut, &QPushButton::clicked, this, &TCompareWindow::RunAgainClick);
 }
 
 void TCompareWindow::Start() {
   if (Running() || FDone) return;
   if (FWorker->Start([this] { FComparison->Run(*FWorkerProgress); })) CancelBut->setEnabled(true);
+}
+
+void TCompareWindow::RunAgainClick() {
+  if (Running() || FDone) return;
+  std::vector<std::string> paths;
+  for (const auto& f : FComparison->Files()) paths.push_back(f->Path());
+  FComparison = std::make_unique<TComparison>(std::move(paths));
+  RunAgainBut->hide();
+  Statusbox->clear();
+  Start();
 }
 
 void TCompareWindow::CancelClick() {
@@ -227,9 +248,9 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
     } catch (const ECompareCancelled&) {
       Statusbox->setText(QStringLiteral("Cancelled"));
     } catch (const std::exception& e) {
-      Statusbox->setText(QStringLiteral("Failed"));
-      FDialogs.ShowError(QString::fromLocal8Bit(e.what()));
+      Statusbox->setText(QStringLiteral("Failed: ") + QString::fromLocal8Bit(e.what()));
     }
+    RunAgainBut->show();
     emit Finished();
     return;
   }
@@ -247,14 +268,19 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   Tabs->setCurrentIndex(0);
   Tabs->blockSignals(false);
   ShowCurrentTab();
-  SaveBut->setEnabled(true);
-  QString done = FComparison->Same() ? QStringLiteral("Done - the entries are the same") : QStringLiteral("Done");
+  // A file that could not be read: its reason here, beside its name, and no
+  // claim about entries that were never compared.
+  QStringList unread;
   for (const auto& f : FComparison->Files())
-    if (!f->Readable()) done += QStringLiteral(" - ") + ShownFileName(f->Path()) +
-                                QStringLiteral(" could not be read");
-  Statusbox->setText(done);
-  for (const auto& f : FComparison->Files())
-    if (!f->Readable()) FDialogs.ShowError(ShownPath(f->Path()) + QStringLiteral(": ") + Utf8(f->Error()));
+    if (!f->Readable())
+      unread.append(ShownFileName(f->Path()) + QStringLiteral(" could not be read: ") +
+                    Utf8(f->Error()));
+  SaveBut->setEnabled(unread.isEmpty());
+  if (!unread.isEmpty())
+    Statusbox->setText(unread.join(QStringLiteral("; ")));
+  else
+    Statusbox->setText(FComparison->Same() ? QStringLiteral("Done - the entries are the same")
+                                           : QStringLiteral("Done"));
   emit Finished();
 }
 
@@ -287,13 +313,11 @@ void TCompareWindow::ShowCurrentTab() {
   CloseValuesClick();
   RowDetails->clear();
   const int index = Tabs->currentIndex();
-  Grid->setUpdatesEnabled(false);
   if (index <= 0)
     ShowFiles();
   else
     ShowRecordTab(static_cast<std::size_t>(index - 1));
-  Grid->resizeColumnsToContents();
-  Grid->setUpdatesEnabled(true);
+  Grid->FitColumns({});
 }
 
 void TCompareWindow::ShowRowDetails(int gridRow) {
@@ -313,51 +337,63 @@ void TCompareWindow::ShowRowDetails(int gridRow) {
 void TCompareWindow::ShowFiles() {
   FGridRows.clear();
   const std::vector<std::string> names = FileNames(*FComparison);
-  SetColumns(*Grid, {QString(), FromLocalPath(names[kThis]), FromLocalPath(names[kOther])});
-  const std::vector<TSummaryLine> lines = SummaryLines(*FComparison);
-  Grid->setRowCount(static_cast<int>(lines.size()));
-  const auto right = Qt::AlignRight | Qt::AlignVCenter;
-  for (int r = 0; r < static_cast<int>(lines.size()); ++r) {
-    const TSummaryLine& line = lines[static_cast<std::size_t>(r)];
-    Grid->setItem(r, 0, Item(Display(TTextDecoder(), line.Name)));
-    for (std::size_t i = 0; i < 2; ++i) {
-      const QString text = line.Numeric && !line.Cells[i].empty() ? Utf8(IntWithCommas(line.Numbers[i]))
-                                                                   : Display(TTextDecoder(), line.Cells[i]);
-      Grid->setItem(r, static_cast<int>(1 + i), Item(text, line.Numeric ? right : Qt::AlignLeft | Qt::AlignVCenter));
-    }
-  }
+  Grid->Model()->SetColumns({QString(), FromLocalPath(names[kThis]), FromLocalPath(names[kOther])},
+                            {kLeft, kLeft, kLeft}, {kCentre, kCentre, kCentre});
+  auto lines = std::make_shared<std::vector<TSummaryLine>>(SummaryLines(*FComparison));
+  Grid->Model()->SetRows(
+      static_cast<int>(lines->size()),
+      [lines](int r, int c) {
+        const TSummaryLine& line = (*lines)[static_cast<std::size_t>(r)];
+        if (c == 0) return Display(TTextDecoder(), line.Name);
+        const auto i = static_cast<std::size_t>(c - 1);
+        return line.Numeric && !line.Cells[i].empty() ? Utf8(IntWithCommas(line.Numbers[i]))
+                                                      : Display(TTextDecoder(), line.Cells[i]);
+      },
+      [lines](int r, int c, int role) -> QVariant {
+        if (role != Qt::TextAlignmentRole || c == 0) return QVariant();
+        return static_cast<int>((*lines)[static_cast<std::size_t>(r)].Numeric ? kRight : kLeft);
+      });
 }
 
 void TCompareWindow::ShowRecordTab(std::size_t tab) {
   FGridRows.clear();
-  SetColumns(*Grid, {QStringLiteral("Tags"), QStringLiteral("Flag"), QStringLiteral("Count (this file)"),
-                     QStringLiteral("Count (other file)"), QStringLiteral("Change")});
+  FContextRows.clear();
+  Grid->Model()->SetColumns({QStringLiteral("Tags"), QStringLiteral("Flag"), QStringLiteral("Count (this file)"),
+                             QStringLiteral("Count (other file)"), QStringLiteral("Change")},
+                            {kLeft, kCentre, kRight, kRight, kCentre}, {kCentre, kCentre, kCentre, kCentre, kCentre});
   if (tab >= FComparison->Tabs().size()) return;
   const TCompareTab& t = FComparison->Tabs()[tab];
-  const std::vector<TShownRow> shown = ShownRows(*FComparison, t, OnlyDifferences->isChecked());
-  for (const TShownRow& s : shown) FGridRows.push_back(s.Row);
-  Grid->setRowCount(static_cast<int>(FGridRows.size()));
-  const bool head = t.Name == "HEAD";
-  const auto right = Qt::AlignRight | Qt::AlignVCenter;
-  for (int g = 0; g < static_cast<int>(FGridRows.size()); ++g) {
-    const TCompareRow& row = FComparison->Rows()[FGridRows[static_cast<std::size_t>(g)]];
-    const auto count = [&](std::size_t f) {
-      return row.Files[f] ? Utf8(IntWithCommas(row.Files[f]->Count)) : QString();
-    };
-    const TTextDecoder& text = FComparison->ShownText(row);
-    Grid->setItem(g, 0, Item(Display(text, ColumnText(*row.Shown, head ? 7 : 0))));
-    Grid->setItem(g, 1, Item(Display(text, ColumnText(*row.Shown, 1)), Qt::AlignCenter));
-    Grid->setItem(g, 2, Item(count(kThis), right));
-    Grid->setItem(g, 3, Item(count(kOther), right));
-    Grid->setItem(g, 4, Item(Utf8(ChangeText(row, kThis, kOther)), Qt::AlignCenter));
-    const TEntryStatus s = row.Statuses[kOther];
-    if (s == TEntryStatus::Gone || s == TEntryStatus::New) {
-      const QColor colour = s == TEntryStatus::Gone ? GoneColour() : NewColour();
-      for (int c = 0; c < 5; ++c) Grid->item(g, c)->setBackground(colour);
-    } else if (shown[static_cast<std::size_t>(g)].Context) {
-      for (int c = 0; c < 5; ++c) Grid->item(g, c)->setForeground(ContextColour());
-    }
+  for (const TShownRow& s : ShownRows(*FComparison, t, OnlyDifferences->isChecked())) {
+    FGridRows.push_back(s.Row);
+    FContextRows.push_back(s.Context);
   }
+  const bool head = t.Name == "HEAD";
+  // The rows read FGridRows, which changes only with the model's rows.
+  Grid->Model()->SetRows(
+      static_cast<int>(FGridRows.size()),
+      [this, head](int g, int c) {
+        const TCompareRow& row = FComparison->Rows()[FGridRows[static_cast<std::size_t>(g)]];
+        const auto count = [&](std::size_t f) {
+          return row.Files[f] ? Utf8(IntWithCommas(row.Files[f]->Count)) : QString();
+        };
+        const TTextDecoder& text = FComparison->ShownText(row);
+        switch (c) {
+          case 0: return Display(text, ColumnText(*row.Shown, head ? 7 : 0));
+          case 1: return Display(text, ColumnText(*row.Shown, 1));
+          case 2: return count(kThis);
+          case 3: return count(kOther);
+          default: return Utf8(ChangeText(row, kThis, kOther));
+        }
+      },
+      [this](int g, int, int role) -> QVariant {
+        const auto i = static_cast<std::size_t>(g);
+        const TEntryStatus s = FComparison->Rows()[FGridRows[i]].Statuses[kOther];
+        if (role == Qt::BackgroundRole && (s == TEntryStatus::Gone || s == TEntryStatus::New))
+          return QBrush(s == TEntryStatus::Gone ? GoneColour() : NewColour());
+        if (role == Qt::ForegroundRole && s != TEntryStatus::Gone && s != TEntryStatus::New && FContextRows[i])
+          return QBrush(ContextColour());
+        return QVariant();
+      });
 }
 
 }  // namespace tagmetry

@@ -23,6 +23,7 @@ class QTableWidget;
 namespace tagmetry {
 
 class TDialogs;
+class TGridView;
 class TRecordViewer;
 class TRunWorker;
 class TWorkerProgress;
@@ -52,7 +53,7 @@ class TCompareWindow : public QWidget {
   QCheckBox* OnlyDifferences = nullptr;
   QLabel* Legend = nullptr;
   QTabBar* Tabs = nullptr;
-  QTableWidget* Grid = nullptr;
+  TGridView* Grid = nullptr;
   // The selected row's value sizes and value classes, with examples.
   QLabel* RowDetails = nullptr;
   QGroupBox* ValuesGroup = nullptr;
@@ -62,6 +63,7 @@ class TCompareWindow : public QWidget {
   QPushButton* CloseValuesBut = nullptr;
   QPushButton* SaveBut = nullptr;
   QPushButton* CancelBut = nullptr;
+  QPushButton* RunAgainBut = nullptr;  // shown after a cancelled or failed run
   QLabel* Statusbox = nullptr;
   QProgressBar* ProgressBar = nullptr;
 
@@ -78,6 +80,7 @@ class TCompareWindow : public QWidget {
   void CloseValuesClick();
   void SaveClick();
   void CancelClick();
+  void RunAgainClick();
 
  protected:
   void closeEvent(class QCloseEvent* e) override;
@@ -101,6 +104,7 @@ class TCompareWindow : public QWidget {
   std::unique_ptr<TWorkerProgress> FWorkerProgress;
   bool FDone = false;
   std::vector<std::size_t> FGridRows;
+  std::vector<bool> FContextRows;  // unchanged rows shown above a change
   std::unique_ptr<TRecordViewer> FViewer;
   std::size_t FViewerFile = 0;  // the file whose values the viewer lists
 };

@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
 #include <QHelpEngine>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -76,6 +79,11 @@ THelpWindow::THelpWindow(const QString& helpFile, QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(tr("Tagmetry Help"));
   resize(860, 560);
+  // No larger than the screen (at a scale factor of 2 the size above is not).
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    resize(size().boundedTo(screen->availableGeometry().size() * 9 / 10));
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
 
   const QString absolute = QFileInfo(helpFile).absoluteFilePath();
   QString problem;

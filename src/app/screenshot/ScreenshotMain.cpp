@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
-#include <QTableWidget>
+#include "GridView.h"
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>

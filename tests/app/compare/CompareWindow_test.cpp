@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableWidget>
+
+#include "GridView.h"
 #include <QtTest>
 #include <unistd.h>
 
@@ -22,19 +24,21 @@ namespace {
 
 QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
-QStringList GridRow(const QTableWidget& grid, int row) {
+QStringList GridRow(const QAbstractItemView& grid, int row) {
   QStringList cells;
-  for (int c = 0; c < grid.columnCount(); ++c) {
-    const QTableWidgetItem* item = grid.item(row, c);
-    cells.append(item ? item->text() : QString());
-  }
+  for (int c = 0; c < grid.model()->columnCount(); ++c)
+    cells.append(grid.model()->index(row, c).data().toString());
   return cells;
 }
 
-int RowOf(const QTableWidget& grid, const QString& tags) {
-  for (int r = 0; r < grid.rowCount(); ++r)
-    if (grid.item(r, 0) && grid.item(r, 0)->text() == tags) return r;
+int RowOf(const QAbstractItemView& grid, const QString& tags) {
+  for (int r = 0; r < grid.model()->rowCount(); ++r)
+    if (grid.model()->index(r, 0).data().toString() == tags) return r;
   return -1;
+}
+
+QBrush CellBrush(const TGridView& grid, int row, int column, int role) {
+  return grid.model()->index(row, column).data(role).value<QBrush>();
 }
 
 void Select(TCompareWindow& w, const QString& tab) {
@@ -97,11 +101,11 @@ class CompareWindowTest : public QObject {
     QCOMPARE(GridRow(*w.Grid, 1), (QStringList{"    BIRT", "N", "2", "2", ""}));
     QCOMPARE(GridRow(*w.Grid, 3), (QStringList{"            PAGE !", "V", "2", "", "gone"}));
     QCOMPARE(GridRow(*w.Grid, 4), (QStringList{"    _UID", "V", "", "2", "new"}));
-    QCOMPARE(w.Grid->item(3, 0)->background().color(), GoneColour());
-    QCOMPARE(w.Grid->item(4, 4)->background().color(), NewColour());
-    QCOMPARE(w.Grid->item(0, 0)->background().style(), Qt::NoBrush);
-    QCOMPARE(w.Grid->item(1, 0)->foreground().color(), QColor(0x80, 0x80, 0x80));
-    QCOMPARE(w.Grid->item(0, 0)->foreground().style(), Qt::NoBrush);
+    QCOMPARE(CellBrush(*w.Grid, 3, 0, Qt::BackgroundRole).color(), GoneColour());
+    QCOMPARE(CellBrush(*w.Grid, 4, 4, Qt::BackgroundRole).color(), NewColour());
+    QCOMPARE(CellBrush(*w.Grid, 0, 0, Qt::BackgroundRole).style(), Qt::NoBrush);
+    QCOMPARE(CellBrush(*w.Grid, 1, 0, Qt::ForegroundRole).color(), QColor(0x80, 0x80, 0x80));
+    QCOMPARE(CellBrush(*w.Grid, 0, 0, Qt::ForegroundRole).style(), Qt::NoBrush);
     QVERIFY(w.Legend->text().contains(GoneColour().name()));
     QVERIFY(w.Legend->text().contains(NewColour().name()));
 
@@ -220,15 +224,17 @@ class CompareWindowTest : public QObject {
     TCompareWindow& w = *window.Form->CompareWindow();
     QTRY_VERIFY(w.Comparison() != nullptr);
     QVERIFY(w.OtherFileBox->text().endsWith(QStringLiteral("could not be read: File is in UTF-16 - cannot read")));
-    QCOMPARE(window.Dialogs.Errors.size(), 1);
-    QVERIFY(window.Dialogs.Errors[0].contains(QStringLiteral("utf16.ged")));
-    // Nothing is said to be the same as a file that was not read.
-    QCOMPARE(w.Statusbox->text(), QStringLiteral("Done - utf16.ged could not be read"));
+    // The reason stands in the Compare window, not in a box over the main one;
+    // nothing is called the same and there is nothing to save.
+    QVERIFY(window.Dialogs.Errors.isEmpty());
+    QCOMPARE(w.Statusbox->text(),
+             QStringLiteral("utf16.ged could not be read: File is in UTF-16 - cannot read"));
+    QVERIFY(!w.SaveBut->isEnabled());
     QVERIFY(w.SummaryBox->text().startsWith(QStringLiteral("Could not be read: File is in UTF-16")));
     w.OnlyDifferences->setChecked(false);
     w.Tabs->setCurrentIndex(1);
     QVERIFY(w.Grid->rowCount() > 0);
-    for (int r = 0; r < w.Grid->rowCount(); ++r) QCOMPARE(w.Grid->item(r, 4)->text(), QStringLiteral("not read"));
+    for (int r = 0; r < w.Grid->rowCount(); ++r) QCOMPARE(w.Grid->Text(r, 4), QStringLiteral("not read"));
   }
 
   void CancelAndClose() {
@@ -248,6 +254,20 @@ class CompareWindowTest : public QObject {
       QCOMPARE(w.Statusbox->text(), QStringLiteral("Cancelled"));
       QVERIFY(!w.Comparison());
       QVERIFY(!w.SaveBut->isEnabled());
+      // F5 runs it again; Esc stops it, and Esc when nothing runs closes.
+      w.show();
+      w.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&w));
+      QVERIFY(w.RunAgainBut->isVisible());
+      QTest::keyClick(&w, Qt::Key_F5);
+      QTRY_VERIFY(w.Running());  // a button's shortcut clicks it a moment later
+      QVERIFY(w.RunAgainBut->isHidden());
+      QTest::keyClick(&w, Qt::Key_Escape);
+      QVERIFY(finished.wait(20000));
+      QCOMPARE(w.Statusbox->text(), QStringLiteral("Cancelled"));
+      QVERIFY(w.isVisible());
+      QTest::keyClick(&w, Qt::Key_Escape);
+      QVERIFY(!w.isVisible());
     }
     // Closed while it runs: the window waits for its thread, briefly.
     auto w = std::make_unique<TCompareWindow>(a.toStdString(), a.toStdString(), dialogs);

@@ -173,6 +173,16 @@ class HelpSystemTest : public QObject {
     QTRY_VERIFY(onPage("/html/tmy14.htm"));
   }
 
+  void escapeClosesTheWindow() {
+    QTemporaryDir dir;
+    THelpSystem help(dir.filePath(QStringLiteral("renamed.qch")));
+    QPointer<THelpWindow> w = help.ShowHelpPage();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTRY_VERIFY(!w);  // closed, and deleted with it
+  }
+
   void missingHelpFileSaysSo() {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("renamed.qch"));
