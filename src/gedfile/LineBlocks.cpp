@@ -9,7 +9,7 @@ namespace tagmetry {
 
 TLineBlocks::TLineBlocks(const TGedFile& file, std::int64_t begin, std::int64_t end,
                          std::size_t blockBytes)
-    : FFile(file), FNext(begin), FEnd(end), FBlockBytes(std::max<std::size_t>(blockBytes, 16)) {}
+    : FFile(file), FNext(begin), FEnd(end), FBlockBytes(std::max<std::size_t>(blockBytes, 1)) {}
 
 void TLineBlocks::Reserve(TBuffer& b, std::size_t bytes, std::size_t keep) {
   if (bytes <= b.Capacity) return;

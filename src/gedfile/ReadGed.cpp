@@ -118,6 +118,7 @@ TReadGed::TReadGed(const TGedFile& file, std::int64_t begin, std::int64_t end,
 TReadGed::~TReadGed() = default;
 
 bool TReadGed::NextRun() {
+  if (FRunsAhead++ == 1) KeepCurrent();
   std::string_view run;
   std::int64_t offset = 0;
   if (!FBlocks.Next(run, offset)) return false;
@@ -127,7 +128,10 @@ bool TReadGed::NextRun() {
     // Up to three bytes of the first line (the third is not examined).
     FSkipMark = false;
     const char* eol = FindEol(FPos, FRunEnd);
-    FPos += (eol - FPos) < 3 ? (eol - FPos) : 3;
+    const std::ptrdiff_t drop = std::min<std::ptrdiff_t>(eol - FPos, 3);
+    FPos += drop;
+    // A file of the mark alone: its one line is consumed here.
+    if (drop > 0 && FPos == FRunEnd) ++FLineNo;
   }
   return true;
 }
@@ -184,6 +188,8 @@ bool TReadGed::NextLine() {
   Value = FNextValue;
   LineNo = FNextLineNo;
   FHeld = false;
+  FRunsAhead = 0;
+  FKept = false;
 
   bool joined = false;
   while (ReadRawLine()) {
@@ -195,11 +201,7 @@ bool TReadGed::NextLine() {
     }
     if (isCont && FNextValue == "+") FNextValue = {};
     if (!joined) {
-      FJoined.assign(Value);
-      FJoinedXRef.assign(XRef);
-      FJoinedTag.assign(Tag);
-      XRef = FJoinedXRef;
-      Tag = FJoinedTag;
+      KeepCurrent();
       joined = true;
     }
     if (isCont && !FJoined.empty() && FJoined.back() == '+') {
@@ -211,6 +213,17 @@ bool TReadGed::NextLine() {
   }
   if (joined) Value = FJoined;
   return true;
+}
+
+void TReadGed::KeepCurrent() {
+  if (FKept) return;
+  FKept = true;
+  FJoined.assign(Value);
+  FJoinedXRef.assign(XRef);
+  FJoinedTag.assign(Tag);
+  XRef = FJoinedXRef;
+  Tag = FJoinedTag;
+  Value = FJoined;
 }
 
 int TReadGed::PercentDone() {

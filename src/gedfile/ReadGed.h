@@ -55,6 +55,8 @@ class TReadGed {
  private:
   bool ReadRawLine();
   bool NextRun();
+  // Copies the current line's texts out of the run they stand in.
+  void KeepCurrent();
   std::int64_t CountPhysicalLines() const;
 
   std::unique_ptr<TGedFile> FOwnFile;
@@ -72,9 +74,11 @@ class TReadGed {
   std::int32_t FNextLevel = 0;
   std::int64_t FNextLineNo = 0;
   std::string_view FNextXRef, FNextTag, FNextValue;
+  // Runs fetched since the one the current line stands in: a second one
+  // reuses its buffer (a look-ahead past empty lines or continuation lines).
+  int FRunsAhead = 0;
+  bool FKept = false;  // the current line's texts are in the strings below
   std::string FJoined;  // value of a line with continuation lines
-  // Label and tag of a line with continuation lines: the run they stand in
-  // may be reused while the continuation lines are read.
   std::string FJoinedXRef, FJoinedTag;
 };
 
