@@ -1,7 +1,8 @@
 // Fuzz target: the streaming reader against the plain reading of the same
 // bytes. The input's first two bytes choose the block size (1 to 512 bytes)
-// and the third the size of the parts the file is also cut into at record
-// starts, each part read on its own; the rest is the file.
+// and how many bytes of a value are kept (all, or 1 to 64); the third the
+// size of the parts the file is also cut into at record starts, each part
+// read on its own; the rest is the file.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,21 +28,23 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const std::size_t blockBytes = 1 + ((data[0] | (data[1] << 8)) & 511);
+  const std::size_t keep = (data[1] & 0x80) ? std::size_t{1} + ((data[1] >> 1) & 63) : fuzz::kWholeValues;
   const std::int64_t partBytes = 1 + data[2];
   const std::string_view text(reinterpret_cast<const char*>(data + 3), size - 3);
   std::string path;
   if (!fuzz::WriteInput(data + 3, size - 3, path)) return 0;
 
   const bool mark = text.size() >= 2 && text.substr(0, 2) == "\xEF\xBB";
-  const fuzz::TPlainReading plain = fuzz::ReadPlainly(text, mark);
+  const fuzz::TPlainReading plain = fuzz::ReadPlainly(text, mark, keep);
   TGedFile file(path);
-  if (!(fuzz::ReadStreamed(file, 0, file.Size(), blockBytes, mark) == plain)) Differ("whole", blockBytes);
+  if (!(fuzz::ReadStreamed(file, 0, file.Size(), blockBytes, mark, 0, keep) == plain))
+    Differ("whole", blockBytes);
 
   fuzz::TPlainReading parts;
   const auto bounds = SplitAtRecords(file, partBytes);
   for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
     fuzz::TPlainReading part = fuzz::ReadStreamed(file, bounds[k], bounds[k + 1], blockBytes,
-                                                  k == 0 && mark, parts.PhysicalLines);
+                                                  k == 0 && mark, parts.PhysicalLines, keep);
     parts.Lines.insert(parts.Lines.end(), part.Lines.begin(), part.Lines.end());
     parts.PhysicalLines = part.PhysicalLines;
   }

@@ -9,10 +9,10 @@ namespace tagmetry::fuzz {
 
 std::ostream& operator<<(std::ostream& os, const TPlainLine& l) {
   return os << "line " << l.LineNo << ": " << l.Level << " [" << l.XRef << "] [" << l.Tag << "] ["
-            << l.Value << "]";
+            << l.Value << "] of " << l.ValueSize << " bytes ending in " << static_cast<int>(l.ValueLast);
 }
 
-TPlainReading ReadPlainly(std::string_view text, bool skipMark) {
+TPlainReading ReadPlainly(std::string_view text, bool skipMark, std::size_t keepValue) {
   TPlainReading r;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -43,16 +43,26 @@ TPlainReading ReadPlainly(std::string_view text, bool skipMark) {
     r.Lines.push_back({parsed.Level, std::string(parsed.XRef), std::string(parsed.Tag),
                        std::string(parsed.Value), r.PhysicalLines});
   }
+  keepValue = std::max<std::size_t>(keepValue, 1);
+  for (TPlainLine& l : r.Lines) {
+    l.ValueSize = static_cast<std::int64_t>(l.Value.size());
+    l.ValueLast = l.Value.empty() ? '\0' : l.Value.back();
+    if (l.Value.size() > keepValue) l.Value.resize(keepValue);
+  }
   return r;
 }
 
 TPlainReading ReadStreamed(const TGedFile& file, std::int64_t begin, std::int64_t end,
-                           std::size_t blockBytes, bool skipMark, std::int64_t linesBefore) {
+                           std::size_t blockBytes, bool skipMark, std::int64_t linesBefore,
+                           std::size_t keepValue) {
   TReadGed reader(file, begin, end, blockBytes, skipMark);
+  if (keepValue != kWholeValues) reader.KeepValueBytes(keepValue);
   TPlainReading r;
-  while (reader.NextLine())
+  while (reader.NextLine()) {
+    const char last = reader.ValueCut ? reader.ValueLast : reader.Value.empty() ? '\0' : reader.Value.back();
     r.Lines.push_back({reader.Level, std::string(reader.XRef), std::string(reader.Tag),
-                       std::string(reader.Value), linesBefore + reader.LineNo});
+                       std::string(reader.Value), linesBefore + reader.LineNo, reader.ValueSize, last});
+  }
   r.PhysicalLines = linesBefore + reader.PhysicalLinesRead();
   return r;
 }

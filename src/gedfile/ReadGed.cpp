@@ -162,6 +162,11 @@ bool TReadGed::ReadRawLine() {
       FPos = (*e == '\r' && e + 1 < FRunEnd && e[1] == '\n') ? e + 2 : e + 1;
     } else {
       FPos = FRunEnd;
+      if (FBlocks.EndsInLine()) {
+        FNextLineNo = ++FLineNo;
+        ReadLongLine(s, e);
+        return true;
+      }
     }
     ++FLineNo;
     if (e > s) break;
@@ -173,8 +178,76 @@ bool TReadGed::ReadRawLine() {
   FNextXRef = line.XRef;
   FNextTag = line.Tag;
   FNextValue = line.Value;
+  FNextCut = line.Value.size() > FKeepValue;
+  if (FNextCut) {
+    FNextEnd = TValueEnd::Of(FNextValue);
+    FNextValue = FNextValue.substr(0, FKeepValue);
+  }
   return true;
 }
+
+bool TReadGed::LinePiece(std::string_view& piece) {
+  if (!NextRun()) {
+    piece = {};
+    return false;
+  }
+  const char* e = FindEol(FPos, FRunEnd);
+  piece = std::string_view(FPos, static_cast<std::size_t>(e - FPos));
+  if (e < FRunEnd) {
+    FPos = (*e == '\r' && e + 1 < FRunEnd && e[1] == '\n') ? e + 2 : e + 1;
+    return false;
+  }
+  FPos = FRunEnd;
+  return FBlocks.EndsInLine();
+}
+
+void TReadGed::ReadLongLine(const char* s, const char* e) {
+  FLongSlot ^= 1;
+  std::string& text = FLongLines[FLongSlot];
+  text.assign(s, static_cast<std::size_t>(e - s));
+  bool goesOn = true;
+  TGedLine line;
+  // The head as the whole line would give it: until the value has begun
+  // past any blanks that more of the line could still extend.
+  for (;;) {
+    ParseGedLine(text.data(), text.size(), line);
+    const bool tagInLine = line.Tag.data() != kContTag.data();
+    if (!goesOn || (!line.Value.empty() &&
+                    (tagInLine || line.Value.find_first_not_of(' ') != std::string_view::npos)))
+      break;
+    std::string_view piece;
+    goesOn = LinePiece(piece);
+    text.append(piece);
+  }
+  const std::size_t valueAt =
+      line.Value.empty() ? text.size() : static_cast<std::size_t>(line.Value.data() - text.data());
+  TValueEnd end = TValueEnd::Of(line.Value);
+  if (text.size() - valueAt > FKeepValue) text.resize(valueAt + FKeepValue);
+  while (goesOn) {
+    std::string_view piece;
+    goesOn = LinePiece(piece);
+    const std::size_t kept = text.size() - valueAt;
+    if (static_cast<std::int64_t>(kept) == end.Size && kept < FKeepValue)
+      text.append(piece.substr(0, FKeepValue - kept));
+    end.Append(piece);
+  }
+  // Only the kept bytes of the value are left behind the head: it splits alike.
+  ParseGedLine(text.data(), text.size(), line);
+  FNextLevel = line.Level;
+  FNextXRef = line.XRef;
+  FNextTag = line.Tag;
+  FNextValue = line.Value;
+  FNextCut = end.Size > static_cast<std::int64_t>(line.Value.size());
+  FNextEnd = end;
+}
+
+void TReadGed::AppendValue(std::string_view kept, const TValueEnd& end) {
+  if (FJoinedEnd.Size == static_cast<std::int64_t>(FJoined.size()) && FJoined.size() < FKeepValue)
+    FJoined.append(kept.substr(0, FKeepValue - FJoined.size()));
+  FJoinedEnd.Append(end);
+}
+
+void TReadGed::KeepValueBytes(std::size_t bytes) { FKeepValue = std::max<std::size_t>(bytes, 1); }
 
 bool TReadGed::NextLine() {
   if (FDone) return false;
@@ -186,6 +259,9 @@ bool TReadGed::NextLine() {
   XRef = FNextXRef;
   Tag = FNextTag;
   Value = FNextValue;
+  ValueCut = FNextCut;
+  ValueSize = FNextCut ? FNextEnd.Size : static_cast<std::int64_t>(Value.size());
+  if (FNextCut) FJoinedEnd = FNextEnd;
   LineNo = FNextLineNo;
   FHeld = false;
   FRunsAhead = 0;
@@ -199,19 +275,26 @@ bool TReadGed::NextLine() {
       FHeld = true;
       break;
     }
-    if (isCont && FNextValue == "+") FNextValue = {};
+    if (isCont && !FNextCut && FNextValue == "+") FNextValue = {};
     if (!joined) {
       KeepCurrent();
+      if (!ValueCut) FJoinedEnd = TValueEnd::Of(FJoined);
       joined = true;
     }
-    if (isCont && !FJoined.empty() && FJoined.back() == '+') {
-      FJoined.pop_back();
+    if (isCont && FJoinedEnd.Last() == '+') {
+      FJoinedEnd.DropPlus();
+      if (FJoined.size() > static_cast<std::size_t>(FJoinedEnd.Size)) FJoined.pop_back();
       isCont = false;
     }
-    if (isCont) FJoined += '\r';
-    FJoined.append(FNextValue);
+    if (isCont) AppendValue("\r", TValueEnd::Of("\r"));
+    AppendValue(FNextValue, FNextCut ? FNextEnd : TValueEnd::Of(FNextValue));
   }
-  if (joined) Value = FJoined;
+  if (joined) {
+    Value = FJoined;
+    ValueSize = FJoinedEnd.Size;
+    ValueCut = ValueSize > static_cast<std::int64_t>(Value.size());
+  }
+  if (ValueCut) ValueLast = FJoinedEnd.Last();
   return true;
 }
 

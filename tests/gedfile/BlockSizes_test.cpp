@@ -1,6 +1,7 @@
 // The streaming reader against the plain reading of the whole text, for every
 // small block size and the real ones: runs of empty lines longer than a block,
-// and LF, CR LF and CR line ends falling on every block boundary.
+// LF, CR LF and CR line ends falling on every block boundary, lines longer
+// than a block, and values kept whole or cut.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,18 +63,29 @@ TEST(BlockSizes, EveryBlockSizeReadsAsThePlainReading) {
        false},
       {"byte-order mark", "\xEF\xBB\xBF" + WithEmptyRuns("\r\n", true), true},
       {"only empty lines", Repeat("\r\n\r\n\r", 50), false},
+      // Lines longer than the blocks: heads of every length, values ending in
+      // '+' that continuation lines take back, links known by their ends.
+      {"long lines", "0 HEAD\r\n0 @" + std::string(150, 'I') + "@ INDI\r\n1 NOTE " + std::string(400, 'x') +
+                         "++\r\n2 CONT\r\n2 CONT +\r\n2 CONC @\n1 ASSO @" + std::string(300, 'a') +
+                         "@\r1 " + std::string(200, 'T') + "\r\n" + std::string(90, ' ') +
+                         std::string(90, 'c') + "\n1 NOTE" + std::string(250, ' ') + "v\n0 TRLR",
+       false},
+      {"a long line first", "\xEF\xBB\xBF" "0 HEAD " + std::string(333, 'h') + "\r", true},
       // The mark is the file's one line, without a line end.
       {"byte-order mark alone", "\xEF\xBB\xBF", true},
       {"two bytes of a mark and one more", "\xEF\xBB\x10", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const auto plain = ReadPlainly(c.Text, c.Mark);
     TempFile f(c.Text);
     TGedFile file(f.Path());
-    for (std::size_t blockBytes : BlockSizes()) {
-      EXPECT_EQ(ReadStreamed(file, 0, file.Size(), blockBytes, c.Mark), plain) << blockBytes << " bytes";
-      if (testing::Test::HasFailure()) return;
+    for (std::size_t keep : {tagmetry::fuzz::kWholeValues, std::size_t{1}, std::size_t{7}, std::size_t{64}}) {
+      const auto plain = ReadPlainly(c.Text, c.Mark, keep);
+      for (std::size_t blockBytes : BlockSizes()) {
+        EXPECT_EQ(ReadStreamed(file, 0, file.Size(), blockBytes, c.Mark, 0, keep), plain)
+            << blockBytes << " bytes a block, values kept to " << keep << " bytes";
+        if (testing::Test::HasFailure()) return;
+      }
     }
   }
 }
@@ -82,7 +94,7 @@ TEST(BlockSizes, PlainReadingOfTheSample) {
   // The yardstick itself, on one text read by hand.
   const auto plain = ReadPlainly("0 HEAD\r\n\r\n1 NOTE a+\r2 CONT b\n2 CONC c\n\n0 TRLR", false);
   const std::vector<tagmetry::fuzz::TPlainLine> expected = {
-      {0, "", "HEAD", "", 1}, {1, "", "NOTE", "abc", 3}, {0, "", "TRLR", "", 7}};
+      {0, "", "HEAD", "", 1, 0, 0}, {1, "", "NOTE", "abc", 3, 3, 'c'}, {0, "", "TRLR", "", 7, 0, 0}};
   EXPECT_EQ(plain.Lines, expected);
   EXPECT_EQ(plain.PhysicalLines, 7);
 }
