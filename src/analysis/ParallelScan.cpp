@@ -15,6 +15,7 @@
 #endif
 
 #include "Analysis.h"
+#include "PathKey.h"
 #include "ReadGed.h"
 #include "RecordSplit.h"
 
@@ -99,6 +100,7 @@ void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events,
               std::int64_t lineLimit = -1) {
   TReadGed reader(whole.File(), part.Begin, part.End, part.BlockBytes,
                   part.Begin == 0 && whole.HasByteOrderMark());
+  reader.KeepValueBytes(kScanValueBytes);
   const auto bytes = static_cast<std::size_t>(part.End - part.Begin);
   part.Links.Reserve(bytes / 100, bytes / 20);
   if (events.Noting()) {
@@ -208,6 +210,7 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
       ReleaseFreeMemory();
       TReadGed rest(reader.File(), begin, size, TLineBlocks::kBlockBytes,
                     begin == 0 && reader.HasByteOrderMark());
+      rest.KeepValueBytes(kScanValueBytes);
       ScanRest(rest, false, begin, linesBefore);
       return true;
     }

@@ -437,16 +437,16 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
 
 int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& err) {
   try {
-    TRecordViewer viewer(options.File, options.ValuesPath);
+    // Every value whole: nothing listed is cut.
+    TRecordViewer viewer(options.File, options.ValuesPath, nullptr, static_cast<std::size_t>(-1));
     const TTextDecoder text(ReadFileCharset(options.File).Charset);
     std::string line;
     viewer.ShowAllData([&](std::int64_t recordNo, std::string_view value) {
-      line = RecordNoText(recordNo);
-      line += '\t';
-      for (char c : text.Text(value)) line += c == '\r' ? '\n' : c;
-      line += '\n';
+      line = text.Text(value);
+      for (char& c : line)
+        if (c == '\r') c = '\n';
       errno = 0;
-      if (!(out << line)) throw TOutputFailed{};
+      if (!(out << RecordNoText(recordNo) << '\t' << line << '\n')) throw TOutputFailed{};
     });
   } catch (const TOutputFailed&) {
     return Finish(out, err, kExitUnreadable);
