@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "GedLine.h"
 
@@ -209,18 +210,28 @@ void TReadGed::ReadLongLine(const char* s, const char* e) {
   TGedLine line;
   // The head as the whole line would give it: until the value has begun
   // past any blanks that more of the line could still extend.
+  // A tag of the line's own, not the CONT of continuation text (compared by
+  // place: the text of a constant may stand apart in each unit).
+  auto tagInLine = [&] {
+    const std::less<const char*> before;
+    return !line.Tag.empty() && !before(line.Tag.data(), text.data()) &&
+           before(line.Tag.data(), text.data() + text.size());
+  };
   for (;;) {
     ParseGedLine(text.data(), text.size(), line);
-    const bool tagInLine = line.Tag.data() != kContTag.data();
     if (!goesOn || (!line.Value.empty() &&
-                    (tagInLine || line.Value.find_first_not_of(' ') != std::string_view::npos)))
+                    (tagInLine() || line.Value.find_first_not_of(' ') != std::string_view::npos)))
       break;
     std::string_view piece;
     goesOn = LinePiece(piece);
     text.append(piece);
   }
-  const std::size_t valueAt =
-      line.Value.empty() ? text.size() : static_cast<std::size_t>(line.Value.data() - text.data());
+  // Where the head's texts stand: more of the line may move them.
+  auto at = [&](std::string_view v) { return static_cast<std::size_t>(v.data() - text.data()); };
+  const bool ownTag = tagInLine();
+  const std::size_t xrefAt = line.XRef.empty() ? 0 : at(line.XRef), xrefSize = line.XRef.size();
+  const std::size_t tagAt = ownTag ? at(line.Tag) : 0;
+  const std::size_t valueAt = line.Value.empty() ? text.size() : at(line.Value);
   TValueEnd end = TValueEnd::Of(line.Value);
   if (text.size() - valueAt > FKeepValue) text.resize(valueAt + FKeepValue);
   while (goesOn) {
@@ -231,13 +242,12 @@ void TReadGed::ReadLongLine(const char* s, const char* e) {
       text.append(piece.substr(0, FKeepValue - kept));
     end.Append(piece);
   }
-  // Only the kept bytes of the value are left behind the head: it splits alike.
-  ParseGedLine(text.data(), text.size(), line);
+  const std::string_view all(text);
   FNextLevel = line.Level;
-  FNextXRef = line.XRef;
-  FNextTag = line.Tag;
-  FNextValue = line.Value;
-  FNextCut = end.Size > static_cast<std::int64_t>(line.Value.size());
+  FNextXRef = all.substr(xrefAt, xrefSize);
+  FNextTag = ownTag ? all.substr(tagAt, line.Tag.size()) : line.Tag;
+  FNextValue = all.substr(std::min(valueAt, all.size()));
+  FNextCut = end.Size > static_cast<std::int64_t>(FNextValue.size());
   FNextEnd = end;
 }
 

@@ -70,6 +70,10 @@ TEST(BlockSizes, EveryBlockSizeReadsAsThePlainReading) {
                          "@\r1 " + std::string(200, 'T') + "\r\n" + std::string(90, ' ') +
                          std::string(90, 'c') + "\n1 NOTE" + std::string(250, ' ') + "v\n0 TRLR",
        false},
+      // Continuation text that begins with digits: a level past 6 is text.
+      {"long continuation text", "0 @N1@ NOTE a\n10 CHAR " + std::string(300, 'u') + "\n9" +
+                                     std::string(100, '9') + "\rONC +\r\n0 TRLR",
+       false},
       {"a long line first", "\xEF\xBB\xBF" "0 HEAD " + std::string(333, 'h') + "\r", true},
       // The mark is the file's one line, without a line end.
       {"byte-order mark alone", "\xEF\xBB\xBF", true},
