@@ -1,5 +1,6 @@
 // Reads a byte range of a file through two reused buffers and hands it out as
-// runs of whole physical lines, each with the file offset of its first byte.
+// runs of whole physical lines (a line longer than a block in pieces), each
+// with the file offset of its first byte.
 // Nothing is mapped and nothing outlives the buffers, so a file cut or
 // rewritten under us is a clean EFileChanged, never a fault. A range that
 // starts at a line start (say a level-0 line) can be read on its own, which is

@@ -119,7 +119,7 @@ TReadGed::TReadGed(const TGedFile& file, std::int64_t begin, std::int64_t end,
 TReadGed::~TReadGed() = default;
 
 bool TReadGed::NextRun() {
-  if (FRunsAhead++ == 1) KeepCurrent();
+  if (FRunsAhead < 2 && ++FRunsAhead == 2) KeepCurrent();
   std::string_view run;
   std::int64_t offset = 0;
   if (!FBlocks.Next(run, offset)) return false;
@@ -208,15 +208,15 @@ void TReadGed::ReadLongLine(const char* s, const char* e) {
   text.assign(s, static_cast<std::size_t>(e - s));
   bool goesOn = true;
   TGedLine line;
-  // The head as the whole line would give it: until the value has begun
-  // past any blanks that more of the line could still extend.
-  // A tag of the line's own, not the CONT of continuation text (compared by
-  // place: the text of a constant may stand apart in each unit).
+  // A tag of the line's own, not the CONT of continuation text (told by
+  // place: a constant's text may stand apart in each unit).
   auto tagInLine = [&] {
     const std::less<const char*> before;
     return !line.Tag.empty() && !before(line.Tag.data(), text.data()) &&
            before(line.Tag.data(), text.data() + text.size());
   };
+  // The head as the whole line would give it: gathered until the value has
+  // begun, past any blanks that more of the line could still extend.
   for (;;) {
     ParseGedLine(text.data(), text.size(), line);
     if (!goesOn || (!line.Value.empty() &&
