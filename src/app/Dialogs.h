@@ -34,6 +34,9 @@ class TDialogs : public TQuestions {
                                      const QString& initialDir, const QString& proposedName) = 0;
   // An error that ended a command; the window goes on.
   virtual void ShowError(const QString& text) = 0;
+  // Asked before a save replaces the existing file `fileName` (no folder);
+  // `title` is the save dialog's. True to replace.
+  virtual bool ConfirmReplace(const QString& title, const QString& fileName) = 0;
 };
 
 // The dialogs the user sees.
@@ -46,6 +49,7 @@ class TQtDialogs : public TDialogs {
   TSaveChoice ChooseSaveFile(const QString& title, const QString& filter, const QString& initialDir,
                              const QString& proposedName) override;
   void ShowError(const QString& text) override;
+  bool ConfirmReplace(const QString& title, const QString& fileName) override;
 
  private:
   QWidget* FOwner;
@@ -57,6 +61,9 @@ QMessageBox* MakeQuestionBox(const TQuestion& question, QWidget* owner);
 // name filter ignores letter case, so *.ged lists .GED files too.
 QFileDialog* MakeOpenDialog(QWidget* owner, const QString& title, const QString& filter,
                             const QString& initialDir);
+// The save dialog ChooseSaveFile shows, not yet executed: the filter that
+// matches the proposed name's ending is selected, and it never asks about an
+// existing file itself (the caller asks once the ending is added).
 QFileDialog* MakeSaveDialog(QWidget* owner, const QString& title, const QString& filter,
                             const QString& initialDir, const QString& proposedName);
 
@@ -70,11 +77,13 @@ class TScriptedDialogs : public TDialogs {
   std::deque<TButton> Answers;        // when empty: the first button offered
   std::deque<QString> OpenFiles;      // when empty: cancel
   std::deque<TSaveChoice> SaveFiles;  // when empty: cancel
+  std::deque<bool> Replace;           // when empty: No
 
   std::vector<TQuestion> Asked;
   std::vector<TFileAsk> OpenAsked;
   std::vector<TFileAsk> SaveAsked;
   QStringList Errors;
+  QStringList ReplaceAsked;  // the file names asked about
 
   TButton Ask(const TQuestion& question) override;
   QString ChooseOpenFile(const QString& title, const QString& filter,
@@ -82,6 +91,7 @@ class TScriptedDialogs : public TDialogs {
   TSaveChoice ChooseSaveFile(const QString& title, const QString& filter, const QString& initialDir,
                              const QString& proposedName) override;
   void ShowError(const QString& text) override;
+  bool ConfirmReplace(const QString& title, const QString& fileName) override;
 };
 
 }  // namespace tagmetry
