@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::string_view kCont = kContTag;
 constexpr std::string_view kConc = kConcTag;
+// How the CR a CONT line adds ends a value.
+constexpr TValueEnd kCrEnd{1, 0, '\r'};
 
 // First CR or LF in [p, end), or end. Eight bytes at a time: lines are short,
 // but this runs over every byte of the file.
@@ -163,7 +165,7 @@ bool TReadGed::ReadRawLine() {
       FPos = (*e == '\r' && e + 1 < FRunEnd && e[1] == '\n') ? e + 2 : e + 1;
     } else {
       FPos = FRunEnd;
-      if (FBlocks.EndsInLine()) {
+      if (FBlocks.EndsInLine()) [[unlikely]] {
         FNextLineNo = ++FLineNo;
         ReadLongLine(s, e);
         return true;
@@ -179,12 +181,16 @@ bool TReadGed::ReadRawLine() {
   FNextXRef = line.XRef;
   FNextTag = line.Tag;
   FNextValue = line.Value;
-  FNextCut = line.Value.size() > FKeepValue;
-  if (FNextCut) {
-    FNextEnd = TValueEnd::Of(FNextValue);
-    FNextValue = FNextValue.substr(0, FKeepValue);
-  }
+  FNextCut = false;
+  if (line.Value.size() > FKeepValue) [[unlikely]]
+    CutNextValue();
   return true;
+}
+
+void TReadGed::CutNextValue() {
+  FNextCut = true;
+  FNextEnd = TValueEnd::Of(FNextValue);
+  FNextValue = FNextValue.substr(0, FKeepValue);
 }
 
 bool TReadGed::LinePiece(std::string_view& piece) {
@@ -270,42 +276,55 @@ bool TReadGed::NextLine() {
   Tag = FNextTag;
   Value = FNextValue;
   ValueCut = FNextCut;
-  ValueSize = FNextCut ? FNextEnd.Size : static_cast<std::int64_t>(Value.size());
-  if (FNextCut) FJoinedEnd = FNextEnd;
+  ValueSize = static_cast<std::int64_t>(Value.size());
+  if (FNextCut) [[unlikely]] {
+    ValueSize = FNextEnd.Size;
+    ValueLast = FNextEnd.Last();
+    FJoinedEnd = FNextEnd;
+  }
   LineNo = FNextLineNo;
   FHeld = false;
   FRunsAhead = 0;
   FKept = false;
+  if (!ReadRawLine()) return true;
+  FHeld = true;
+  if (FNextTag == kCont || FNextTag == kConc) JoinContinuations();
+  return true;
+}
 
-  bool joined = false;
-  while (ReadRawLine()) {
+void TReadGed::JoinContinuations() {
+  KeepCurrent();
+  // The joined value is told by FJoinedEnd once it is cut; whole, by FJoined.
+  bool counted = ValueCut;
+  do {
     bool isCont = FNextTag == kCont;
-    bool isConc = FNextTag == kConc;
-    if (!isCont && !isConc) {
-      FHeld = true;
-      break;
-    }
+    if (!isCont && FNextTag != kConc) break;
+    FHeld = false;
     if (isCont && !FNextCut && FNextValue == "+") FNextValue = {};
-    if (!joined) {
-      KeepCurrent();
-      if (!ValueCut) FJoinedEnd = TValueEnd::Of(FJoined);
-      joined = true;
-    }
-    if (isCont && FJoinedEnd.Last() == '+') {
+    if (!counted) {
+      if (isCont && !FJoined.empty() && FJoined.back() == '+') {
+        FJoined.pop_back();
+        isCont = false;
+      }
+      if (!FNextCut && FJoined.size() + (isCont ? 1 : 0) + FNextValue.size() <= FKeepValue) {
+        if (isCont) FJoined += '\r';
+        FJoined.append(FNextValue);
+        continue;
+      }
+      FJoinedEnd = TValueEnd::Of(FJoined);
+      counted = true;
+    } else if (isCont && FJoinedEnd.Last() == '+') {
       FJoinedEnd.DropPlus();
       if (FJoined.size() > static_cast<std::size_t>(FJoinedEnd.Size)) FJoined.pop_back();
       isCont = false;
     }
-    if (isCont) AppendValue("\r", TValueEnd::Of("\r"));
+    if (isCont) AppendValue("\r", kCrEnd);
     AppendValue(FNextValue, FNextCut ? FNextEnd : TValueEnd::Of(FNextValue));
-  }
-  if (joined) {
-    Value = FJoined;
-    ValueSize = FJoinedEnd.Size;
-    ValueCut = ValueSize > static_cast<std::int64_t>(Value.size());
-  }
+  } while ((FHeld = ReadRawLine()));
+  Value = FJoined;
+  ValueSize = counted ? FJoinedEnd.Size : static_cast<std::int64_t>(FJoined.size());
+  ValueCut = ValueSize > static_cast<std::int64_t>(Value.size());
   if (ValueCut) ValueLast = FJoinedEnd.Last();
-  return true;
 }
 
 void TReadGed::KeepCurrent() {

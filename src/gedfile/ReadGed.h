@@ -67,10 +67,15 @@ class TReadGed {
   bool ReadRawLine();
   // The physical line [s, e) goes on past the run: its head is gathered
   // whole, its value kept up to FKeepValue bytes and the rest only counted.
-  void ReadLongLine(const char* s, const char* e);
+  [[gnu::cold]] void ReadLongLine(const char* s, const char* e);
   // The next piece of a line that goes on past the run; true when it goes
   // on past this piece too.
   bool LinePiece(std::string_view& piece);
+  // The look-ahead line's value is longer than FKeepValue: keeps its start.
+  [[gnu::cold]] void CutNextValue();
+  // The look-ahead line continues the current one: joins it and every
+  // continuation line after it; FHeld tells whether a line is read ahead.
+  void JoinContinuations();
   // Adds a continuation line's value to the current line's joined value.
   void AppendValue(std::string_view kept, const TValueEnd& end);
   bool NextRun();
