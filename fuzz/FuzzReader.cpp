@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string path;
   if (!fuzz::WriteInput(data + 3, size - 3, path)) return 0;
 
-  const bool mark = text.size() >= 2 && text.substr(0, 2) == "\xEF\xBB";
+  // A byte-order mark as the whole-file reader finds it.
+  const bool mark = text.substr(0, 3) == "\xEF\xBB\xBF";
   const fuzz::TPlainReading plain = fuzz::ReadPlainly(text, mark, keep);
   TGedFile file(path);
   if (!(fuzz::ReadStreamed(file, 0, file.Size(), blockBytes, mark, 0, keep) == plain))

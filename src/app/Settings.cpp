@@ -15,23 +15,13 @@
 #include <sstream>
 
 #include "AtomicFile.h"
+#include "ByteText.h"
 
 extern char** environ;
 
 namespace tagmetry {
 
 namespace {
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string Trim(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r");
@@ -58,7 +48,7 @@ std::optional<std::string> GetEnvNoCase(std::string_view name) {
     if (eq == std::string_view::npos) continue;
     const std::string_view n = entry.substr(0, eq);
     if (n == name) return std::string(entry.substr(eq + 1));
-    if (!found && SameNoCase(n, name)) found = std::string(entry.substr(eq + 1));
+    if (!found && EqualNoCase(n, name)) found = std::string(entry.substr(eq + 1));
   }
   return found;
 }
@@ -135,7 +125,7 @@ void TIniFile::Load() {
 
 std::optional<std::string> TIniFile::Read(std::string_view section, std::string_view key) const {
   for (const TLine& l : FLines)
-    if (l.IsKey && SameNoCase(l.Section, section) && SameNoCase(l.Key, key)) return l.Value;
+    if (l.IsKey && EqualNoCase(l.Section, section) && EqualNoCase(l.Key, key)) return l.Value;
   return std::nullopt;
 }
 
@@ -223,11 +213,11 @@ void TIniFile::SetString(std::string_view section, std::string_view key,
   bool found = false;
   for (std::size_t i = 0; i < FLines.size(); ++i) {
     TLine& l = FLines[i];
-    if (l.IsSection && SameNoCase(l.Section, section))
+    if (l.IsSection && EqualNoCase(l.Section, section))
       lastInSection = static_cast<std::ptrdiff_t>(i);
-    if (l.IsKey && SameNoCase(l.Section, section)) {
+    if (l.IsKey && EqualNoCase(l.Section, section)) {
       lastInSection = static_cast<std::ptrdiff_t>(i);
-      if (SameNoCase(l.Key, key)) {
+      if (EqualNoCase(l.Key, key)) {
         l.Value = clean;
         l.Raw = l.Key + "=" + clean;
         found = true;
@@ -260,8 +250,8 @@ void TIniFile::SetSection(std::string_view section,
   std::vector<TLine> lines;
   std::ptrdiff_t header = -1;
   for (TLine& l : FLines) {
-    if (l.IsKey && SameNoCase(l.Section, section)) continue;
-    if (l.IsSection && header < 0 && SameNoCase(l.Section, section))
+    if (l.IsKey && EqualNoCase(l.Section, section)) continue;
+    if (l.IsSection && header < 0 && EqualNoCase(l.Section, section))
       header = static_cast<std::ptrdiff_t>(lines.size());
     lines.push_back(std::move(l));
   }

@@ -1,7 +1,10 @@
 #include "CompareTexts.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+
+#include "ColumnText.h"
 
 namespace tagmetry {
 
@@ -23,12 +26,8 @@ std::vector<std::size_t> StatusFiles(const TComparison& comparison) {
   std::vector<std::size_t> files;
   const std::size_t n = comparison.Files().size();
   if (comparison.Reference() >= n) return files;
-  if (n == 2) {
-    files.push_back(comparison.Last());
-    return files;
-  }
   for (std::size_t i = 0; i < n; ++i)
-    if (i != comparison.Reference() && comparison.Files()[i]->Readable()) files.push_back(i);
+    if (i != comparison.Reference()) files.push_back(i);
   return files;
 }
 
@@ -79,17 +78,83 @@ std::vector<TSummaryLine> SummaryLines(const TComparison& comparison) {
     }
     lines.push_back(std::move(line));
   };
+  if (!comparison.AllRead())
+    text("Could not be read", [](const TComparedFile& f) { return f.Error(); });
   numeric("Bytes", [](const TComparedFile& f) { return f.Bytes(); });
-  numeric("Lines", [](const TComparedFile& f) { return f.Lines(); });
+  numeric("Lines in the file", [](const TComparedFile& f) { return f.PhysicalLines(); });
+  numeric("Lines, CONT and CONC joined", [](const TComparedFile& f) { return f.Lines(); });
   text("Character set", [](const TComparedFile& f) { return f.Encoding(); });
   numeric("Level gaps omitted", [](const TComparedFile& f) { return f.LevelGaps().Count; });
   numeric("Duplicate labels", [](const TComparedFile& f) { return f.DuplicateLabels().Count; });
   numeric("Links without target", [](const TComparedFile& f) { return f.MissingTargets().Count; });
   for (const TCompareTab& tab : comparison.Tabs())
-    numeric("Records " + tab.Name, [&](const TComparedFile& f) { return f.Records(tab.Name); });
-  if (!comparison.AllRead())
-    text("Could not be read", [](const TComparedFile& f) { return f.Error(); });
+    numeric("Records " + comparison.TabText(tab).Text(tab.Name),
+            [&](const TComparedFile& f) { return f.Records(tab.Name); });
   return lines;
+}
+
+std::string SizesText(const TCompareRow& row) {
+  if (std::none_of(row.Statuses.begin(), row.Statuses.end(),
+                   [](TEntryStatus s) { return s == TEntryStatus::Resized; }))
+    return "";
+  std::string text;
+  for (std::size_t i = 0; i < row.Files.size(); ++i) {
+    if (i) text += " / ";
+    const TStats* e = row.Files[i];
+    text += e ? IntWithCommas(e->MinSize) + "-" + IntWithCommas(e->MaxSize) + ", total " + IntWithCommas(e->TotalSize)
+              : std::string("-");
+  }
+  return text;
+}
+
+namespace {
+
+std::string Quoted(const std::string& s) {
+  std::string q = "\"";
+  for (char c : s) q += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return q + "\"";
+}
+
+}  // namespace
+
+std::string ValueClassesText(const TValueClasses& v) {
+  std::string text;
+  const auto add = [&](const char* name, std::int64_t count, const std::vector<TValueExample>& first, int kind) {
+    if (count == 0) return;
+    if (!text.empty()) text += "; ";
+    text += std::string(name) + " " + IntWithCommas(count);
+    if (first.empty()) return;
+    const TValueExample& e = first.front();
+    text += ": ";
+    if (kind == 0) text += Quoted(e.From) + " -> " + Quoted(e.To);
+    if (kind == 1) text += Quoted(e.From);
+    if (kind == 2) text += Quoted(e.To);
+    if (!e.Record.empty()) text += " (" + e.Record + ")";
+  };
+  add("spacing", v.Spacing, v.SpacingFirst, 0);
+  add("case", v.Case, v.CaseFirst, 0);
+  add("changed", v.Changed, v.ChangedFirst, 0);
+  add("gone", v.Gone, v.GoneFirst, 1);
+  add("new", v.New, v.NewFirst, 2);
+  return text;
+}
+
+std::string PathText(const TComparison& comparison, const TCompareRow& row) {
+  std::string_view path = row.Shown->Path();
+  if (row.Shown->Level > 0 && path.size() >= 2 && path[path.size() - 2] == ',') path.remove_suffix(2);
+  return comparison.ShownText(row).Text(path);
+}
+
+std::string RecordListText(const std::vector<TRecordRef>& records, std::int64_t all) {
+  std::string text;
+  for (const TRecordRef& r : records) {
+    if (!text.empty()) text += ", ";
+    text += r.Label;
+    if (!r.Name.empty()) text += " " + r.Name;
+  }
+  if (all > static_cast<std::int64_t>(records.size()))
+    text += " and " + IntWithCommas(all - static_cast<std::int64_t>(records.size())) + " more";
+  return text;
 }
 
 std::string LabelListText(const TLabelChange& change) {

@@ -17,12 +17,24 @@ std::vector<std::string> FileNames(const TComparison& comparison);
 // "Count NAME" per file, then "Status" (two files) or "Status NAME" per file
 // compared with the reference (more files).
 std::vector<std::string> CompareHeadings(const TComparison& comparison);
-// The files whose status is shown, in the order of the status headings.
+// Every file but the reference, read or not, in the order of the status
+// headings; none when no file could be read.
 std::vector<std::size_t> StatusFiles(const TComparison& comparison);
 // The Change column of the window for file `file` of a row: "+12" or "-3"
-// (lines more or fewer than the reference), "gone", "new", "resized", or
-// empty when the entry is the same.
+// (lines more or fewer than the reference), "gone", "new", "resized", "not
+// read", or empty when the entry is the same.
 std::string ChangeText(const TCompareRow& row, std::size_t reference, std::size_t file);
+
+// Where some file's status is resized: each file's smallest-largest value
+// size and total ("5-12, total 1,234", "-" for a file without the entry),
+// joined by " / "; empty otherwise.
+std::string SizesText(const TCompareRow& row);
+// The classes of a row's values in one file with an example of each
+// ('spacing 1,395: "1 JAN 1900 " -> "1 JAN 1900"'), joined by "; "; empty
+// when every value was kept.
+std::string ValueClassesText(const TValueClasses& values);
+// The key of a row as a path without its flag ("INDI.BIRT.DATE").
+std::string PathText(const TComparison& comparison, const TCompareRow& row);
 
 // One line of the per-file summary, a cell per file.
 struct TSummaryLine {
@@ -32,9 +44,12 @@ struct TSummaryLine {
   std::vector<std::string> Cells;     // the numbers as plain decimal, or texts;
                                       // empty for a file not read
 };
-// Bytes, lines, character set, warnings, records per record type and, when a
-// file could not be read, why.
+// When a file could not be read, why (first, so it is not missed); then bytes,
+// lines, character set, warnings and records per record type.
 std::vector<TSummaryLine> SummaryLines(const TComparison& comparison);
+
+// "I1 Ann Lee, I2 Bob Lee and 3 more" (labels with the record's name).
+std::string RecordListText(const std::vector<TRecordRef>& records, std::int64_t all);
 
 // "labels renumbered", or "gone: I2, I3; new: I9" (the first ones listed), or
 // empty when nothing changed.

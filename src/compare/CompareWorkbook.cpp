@@ -2,6 +2,7 @@
 
 #include "ColumnText.h"
 #include "CompareTexts.h"
+#include "RoundTripSummary.h"
 
 namespace tagmetry {
 
@@ -15,6 +16,17 @@ void Heading(TSheet& sheet, std::uint32_t row, std::uint16_t col, const std::str
 
 void Number(TSheet& sheet, std::uint32_t row, std::uint16_t col, std::int64_t value) {
   sheet.WriteNumber(row, col, static_cast<double>(value));
+}
+
+void WriteSummarySheet(TSheet& sheet, const TComparison& cmp) {
+  const std::vector<std::string> names = FileNames(cmp);
+  sheet.SetColumnWidth(0, 100);
+  std::uint32_t row = 0;
+  for (std::size_t i : StatusFiles(cmp)) {
+    if (row) ++row;
+    Heading(sheet, row++, 0, names[i] + " against " + names[cmp.Reference()], 0);
+    for (const std::string& line : RoundTripSummary(cmp, i)) sheet.WriteText(row++, 0, line);
+  }
 }
 
 void WriteFilesSheet(TSheet& sheet, const TComparison& cmp) {
@@ -38,25 +50,30 @@ void WriteFilesSheet(TSheet& sheet, const TComparison& cmp) {
     ++row;
   }
 
-  if (cmp.Labels().empty()) return;
-  row += 1;
-  sheet.WriteText(row, 0, "Record labels of " + names[cmp.Last()] + " against " + names[cmp.Reference()]);
-  sheet.SetBold(row, 0);
-  ++row;
-  const char* labelHeadings[] = {"Record type", "Kept", "Gone", "New", "Labels"};
-  std::uint16_t col = 0;
-  for (const char* h : labelHeadings) {
-    Heading(sheet, row, col, h, 0);
-    ++col;
-  }
-  ++row;
-  for (const TLabelChange& l : cmp.Labels()) {
-    sheet.WriteText(row, 0, l.RecordType);
-    Number(sheet, row, 1, l.Kept);
-    Number(sheet, row, 2, l.Gone);
-    Number(sheet, row, 3, l.New);
-    sheet.WriteText(row, 4, LabelListText(l));
+  for (std::size_t i : StatusFiles(cmp)) {
+    row += 1;
+    sheet.WriteText(row, 0, "Record labels of " + names[i] + " against " + names[cmp.Reference()]);
+    sheet.SetBold(row, 0);
     ++row;
+    if (!cmp.Files()[i]->Readable()) {
+      sheet.WriteText(row++, 0, "not read: " + cmp.Files()[i]->Error());
+      continue;
+    }
+    const char* labelHeadings[] = {"Record type", "Kept", "Gone", "New", "Labels"};
+    std::uint16_t col = 0;
+    for (const char* h : labelHeadings) {
+      Heading(sheet, row, col, h, 0);
+      ++col;
+    }
+    ++row;
+    for (const TLabelChange& l : cmp.Labels(i)) {
+      sheet.WriteText(row, 0, l.RecordType);
+      Number(sheet, row, 1, l.Kept);
+      Number(sheet, row, 2, l.Gone);
+      Number(sheet, row, 3, l.New);
+      sheet.WriteText(row, 4, LabelListText(l));
+      ++row;
+    }
   }
 }
 
@@ -68,6 +85,16 @@ void WriteTypeSheet(TSheet& sheet, const TComparison& cmp, const TCompareTab& ta
     Heading(sheet, 0, static_cast<std::uint16_t>(2 + h), headings[h], 14);
   const std::vector<std::size_t> statusFiles = StatusFiles(cmp);
   const std::size_t n = cmp.Files().size();
+  const std::vector<std::string> names = FileNames(cmp);
+  // Then each file's value sizes, and each compared file's value classes.
+  auto col = static_cast<std::uint16_t>(2 + headings.size());
+  for (std::size_t i = 0; i < n; ++i)
+    for (const char* what : {"Smallest ", "Largest ", "Total "}) Heading(sheet, 0, col++, what + names[i], 12);
+  const char* classNames[] = {"Kept ", "Spacing ", "Case ", "Changed ", "Gone ", "New "};
+  for (std::size_t i : statusFiles) {
+    for (const char* what : classNames) Heading(sheet, 0, col++, what + names[i], 10);
+    Heading(sheet, 0, col++, "Values " + names[i], 30);
+  }
   const bool head = tab.Name == "HEAD";
   std::uint32_t row = 1;
   for (std::size_t r : tab.Rows) {
@@ -79,6 +106,24 @@ void WriteTypeSheet(TSheet& sheet, const TComparison& cmp, const TCompareTab& ta
       if (c.Files[i]) Number(sheet, row, static_cast<std::uint16_t>(2 + i), c.Files[i]->Count);
     for (std::size_t s = 0; s < statusFiles.size(); ++s)
       sheet.WriteText(row, static_cast<std::uint16_t>(2 + n + s), StatusName(c.Statuses[statusFiles[s]]));
+    col = static_cast<std::uint16_t>(2 + headings.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      if (const TStats* e = c.Files[i]) {
+        Number(sheet, row, col, e->MinSize);
+        Number(sheet, row, static_cast<std::uint16_t>(col + 1), e->MaxSize);
+        Number(sheet, row, static_cast<std::uint16_t>(col + 2), e->TotalSize);
+      }
+      col = static_cast<std::uint16_t>(col + 3);
+    }
+    for (std::size_t i : statusFiles) {
+      const TValueClasses& v = c.Values[i];
+      if (v.Compared) {
+        std::uint16_t k = col;
+        for (std::int64_t count : {v.Kept, v.Spacing, v.Case, v.Changed, v.Gone, v.New}) Number(sheet, row, k++, count);
+        sheet.WriteText(row, k, ValueClassesText(v));
+      }
+      col = static_cast<std::uint16_t>(col + 7);
+    }
     ++row;
   }
 }
@@ -86,6 +131,7 @@ void WriteTypeSheet(TSheet& sheet, const TComparison& cmp, const TCompareTab& ta
 }  // namespace
 
 void BuildCompareWorkbook(TWorkbook& book, const TComparison& comparison) {
+  WriteSummarySheet(book.AddSheet("Summary"), comparison);
   WriteFilesSheet(book.AddSheet("Files"), comparison);
   // A record type named like the summary sheet gets a suffix from AddSheet.
   for (const TCompareTab& tab : comparison.Tabs()) WriteTypeSheet(book.AddSheet(comparison.TabText(tab).Text(tab.Name)), comparison, tab);

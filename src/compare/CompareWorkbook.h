@@ -1,5 +1,6 @@
-// The comparison as a workbook: a sheet "Files" with the files side by side
-// and their record labels, then one sheet per record type with every row.
+// The comparison as a workbook: a sheet "Summary" with what each file did to
+// the reference, a sheet "Files" with the files side by side and their record
+// labels, then one sheet per record type with every row.
 #pragma once
 
 #include <string>

@@ -78,6 +78,7 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
       FLines = FAnalysis->LinesRead();
       FEncoding = DescribeCharset(FAnalysis->FileCharset(), FPath);
       FLabels.Finish();
+      if (!FValues.Read(FPath, FAnalysis->Text(), cancel)) throw ECompareCancelled();
     }
   } catch (const ECompareCancelled&) {
     throw;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Analysis.h"
+#include "FileValues.h"
 #include "RecordLabels.h"
 
 namespace tagmetry {
@@ -50,6 +51,8 @@ class TComparedFile {
   std::int64_t Bytes() const { return FBytes; }
   // Lines the analysis read (a line and its continuation lines count once).
   std::int64_t Lines() const { return FLines; }
+  // Lines as the file has them, CONT and CONC lines each counted.
+  std::int64_t PhysicalLines() const { return FValues.PhysicalLines(); }
   // The character set the file's texts are read in, as the report names it
   // ("UTF-8", "declared ANSEL, read as UTF-8").
   const std::string& Encoding() const { return FEncoding; }
@@ -64,6 +67,8 @@ class TComparedFile {
   // Records of a record type (letter case ignored); 0 when there are none.
   std::int64_t Records(std::string_view recordType) const;
   const TRecordLabels& Labels() const { return FLabels; }
+  // The file's values by entry, for comparing them.
+  const TFileValues& Values() const { return FValues; }
   // Where a viewer finds the file's values.
   const TAnalysis& Analysis() const { return *FAnalysis; }
 
@@ -79,6 +84,7 @@ class TComparedFile {
   std::string FEncoding;
   TWarningList FLevelGaps, FDuplicateLabels, FMissingTargets;
   TRecordLabels FLabels;
+  TFileValues FValues;
   std::unique_ptr<TAnswers> FAnswers;
   std::unique_ptr<TProgress> FProgress;
   std::unique_ptr<TAnalysis> FAnalysis;

@@ -1,18 +1,23 @@
 #include "Comparison.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
+
+#include "WorkerThreads.h"
+
+#include "ByteText.h"
+#include "RecordPairing.h"
 
 namespace tagmetry {
 
 TComparison::TComparison(std::vector<std::string> paths) {
   for (std::string& p : paths) FFiles.push_back(std::make_unique<TComparedFile>(std::move(p)));
-  FReference = FLast = FFiles.size();
+  FReference = FFiles.size();
 }
 
 TComparison::~TComparison() = default;
@@ -36,8 +41,55 @@ const TTextDecoder& TComparison::TabText(const TCompareTab& tab) const {
   return ShownText(FRows[tab.Rows.front()]);
 }
 
+const std::vector<TLabelChange>& TComparison::Labels(std::size_t file) const {
+  static const std::vector<TLabelChange> none;
+  return file < FLabels.size() ? FLabels[file] : none;
+}
+
+const std::vector<TRecordMatch>& TComparison::Records(std::size_t file) const {
+  static const std::vector<TRecordMatch> none;
+  return file < FRecords.size() ? FRecords[file].Types : none;
+}
+
 bool TComparison::Same() const {
-  return std::none_of(FRows.begin(), FRows.end(), [](const TCompareRow& r) { return r.Differs(); });
+  return AllRead() && std::none_of(FRows.begin(), FRows.end(), [](const TCompareRow& r) { return r.Differs(); });
+}
+
+void TComparison::CompareFileValues(std::size_t file) {
+  const TFileValues& from = FFiles[FReference]->Values();
+  const TFileValues& to = FFiles[file]->Values();
+  FRecords[file] = PairRecords(from, to);
+  const std::vector<std::uint32_t>& pairs = FRecords[file].OfReference;
+  const TRecordPairing paired = [&](std::uint32_t r) { return r < pairs.size() ? pairs[r] : kNoRecord; };
+  std::vector<TValueClasses*> classes;
+  for (TCompareRow& row : FRows) {
+    if (row.Shown->Level == 0 || row.Shown->Flag != 'V' || !row.Files[FReference] || !row.Files[file]) continue;
+    const auto* a = from.Find(row.Shown->Path());
+    const auto* b = to.Find(row.Shown->Path());
+    if (!a || !b) continue;
+    row.Values[file] = CompareValues(*a, *b, paired, from, to);
+    classes.push_back(&row.Values[file]);
+  }
+  FillExampleTexts(classes, from, to);
+
+  // Labels and record types shown as each file writes its texts.
+  const TTextDecoder& fromText = FFiles[FReference]->Text();
+  const TTextDecoder& toText = FFiles[file]->Text();
+  for (TValueClasses* c : classes) {
+    for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst})
+      for (TValueExample& e : *list) e.Record = fromText.Text(e.Record);
+    for (TValueExample& e : c->NewFirst) e.Record = toText.Text(e.Record);
+  }
+  for (TRecordMatch& m : FRecords[file].Types) {
+    m.Type = fromText.Text(m.Type);
+    for (auto& [a, b] : m.Pairs) {
+      a = fromText.Text(a);
+      b = toText.Text(b);
+    }
+    for (auto* list : {&m.GoneFirst, &m.AmbiguousFirst})
+      for (TRecordRef& r : *list) r.Label = fromText.Text(r.Label);
+    for (TRecordRef& r : m.NewFirst) r.Label = toText.Text(r.Label);
+  }
 }
 
 void TComparison::Run(TRunProgress& progress) {
@@ -55,28 +107,24 @@ void TComparison::Run(TRunProgress& progress) {
   progress.ShowProgress(true);
   progress.Position(0);
   {
-    std::vector<std::thread> threads;
-    // However this block is left, the threads are stopped and joined first.
-    struct TJoin {
-      std::vector<std::thread>& Threads;
-      ~TJoin() {
-        for (auto& t : Threads) t.join();
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+      for (std::size_t i; (i = next.fetch_add(1)) < n;) {
+        try {
+          FFiles[i]->Analyse(percents[i], FCancel);
+        } catch (...) {
+          errors[i] = std::current_exception();
+        }
+        std::lock_guard lock(mutex);
+        ++done;
+        finished.notify_all();
       }
-    } join{threads};
+    };
+    // A file each, and the files one after another on this thread when no
+    // thread can start (Cancel still stops them).
+    TWorkerThreads threads("tmy-compare", static_cast<unsigned>(n), work);
+    if (threads.Started() == 0) work();
     try {
-      threads.reserve(n);
-      for (std::size_t i = 0; i < n; ++i) {
-        threads.emplace_back([&, i] {
-          try {
-            FFiles[i]->Analyse(percents[i], FCancel);
-          } catch (...) {
-            errors[i] = std::current_exception();
-          }
-          std::lock_guard lock(mutex);
-          ++done;
-          finished.notify_all();
-        });
-      }
       std::unique_lock lock(mutex);
       int shown = 0;
       while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done == n; })) {
@@ -89,6 +137,7 @@ void TComparison::Run(TRunProgress& progress) {
         lock.lock();
       }
     } catch (...) {
+      // The threads are stopped and joined before this block is left.
       FCancel.store(true);
       progress.ShowProgress(false);
       progress.Busy(false);
@@ -104,19 +153,31 @@ void TComparison::Run(TRunProgress& progress) {
   progress.ShowProgress(false);
 
   progress.Stage("Comparing");
-  FReference = FLast = n;
+  FReference = n;
   std::vector<const std::vector<TStats*>*> stats(n, nullptr);
   for (std::size_t i = 0; i < n; ++i) {
     if (!FFiles[i]->Readable()) continue;
     stats[i] = &FFiles[i]->SortedStats();
     if (FReference == n) FReference = i;
-    FLast = i;
   }
-  FRows = CompareEntries(stats, FReference, FLast);
+  FRows = CompareEntries(stats, FReference);
   FTabs = CompareTabs(FRows);
-  FLabels.clear();
-  if (FReference < n && FLast != FReference)
-    FLabels = CompareLabels(FFiles[FReference]->Labels(), FFiles[FLast]->Labels());
+  FLabels.assign(n, {});
+  FRecords.assign(n, {});
+  for (std::size_t i = 0; i < n && FReference < n; ++i)
+    if (i != FReference && stats[i]) {
+      const TComparedFile& reference = *FFiles[FReference];
+      const TComparedFile& other = *FFiles[i];
+      FLabels[i] = CompareLabels(reference.Labels(), other.Labels());
+      // Shown as each file writes its texts.
+      for (TLabelChange& l : FLabels[i]) {
+        const bool ownType = !reference.Labels().Labels(l.RecordType).empty();
+        l.RecordType = (ownType ? reference : other).Text().Text(l.RecordType);
+        for (std::string& label : l.GoneFirst) label = reference.Text().Text(label);
+        for (std::string& label : l.NewFirst) label = other.Text().Text(label);
+      }
+      CompareFileValues(i);
+    }
   progress.Busy(false);
   progress.Stage("Done");
 }

@@ -13,6 +13,7 @@
 #include "EntryComparison.h"
 #include "Questions.h"
 #include "RecordLabels.h"
+#include "RecordPairing.h"
 
 namespace tagmetry {
 
@@ -33,33 +34,40 @@ class TComparison {
   void Cancel() { FCancel.store(true); }
 
   const std::vector<std::unique_ptr<TComparedFile>>& Files() const { return FFiles; }
-  // The first and the last file that could be read; equal to Files().size()
-  // when none could.
+  // The first file that could be read; equal to Files().size() when none could.
   std::size_t Reference() const { return FReference; }
-  std::size_t Last() const { return FLast; }
   // Every file could be read.
   bool AllRead() const;
 
   const std::vector<TCompareRow>& Rows() const { return FRows; }
   const std::vector<TCompareTab>& Tabs() const { return FTabs; }
-  // The last file's record labels against the reference's.
-  const std::vector<TLabelChange>& Labels() const { return FLabels; }
+  // A file's record labels against the reference's, types and labels as
+  // shown, each decoded in its file's character set; empty for the reference
+  // and for a file not read.
+  const std::vector<TLabelChange>& Labels(std::size_t file) const;
+  // A file's records paired with the reference's, per record type; empty for
+  // the reference and for a file not read.
+  const std::vector<TRecordMatch>& Records(std::size_t file) const;
   // Decoders of what is shown: the file a row's shown entry comes from, the
   // file of a tab's own entry.
   const TTextDecoder& ShownText(const TCompareRow& row) const;
   const TTextDecoder& TabText(const TCompareTab& tab) const;
 
-  // Every file read has the reference's entries with the same counts and sizes.
+  // Every file was read and has the reference's entries with the same counts
+  // and sizes.
   bool Same() const;
 
  private:
+  // Each row's values of `file` against the reference's.
+  void CompareFileValues(std::size_t file);
+
   std::vector<std::unique_ptr<TComparedFile>> FFiles;
   std::atomic<bool> FCancel{false};
   std::size_t FReference = 0;
-  std::size_t FLast = 0;
   std::vector<TCompareRow> FRows;
   std::vector<TCompareTab> FTabs;
-  std::vector<TLabelChange> FLabels;
+  std::vector<std::vector<TLabelChange>> FLabels;  // per file
+  std::vector<TRecordPairs> FRecords;              // per file
 };
 
 }  // namespace tagmetry

@@ -16,6 +16,8 @@ const char* StatusName(TEntryStatus status) {
     case TEntryStatus::Fewer: return "fewer";
     case TEntryStatus::More: return "more";
     case TEntryStatus::Resized: return "resized";
+    case TEntryStatus::Unread: return "not read";
+    case TEntryStatus::Varies: return "varies";
   }
   return "";
 }
@@ -33,11 +35,11 @@ TEntryStatus EntryStatus(const TStats* reference, const TStats* other) {
 
 bool TCompareRow::Differs() const {
   return std::any_of(Statuses.begin(), Statuses.end(),
-                     [](TEntryStatus s) { return s != TEntryStatus::Same; });
+                     [](TEntryStatus s) { return s != TEntryStatus::Same && s != TEntryStatus::Unread; });
 }
 
 std::vector<TCompareRow> CompareEntries(const std::vector<const std::vector<TStats*>*>& files,
-                                        std::size_t reference, std::size_t last) {
+                                        std::size_t reference) {
   // Every entry of every file, ordered by key and then by file: entries alike
   // but for letter case stand together, the reference's spelling first.
   struct TItem {
@@ -67,10 +69,19 @@ std::vector<TCompareRow> CompareEntries(const std::vector<const std::vector<TSta
       row.Files[items[m].File] = items[m].Entry;
     k = m;
     row.Statuses.assign(files.size(), TEntryStatus::Same);
+    row.Values.assign(files.size(), {});
+    row.Status = TEntryStatus::Unread;
     if (reference < files.size())
-      for (std::size_t i = 0; i < files.size(); ++i)
-        if (files[i] && i != reference) row.Statuses[i] = EntryStatus(row.Files[reference], row.Files[i]);
-    if (last < files.size()) row.Status = row.Statuses[last];
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i == reference) continue;
+        if (!files[i]) {
+          row.Statuses[i] = TEntryStatus::Unread;
+          continue;
+        }
+        const TEntryStatus s = EntryStatus(row.Files[reference], row.Files[i]);
+        row.Statuses[i] = s;
+        row.Status = row.Status == TEntryStatus::Unread || row.Status == s ? s : TEntryStatus::Varies;
+      }
     rows.push_back(std::move(row));
   }
   return rows;

@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "Stats.h"
+#include "ValueClasses.h"
 
 namespace tagmetry {
 
-enum class TEntryStatus : std::uint8_t { Same, Gone, New, Fewer, More, Resized };
+// Unread: the file could not be read, so nothing is known of its entries.
+// Varies: the row's summary when the compared files differ from the
+// reference in different ways (each file keeps its own status).
+enum class TEntryStatus : std::uint8_t { Same, Gone, New, Fewer, More, Resized, Unread, Varies };
 
-// "same", "gone", "new", "fewer", "more", "resized".
+// "same", "gone", "new", "fewer", "more", "resized", "not read", "varies".
 const char* StatusName(TEntryStatus status);
 
 // An entry of `other` against the reference's (either may be nullptr for a
@@ -29,8 +33,12 @@ struct TCompareRow {
   const TStats* Shown = nullptr;
   std::vector<const TStats*> Files;    // per file; nullptr where it lacks the entry
   std::vector<TEntryStatus> Statuses;  // per file against the reference
-  TEntryStatus Status = TEntryStatus::Same;  // of the last compared file
-  // Some compared file differs from the reference in this entry.
+  // The status every file read shares against the reference, else Varies;
+  // Unread when no file but the reference was read.
+  TEntryStatus Status = TEntryStatus::Same;
+  // Per file, the values against the reference's (V entries both have).
+  std::vector<TValueClasses> Values;
+  // Some file read differs from the reference in this entry.
   bool Differs() const;
 };
 
@@ -42,10 +50,9 @@ struct TCompareTab {
 
 // Every entry of any file, in the statistics' sorted order. `files[i]` is the
 // sorted statistics of file i, or nullptr for a file left out (not read): its
-// column stays empty and its status same. `last` is the file whose status
-// becomes the row's Status.
+// column stays empty and its status is Unread.
 std::vector<TCompareRow> CompareEntries(const std::vector<const std::vector<TStats*>*>& files,
-                                        std::size_t reference, std::size_t last);
+                                        std::size_t reference);
 
 // One tab per record type, in the order and with the rows of the statistics tabs.
 std::vector<TCompareTab> CompareTabs(const std::vector<TCompareRow>& rows);

@@ -7,7 +7,9 @@
 #include "ColumnText.h"
 #include "CompareTexts.h"
 #include "Comparison.h"
+#include "DifferenceRows.h"
 #include "Report.h"
+#include "RoundTripSummary.h"
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "CompareWorkbook.h"
 #include "ExportWorkbooks.h"
@@ -25,16 +27,26 @@ The first file is the reference; every entry (tag path and flag, letter case
 ignored) gets a status against it: gone, new, fewer or more (lines), resized
 (same lines, other value sizes), same. The files are read at the same time.
 
-Output (default): "== Files" (bytes, lines, character set, warnings and
-records per record type, a column per file), "== Warnings" (the first of each
-kind per file), "== Labels" (record labels of the last file against the first:
-kept, gone, new, or "labels renumbered"), then per record type "== TYPE" with
-a header line and the rows that differ (all rows with --all): Tags, Flag, the
-Count of each file (empty where a file lacks the entry), and the status (one
-status per file against the first when more than two files are given).
+Output (default): "== Summary" (what each file did to the first, the most
+important first: could not be read, lost entirely, lost in part, moved, value
+classes with an example, added, records, character set), "== Files" (why a
+file could not be read, bytes, lines as written and with their CONT and CONC
+lines joined, character set, warnings and records per record type, a column
+per file), "== Warnings" (the first of each kind per file), "== Labels"
+(record labels against the first: kept, gone, new, or "labels renumbered"),
+"== Records" (records paired by content: matched, relabelled, gone, new,
+ambiguous), "== Values" (per entry the values kept, differing only in spacing
+or case, changed, gone and new, with examples), then per record type "== TYPE"
+with a header line and the rows that differ, each under its unchanged parent
+rows (all rows with --all): Tags, Flag, the Count of each file (empty where a
+file lacks the entry), the status ("not read" for a file that could not be
+read) and, where a status is resized, each file's value sizes. With more than
+two files every file after the first has its own blocks and status column.
 
   --all          show the rows that are the same too
-  --json         one JSON document: files, entries (all of them), labels
+  --json         one JSON document: files (each with its summary and labels),
+                 entries (all of them, every file with its own object, status
+                 and value classes), records (per file after the first)
   --export FILE  also write the comparison workbook (.xls, .xlsx or .ods)
 
 Questions are not asked: level gaps are omitted, duplicate labels and links
@@ -102,12 +114,112 @@ void JsonNumber(std::string& out, const char* key, std::int64_t value) {
   out += std::to_string(value);
 }
 
+void JsonExamples(std::string& out, const char* key, const std::vector<TValueExample>& examples, int kind) {
+  out += ',';
+  JsonKey(out, key);
+  out += '[';
+  for (std::size_t k = 0; k < examples.size(); ++k) {
+    const TValueExample& e = examples[k];
+    out += k ? ",{" : "{";
+    if (kind == 0) {
+      JsonKey(out, "from");
+      Json(out, e.From);
+      out += ',';
+      JsonKey(out, "to");
+      Json(out, e.To);
+    } else {
+      JsonKey(out, "value");
+      Json(out, kind == 1 ? e.From : e.To);
+    }
+    out += ',';
+    JsonKey(out, "record");
+    Json(out, e.Record);
+    out += '}';
+  }
+  out += ']';
+}
+
+void JsonValues(std::string& out, const TValueClasses& v) {
+  out += '{';
+  JsonNumber(out, "kept", v.Kept);
+  out += ',';
+  JsonNumber(out, "spacing", v.Spacing);
+  out += ',';
+  JsonNumber(out, "case", v.Case);
+  out += ',';
+  JsonNumber(out, "changed", v.Changed);
+  out += ',';
+  JsonNumber(out, "gone", v.Gone);
+  out += ',';
+  JsonNumber(out, "new", v.New);
+  JsonExamples(out, "spacingFirst", v.SpacingFirst, 0);
+  JsonExamples(out, "caseFirst", v.CaseFirst, 0);
+  JsonExamples(out, "changedFirst", v.ChangedFirst, 0);
+  JsonExamples(out, "goneFirst", v.GoneFirst, 1);
+  JsonExamples(out, "newFirst", v.NewFirst, 2);
+  out += '}';
+}
+
+void JsonRecords(std::string& out, const std::vector<TRecordMatch>& records) {
+  out += '{';
+  for (std::size_t t = 0; t < records.size(); ++t) {
+    const TRecordMatch& m = records[t];
+    out += t ? "," : "";
+    Json(out, m.Type);
+    out += ":{";
+    JsonNumber(out, "matched", m.Matched);
+    out += ',';
+    JsonNumber(out, "relabelled", m.Relabelled);
+    out += ',';
+    JsonNumber(out, "gone", m.Gone);
+    out += ',';
+    JsonNumber(out, "new", m.New);
+    out += ',';
+    JsonNumber(out, "ambiguous", m.Ambiguous);
+    out += ",\"pairs\":[";
+    for (std::size_t k = 0; k < m.Pairs.size(); ++k) {
+      out += k ? ",[" : "[";
+      Json(out, m.Pairs[k].first);
+      out += ',';
+      Json(out, m.Pairs[k].second);
+      out += ']';
+    }
+    out += ']';
+    const auto refs = [&](const char* key, const std::vector<TRecordRef>& list) {
+      out += ",\"";
+      out += key;
+      out += "\":[";
+      for (std::size_t k = 0; k < list.size(); ++k) {
+        out += k ? ",{" : "{";
+        JsonKey(out, "label");
+        Json(out, list[k].Label);
+        out += ',';
+        JsonKey(out, "name");
+        Json(out, list[k].Name);
+        out += '}';
+      }
+      out += ']';
+    };
+    refs("goneFirst", m.GoneFirst);
+    refs("newFirst", m.NewFirst);
+    refs("ambiguousFirst", m.AmbiguousFirst);
+    out += '}';
+  }
+  out += '}';
+}
+
 }  // namespace
 
 std::string CompareText(const TComparison& cmp, bool all) {
   std::string out;
   const std::vector<std::string> names = FileNames(cmp);
   const auto& files = cmp.Files();
+
+  // What each file did to the reference's tree comes first.
+  for (std::size_t i : StatusFiles(cmp)) {
+    out += files.size() == 2 ? "== Summary\n" : "== Summary " + CellText(names[i]) + "\n";
+    for (const std::string& line : RoundTripSummary(cmp, i)) Line(out, {line});
+  }
 
   out += "== Files\n";
   std::vector<std::string> cells{"File"};
@@ -127,36 +239,93 @@ std::string CompareText(const TComparison& cmp, bool all) {
         Line(out, {names[i], "and " + std::to_string(w->Count - static_cast<std::int64_t>(w->First.size())) + " more"});
     }
 
-  out += "== Labels\n";
-  if (!cmp.Labels().empty()) {
+  const std::vector<std::size_t> statusFiles = StatusFiles(cmp);
+  for (std::size_t i : statusFiles) {
+    // With more than two files each compared file has its own block.
+    out += statusFiles.size() == 1 ? "== Labels\n" : "== Labels " + CellText(names[i]) + "\n";
+    if (!files[i]->Readable()) {
+      Line(out, {"not read: " + files[i]->Error()});
+      continue;
+    }
+    if (cmp.Labels(i).empty()) continue;
     Line(out, {"Type", "Kept", "Gone", "New", "Labels"});
-    for (const TLabelChange& l : cmp.Labels())
+    for (const TLabelChange& l : cmp.Labels(i))
       Line(out, {l.RecordType, std::to_string(l.Kept), std::to_string(l.Gone), std::to_string(l.New),
                  LabelListText(l)});
   }
 
+  for (std::size_t i : statusFiles) {
+    if (!files[i]->Readable() || cmp.Records(i).empty()) continue;
+    out += statusFiles.size() == 1 ? "== Records\n" : "== Records " + CellText(names[i]) + "\n";
+    Line(out, {"Type", "Matched", "Relabelled", "Gone", "New", "Ambiguous", "Records"});
+    for (const TRecordMatch& m : cmp.Records(i)) {
+      std::string lists;
+      const auto add = [&](const char* what, const std::vector<TRecordRef>& first, std::int64_t count) {
+        if (count == 0) return;
+        lists += (lists.empty() ? "" : "; ") + std::string(what) + ": " + RecordListText(first, count);
+      };
+      add("gone", m.GoneFirst, m.Gone);
+      add("new", m.NewFirst, m.New);
+      add("ambiguous", m.AmbiguousFirst, m.Ambiguous);
+      Line(out, {m.Type, std::to_string(m.Matched), std::to_string(m.Relabelled), std::to_string(m.Gone),
+                 std::to_string(m.New), std::to_string(m.Ambiguous), lists});
+    }
+  }
+
+  for (std::size_t i : statusFiles) {
+    if (!files[i]->Readable()) continue;
+    bool headed = false;
+    for (const TCompareTab& tab : cmp.Tabs())
+      for (std::size_t r : tab.Rows) {
+        const TCompareRow& row = cmp.Rows()[r];
+        const TValueClasses& v = row.Values[i];
+        if (!v.Differs()) continue;
+        if (!headed) {
+          out += statusFiles.size() == 1 ? "== Values\n" : "== Values " + CellText(names[i]) + "\n";
+          Line(out, {"Path", "Kept", "Spacing", "Case", "Changed", "Gone", "New", "Examples"});
+          headed = true;
+        }
+        Line(out, {PathText(cmp, row), std::to_string(v.Kept), std::to_string(v.Spacing), std::to_string(v.Case),
+                   std::to_string(v.Changed), std::to_string(v.Gone), std::to_string(v.New),
+                   ValueClassesText(v)});
+      }
+  }
+
   std::vector<std::string> header{"Tags", "Flag"};
   for (const std::string& h : CompareHeadings(cmp)) header.push_back(h);
-  const std::vector<std::size_t> statusFiles = StatusFiles(cmp);
+  header.emplace_back("Sizes");
   bool shown = false;
   for (const TCompareTab& tab : cmp.Tabs()) {
-    bool headed = false;
-    for (std::size_t r : tab.Rows) {
-      const TCompareRow& row = cmp.Rows()[r];
-      if (!all && !row.Differs()) continue;
-      if (!headed) {
-        out += "== " + CellText(cmp.TabText(tab).Text(tab.Name)) + "\n";
-        Line(out, header);
-        headed = shown = true;
-      }
+    // A row that differs comes with the unchanged rows of its parent paths,
+    // so it never stands under another row's tags.
+    const std::vector<TShownRow> rows = ShownRows(cmp, tab, !all);
+    if (rows.empty()) continue;
+    out += "== " + CellText(cmp.TabText(tab).Text(tab.Name)) + "\n";
+    Line(out, header);
+    shown = true;
+    for (const TShownRow& s : rows) {
+      const TCompareRow& row = cmp.Rows()[s.Row];
       const TTextDecoder& text = cmp.ShownText(row);
       cells = {text.Text(ColumnText(*row.Shown, tab.Name == "HEAD" ? 7 : 0)), ColumnText(*row.Shown, 1)};
       for (const TStats* e : row.Files) cells.push_back(Number(e));
       for (std::size_t i : statusFiles) cells.emplace_back(StatusName(row.Statuses[i]));
+      cells.push_back(SizesText(row));
       Line(out, cells);
     }
   }
-  if (!shown && !all) out += "== Entries\nNo entry differs from the first file.\n";
+  if (!shown && !all) {
+    out += "== Entries\n";
+    if (cmp.Reference() >= files.size()) {
+      out += "No file could be read.\n";
+    } else if (cmp.AllRead()) {
+      out += "No entry differs from the first file.\n";
+    } else {
+      for (std::size_t i : statusFiles)
+        out += files[i]->Readable()
+                   ? "No entry of " + CellText(names[i]) + " differs from " + CellText(names[cmp.Reference()]) + ".\n"
+                   : CellText(names[i]) + " was not compared: it could not be read.\n";
+    }
+  }
   return out;
 }
 
@@ -200,10 +369,35 @@ std::string CompareJson(const TComparison& cmp) {
     JsonList(out, f.DuplicateLabels().First);
     out += ",\"missingTargets\":";
     JsonList(out, f.MissingTargets().First);
-    out += "}}";
+    out += '}';
+    if (i != cmp.Reference()) {
+      out += ",\"summary\":";
+      JsonList(out, RoundTripSummary(cmp, i));
+      // The file's record labels against the reference's.
+      out += ",\"labels\":{";
+      for (std::size_t t = 0; t < cmp.Labels(i).size(); ++t) {
+        const TLabelChange& l = cmp.Labels(i)[t];
+        out += t ? "," : "";
+        Json(out, l.RecordType);
+        out += ":{";
+        JsonNumber(out, "kept", l.Kept);
+        out += ',';
+        JsonNumber(out, "gone", l.Gone);
+        out += ',';
+        JsonNumber(out, "new", l.New);
+        out += ",\"goneFirst\":";
+        JsonList(out, l.GoneFirst);
+        out += ",\"newFirst\":";
+        JsonList(out, l.NewFirst);
+        out += ",\"renumbered\":";
+        out += l.Renumbered ? "true" : "false";
+        out += '}';
+      }
+      out += '}';
+    }
+    out += '}';
   }
   out += "],\n\"entries\":[";
-  const bool statusEach = files.size() > 2;
   for (std::size_t r = 0; r < cmp.Rows().size(); ++r) {
     const TCompareRow& row = cmp.Rows()[r];
     const TStats& e = *row.Shown;
@@ -224,53 +418,49 @@ std::string CompareJson(const TComparison& cmp) {
     Json(out, StatusName(row.Status));
     out += ",\"files\":[";
     for (std::size_t i = 0; i < row.Files.size(); ++i) {
-      if (i) out += ',';
+      out += i ? ",{" : "{";
+      // Every file says for itself whether it has the entry; a file not read
+      // says only that.
       const TStats* f = row.Files[i];
-      if (!f) {
-        out += "null";
-        continue;
+      if (files[i]->Readable()) {
+        out += f ? "\"present\":true," : "\"present\":false";
       }
-      out += '{';
-      JsonNumber(out, "count", f->Count);
-      out += ',';
-      JsonNumber(out, "minSize", f->MinSize);
-      out += ',';
-      JsonNumber(out, "maxSize", f->MaxSize);
-      out += ',';
-      JsonNumber(out, "totalSize", f->TotalSize);
-      out += ',';
-      JsonNumber(out, "minOccur", f->MinOccur);
-      out += ',';
-      JsonNumber(out, "maxOccur", f->MaxOccur);
-      if (statusEach) {
+      if (f) {
+        JsonNumber(out, "count", f->Count);
         out += ',';
+        JsonNumber(out, "minSize", f->MinSize);
+        out += ',';
+        JsonNumber(out, "maxSize", f->MaxSize);
+        out += ',';
+        JsonNumber(out, "totalSize", f->TotalSize);
+        out += ',';
+        JsonNumber(out, "minOccur", f->MinOccur);
+        out += ',';
+        JsonNumber(out, "maxOccur", f->MaxOccur);
+      }
+      if (i != cmp.Reference()) {
+        if (files[i]->Readable()) out += ',';
         JsonKey(out, "status");
         Json(out, StatusName(row.Statuses[i]));
+        if (row.Values[i].Compared) {
+          out += ',';
+          JsonKey(out, "values");
+          JsonValues(out, row.Values[i]);
+        }
       }
       out += '}';
     }
     out += "]}";
   }
-  out += "],\n\"labels\":{";
-  for (std::size_t t = 0; t < cmp.Labels().size(); ++t) {
-    const TLabelChange& l = cmp.Labels()[t];
-    out += t ? ",\n" : "\n";
-    Json(out, l.RecordType);
-    out += ":{";
-    JsonNumber(out, "kept", l.Kept);
-    out += ',';
-    JsonNumber(out, "gone", l.Gone);
-    out += ',';
-    JsonNumber(out, "new", l.New);
-    out += ",\"goneFirst\":";
-    JsonList(out, l.GoneFirst);
-    out += ",\"newFirst\":";
-    JsonList(out, l.NewFirst);
-    out += ",\"renumbered\":";
-    out += l.Renumbered ? "true" : "false";
-    out += '}';
+  // Per file after the first, its records paired with the reference's.
+  out += "],\n\"records\":[";
+  bool first = true;
+  for (std::size_t i : StatusFiles(cmp)) {
+    out += first ? "\n" : ",\n";
+    first = false;
+    JsonRecords(out, cmp.Records(i));
   }
-  out += "}}\n";
+  out += "]}\n";
   return out;
 }
 

@@ -34,22 +34,26 @@ TEST(CompareWorkbook, FilesAndOneSheetPerRecordType) {
 
   std::vector<std::string> names;
   for (const auto& s : book.Sheets()) names.push_back(s->Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"Files", "FAM", "HEAD", "INDI", "SOUR", "TRLR"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Summary", "Files", "FAM", "HEAD", "INDI", "SOUR", "TRLR"}));
 
-  const TSheet& files = *book.Sheets()[0];
+  const TSheet& summary = *book.Sheets()[0];
+  EXPECT_EQ(Cell(summary, 0, 0), "new.ged against old.ged");
+  EXPECT_EQ(Cell(summary, 1, 0), "Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines");
+
+  const TSheet& files = *book.Sheets()[1];
   EXPECT_EQ(Cell(files, 0, 1), "old.ged");
   EXPECT_TRUE(book.Styles()[files.Find(0, 2)->Style].Bold);
   EXPECT_EQ(Cell(files, 1, 0), "Bytes");
   EXPECT_EQ(Cell(files, 1, 1), "#275");
-  EXPECT_EQ(Cell(files, 3, 2), "UTF-8");
-  EXPECT_EQ(Cell(files, 9, 0), "Records INDI");
-  EXPECT_EQ(Cell(files, 9, 2), "#2");
-  EXPECT_EQ(Cell(files, 13, 0), "Record labels of new.ged against old.ged");
-  EXPECT_EQ(Cell(files, 16, 0), "INDI");
-  EXPECT_EQ(Cell(files, 16, 2), "#2");
-  EXPECT_EQ(Cell(files, 16, 4), "labels renumbered");
+  EXPECT_EQ(Cell(files, 4, 2), "UTF-8");
+  EXPECT_EQ(Cell(files, 10, 0), "Records INDI");
+  EXPECT_EQ(Cell(files, 10, 2), "#2");
+  EXPECT_EQ(Cell(files, 14, 0), "Record labels of new.ged against old.ged");
+  EXPECT_EQ(Cell(files, 17, 0), "INDI");
+  EXPECT_EQ(Cell(files, 17, 2), "#2");
+  EXPECT_EQ(Cell(files, 17, 4), "labels renumbered");
 
-  const TSheet& indi = *book.Sheets()[3];
+  const TSheet& indi = *book.Sheets()[4];
   const std::vector<std::vector<std::string>> want = {
       {"Tags", "Flag", "Count old.ged", "Count new.ged", "Status"},
       {"INDI", "N", "#2", "#2", "resized"},
@@ -84,14 +88,21 @@ TEST(CompareWorkbook, UnreadableFileAndARecordTypeNamedFiles) {
   cmp.Run(progress);
   TWorkbook book;
   BuildCompareWorkbook(book, cmp);
-  ASSERT_EQ(book.Sheets().size(), 4u);
-  EXPECT_EQ(book.Sheets()[1]->Name(), "files (2)");
-  const TSheet& files = *book.Sheets()[0];
+  ASSERT_EQ(book.Sheets().size(), 5u);
+  EXPECT_EQ(book.Sheets()[2]->Name(), "files (2)");
+  const TSheet& files = *book.Sheets()[1];
+  // Why comes first, and the file's labels say it was not read.
+  EXPECT_EQ(Cell(files, 1, 0), "Could not be read");
+  EXPECT_EQ(Cell(files, 1, 1), "");
+  EXPECT_NE(Cell(files, 1, 2).find("odd.ged.missing"), std::string::npos);
+  EXPECT_EQ(Cell(files, 2, 0), "Bytes");
+  EXPECT_EQ(Cell(files, 2, 2), "");  // no bytes for a file not read
   const std::uint32_t last = files.RowCount() - 1;
-  EXPECT_EQ(Cell(files, last, 0), "Could not be read");
-  EXPECT_EQ(Cell(files, last, 1), "");
-  EXPECT_NE(Cell(files, last, 2).find("odd.ged.missing"), std::string::npos);
-  EXPECT_EQ(Cell(files, 1, 2), "");  // no bytes for a file not read
+  EXPECT_EQ(Cell(files, last, 0).substr(0, 10), "not read: ");
+  // No row is called the same against it.
+  const TSheet& type = *book.Sheets()[2];
+  EXPECT_EQ(Cell(*book.Sheets()[0], 1, 0).substr(0, 19), "Could not be read: ");
+  for (std::uint32_t r = 1; r < type.RowCount(); ++r) EXPECT_EQ(Cell(type, r, 4), "not read") << r;
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "CompareFixtures.h"
 #include "CompareTexts.h"
 #include "DifferenceRows.h"
+#include "RoundTripSummary.h"
 #include "TestSupport.h"
 
 namespace tagmetry {
@@ -110,15 +112,15 @@ TEST(Comparison, ReexportLostGainedAndRenamed) {
   EXPECT_EQ(page.Files[1], nullptr);
 
   // Every record type renumbered its labels.
-  ASSERT_EQ(cmp.Labels().size(), 3u);
-  for (const TLabelChange& l : cmp.Labels()) {
+  ASSERT_EQ(cmp.Labels(1).size(), 3u);
+  for (const TLabelChange& l : cmp.Labels(1)) {
     EXPECT_TRUE(l.Renumbered) << l.RecordType;
     EXPECT_EQ(l.Kept, 0) << l.RecordType;
     EXPECT_TRUE(l.GoneFirst.empty() && l.NewFirst.empty()) << l.RecordType;
   }
-  EXPECT_EQ(cmp.Labels()[1].RecordType, "INDI");
-  EXPECT_EQ(cmp.Labels()[1].Gone, 2);
-  EXPECT_EQ(cmp.Labels()[1].New, 2);
+  EXPECT_EQ(cmp.Labels(1)[1].RecordType, "INDI");
+  EXPECT_EQ(cmp.Labels(1)[1].Gone, 2);
+  EXPECT_EQ(cmp.Labels(1)[1].New, 2);
 
   const TComparedFile& old = *cmp.Files()[0];
   EXPECT_EQ(old.Bytes(), static_cast<std::int64_t>(test::kFamily.size()));
@@ -154,24 +156,28 @@ TEST(Comparison, SameStructureIsSame) {
   for (const std::string* other : {&test::kFamily, &crlf}) {
     Compared c({&test::kFamily, other});
     EXPECT_TRUE(c.Comparison->Same()) << (other == &crlf ? "CR LF" : "itself");
-    for (const TLabelChange& l : c.Comparison->Labels()) {
+    for (const TLabelChange& l : c.Comparison->Labels(1)) {
       EXPECT_EQ(l.Gone + l.New, 0) << l.RecordType;
       EXPECT_FALSE(l.Renumbered);
     }
   }
 }
 
-TEST(Comparison, UnreadableFilesAreNamedAndLeftOut) {
+TEST(Comparison, UnreadableFilesAreNamedAndNeverCalledSame) {
   const std::string utf16("\xFF\xFE" "0\0 \0H\0E\0A\0D\0", 14);
   {
     Compared c({&test::kFamily, nullptr, &test::kFamilyReexported});
     const TComparison& cmp = *c.Comparison;
     EXPECT_FALSE(cmp.AllRead());
+    EXPECT_FALSE(cmp.Same());
     EXPECT_NE(cmp.Files()[1]->Error().find(".missing"), std::string::npos) << cmp.Files()[1]->Error();
     EXPECT_EQ(cmp.Reference(), 0u);
-    EXPECT_EQ(cmp.Last(), 2u);  // the status compares the last file that was read
-    EXPECT_EQ(c.Statuses()["INDI._UID,V"], "same/same/new");
-    EXPECT_FALSE(cmp.Labels().empty());
+    // The middle file is not read, not the same; the last has its own status.
+    EXPECT_EQ(c.Statuses()["INDI._UID,V"], "same/not read/new");
+    EXPECT_EQ(c.Statuses()["HEAD"], "same/not read/same");
+    EXPECT_TRUE(cmp.Labels(1).empty());
+    EXPECT_FALSE(cmp.Labels(2).empty());
+    for (const TCompareRow& r : cmp.Rows()) EXPECT_EQ(r.Status, r.Statuses[2]) << r.Shown->Path();
   }
   {
     // An unreadable reference: the next readable file takes its place.
@@ -179,7 +185,17 @@ TEST(Comparison, UnreadableFilesAreNamedAndLeftOut) {
     const TComparison& cmp = *c.Comparison;
     EXPECT_EQ(cmp.Files()[0]->Error(), "File is in UTF-16 - cannot read");
     EXPECT_EQ(cmp.Reference(), 1u);
-    EXPECT_TRUE(cmp.Same());
+    EXPECT_FALSE(cmp.Same());
+    for (const TCompareRow& r : cmp.Rows()) {
+      EXPECT_FALSE(r.Differs()) << r.Shown->Path();
+      EXPECT_EQ(r.Statuses[0], TEntryStatus::Unread);
+    }
+  }
+  {
+    // Two files, the second unreadable: no row is called the same.
+    Compared c({&test::kFamily, &utf16});
+    EXPECT_FALSE(c.Comparison->Same());
+    for (const TCompareRow& r : c.Comparison->Rows()) EXPECT_EQ(r.Status, TEntryStatus::Unread);
   }
   {
     Compared c({nullptr, &utf16});
@@ -232,7 +248,16 @@ TEST(Comparison, ThreeFilesEachAgainstTheFirst) {
   const auto st = c.Statuses();
   EXPECT_EQ(st.at("NOTE"), "same/new/same");
   EXPECT_EQ(st.at("INDI.FAMS,L"), "same/same/fewer");
-  for (const TCompareRow& r : c.Comparison->Rows()) EXPECT_EQ(r.Status, r.Statuses[2]) << r.Shown->Path();
+  // The row's own status is that of both files only where they agree.
+  std::map<std::string, TEntryStatus> status;
+  for (const TCompareRow& r : c.Comparison->Rows()) status[std::string(r.Shown->Path())] = r.Status;
+  EXPECT_EQ(status.at("NOTE"), TEntryStatus::Varies);
+  EXPECT_EQ(status.at("INDI.FAMS,L"), TEntryStatus::Varies);
+  EXPECT_EQ(status.at("INDI.NAME,V"), TEntryStatus::Same);
+  // Each file's record labels against the reference's.
+  EXPECT_EQ(c.Comparison->Labels(1).size(), 4u);  // FAM, INDI, NOTE, SOUR
+  EXPECT_EQ(c.Comparison->Labels(2).size(), 3u);
+  EXPECT_TRUE(c.Comparison->Labels(0).empty());
 }
 
 TEST(Comparison, ChangeTexts) {
@@ -262,8 +287,202 @@ TEST(Comparison, RecordTypesInAnotherLetterCaseShareATab) {
   const TCompareRow& name = c.Comparison->Rows()[tabs[1].Rows[1]];
   EXPECT_EQ(name.Shown->Path(), "indi.name,V");
   EXPECT_EQ(name.Status, TEntryStatus::More);
-  ASSERT_EQ(c.Comparison->Labels().size(), 1u);
-  EXPECT_EQ(c.Comparison->Labels()[0].Kept, 1);
+  ASSERT_EQ(c.Comparison->Labels(1).size(), 1u);
+  EXPECT_EQ(c.Comparison->Labels(1)[0].Kept, 1);
+}
+
+// A person as one program wrote it and as a re-export wrote it back: each
+// value class once.
+const std::string kWritten =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME Albert Augustus Charles//\n1 BIRT\n2 DATE 12 MAR 1637/1638\n"
+    "2 PLAC Carter, Kentucky\n1 NOTE Line one\n2 CONT line two\n"
+    "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 BIRT\n2 DATE  1 JAN 1900 \n2 PLAC boston\n"
+    "0 @I3@ INDI\n1 NAME Cy /Lee/\n"
+    "0 TRLR\n";
+const std::string kRewritten =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME Albert Augustus Charles //\n1 BIRT\n2 DATE @#DJULIAN@ 12 MAR 1638\n"
+    "2 PLAC Carter,Kentucky\n1 NOTE Line one\n2 CONT line two\n"
+    "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 BIRT\n2 DATE 1 JAN 1900\n2 PLAC Boston\n"
+    "0 @I4@ INDI\n1 NAME Di /Lee/\n"
+    "0 TRLR\n";
+
+const TCompareRow& RowOf(const TComparison& cmp, std::string_view path) {
+  for (const TCompareRow& r : cmp.Rows())
+    if (r.Shown->Path() == path) return r;
+  throw std::out_of_range(std::string(path));
+}
+
+TEST(ValueClasses, EachClassWithItsExamples) {
+  Compared c({&kWritten, &kRewritten});
+  const TComparison& cmp = *c.Comparison;
+  const struct {
+    const char* Path;
+    std::int64_t Kept, Spacing, Case, Changed, Gone, New;
+  } cases[] = {
+      {"INDI.NAME,V", 1, 0, 0, 1, 1, 1},  // Bob kept, Albert's slashes spaced apart, Cy gone, Di new
+      {"INDI.BIRT.DATE,V", 0, 1, 0, 1, 0, 0},
+      {"INDI.BIRT.PLAC,V", 0, 0, 1, 1, 0, 0},
+      {"INDI.NOTE,V", 1, 0, 0, 0, 0, 0},  // a CONT line is part of the value
+  };
+  for (const auto& k : cases) {
+    const TValueClasses& v = RowOf(cmp, k.Path).Values[1];
+    EXPECT_TRUE(v.Compared) << k.Path;
+    EXPECT_EQ((std::vector<std::int64_t>{v.Kept, v.Spacing, v.Case, v.Changed, v.Gone, v.New}),
+              (std::vector<std::int64_t>{k.Kept, k.Spacing, k.Case, k.Changed, k.Gone, k.New}))
+        << k.Path;
+    EXPECT_TRUE(RowOf(cmp, k.Path).Values[0].Differs() == false) << k.Path;
+  }
+  const TValueClasses& date = RowOf(cmp, "INDI.BIRT.DATE,V").Values[1];
+  ASSERT_EQ(date.ChangedFirst.size(), 1u);
+  EXPECT_EQ(date.ChangedFirst[0].From, "12 MAR 1637/1638");
+  EXPECT_EQ(date.ChangedFirst[0].To, "@#DJULIAN@ 12 MAR 1638");
+  EXPECT_EQ(date.ChangedFirst[0].Record, "I1");
+  ASSERT_EQ(date.SpacingFirst.size(), 1u);
+  EXPECT_EQ(date.SpacingFirst[0].From, " 1 JAN 1900 ");
+  EXPECT_EQ(date.SpacingFirst[0].To, "1 JAN 1900");
+  const TValueClasses& place = RowOf(cmp, "INDI.BIRT.PLAC,V").Values[1];
+  EXPECT_EQ(ValueClassesText(place),
+            "case 1: \"boston\" -> \"Boston\" (I2); changed 1: \"Carter, Kentucky\" -> \"Carter,Kentucky\" (I1)");
+  const TValueClasses& name = RowOf(cmp, "INDI.NAME,V").Values[1];
+  EXPECT_EQ(ValueClassesText(name),
+            "changed 1: \"Albert Augustus Charles//\" -> \"Albert Augustus Charles //\" (I1); "
+            "gone 1: \"Cy /Lee/\" (I3); new 1: \"Di /Lee/\" (I4)");
+}
+
+TEST(ValueClasses, ACharacterSetChangeAloneChangesNoValue) {
+  // ANSEL's acute before its letter, UTF-8 composed, UTF-8 decomposed: one text.
+  const std::string ansel = "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Jos\xE2" "e /Ruiz/\n0 TRLR\n";
+  const std::string composed = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jos\xC3\xA9 /Ruiz/\n0 TRLR\n";
+  const std::string decomposed = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jose\xCC\x81 /Ruiz/\n0 TRLR\n";
+  Compared c({&ansel, &composed, &decomposed});
+  for (std::size_t f : {1u, 2u}) {
+    const TValueClasses& v = RowOf(*c.Comparison, "INDI.NAME,V").Values[f];
+    EXPECT_EQ(v.Kept, 1) << f;
+    EXPECT_FALSE(v.Differs()) << f;
+  }
+}
+
+TEST(ValueClasses, RenumberedRecordsPairNoValueByLabel) {
+  // I1 and I2 swapped their labels: the labels say nothing of who is who, so
+  // Ann's date is not reported as changed into Bob's.
+  const std::string a = "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 DATE 1900\n0 @I2@ INDI\n1 BIRT\n2 DATE 1901\n0 TRLR\n";
+  const std::string b = "0 HEAD\n0 @P1@ INDI\n1 BIRT\n2 DATE 1902\n0 @P2@ INDI\n1 BIRT\n2 DATE 1901\n0 TRLR\n";
+  Compared c({&a, &b});
+  const TValueClasses& v = RowOf(*c.Comparison, "INDI.BIRT.DATE,V").Values[1];
+  EXPECT_EQ(v.Kept, 1);
+  EXPECT_EQ(v.Changed, 0);
+  EXPECT_EQ(v.Gone, 1);
+  EXPECT_EQ(v.New, 1);
+
+  // Labels written with leading zeros or in lower case are the same labels;
+  // the header, one in each file, pairs too.
+  const std::string zeros = "0 HEAD\n1 DATE 2 JAN 2020\n0 @i0001@ INDI\n1 BIRT\n2 DATE 1902\n"
+                            "0 @I0002@ INDI\n1 BIRT\n2 DATE 1901\n0 TRLR\n";
+  const std::string dated = "0 HEAD\n1 DATE 1 JAN 2000\n" + a.substr(7);
+  Compared z({&dated, &zeros});
+  const TValueClasses& w = RowOf(*z.Comparison, "INDI.BIRT.DATE,V").Values[1];
+  EXPECT_EQ(w.Changed, 1);
+  ASSERT_EQ(w.ChangedFirst.size(), 1u);
+  EXPECT_EQ(w.ChangedFirst[0].Record, "I1");
+  EXPECT_EQ(w.ChangedFirst[0].To, "1902");
+  EXPECT_EQ(RowOf(*z.Comparison, "HEAD.DATE,V").Values[1].Changed, 1);
+}
+
+TEST(RoundTripSummary, WhatTheRoundTripDidFirst) {
+  // The re-export drops QUAY, writes RIN as FACT, adds CHAN to each record,
+  // loses one of two citation pages and trims the dates' spaces.
+  const std::string before =
+      "0 HEAD\n1 CHAR ANSEL\n"
+      "0 @I1@ INDI\n1 RIN 101\n1 BIRT\n2 DATE  1 JAN 1900\n2 SOUR @S1@\n3 QUAY 3\n3 PAGE 4\n"
+      "0 @I2@ INDI\n1 RIN 102\n1 BIRT\n2 DATE  2 JAN 1900\n2 SOUR @S1@\n3 QUAY 2\n3 PAGE 5\n"
+      "0 @S1@ SOUR\n0 TRLR\n";
+  const std::string after =
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I0001@ INDI\n1 FACT 101\n2 TYPE RIN\n1 BIRT\n2 DATE 1 JAN 1900\n2 SOUR @S0001@\n3 PAGE 4\n"
+      "1 CHAN\n2 DATE 1 JAN 2020\n"
+      "0 @I0002@ INDI\n1 FACT 102\n2 TYPE RIN\n1 BIRT\n2 DATE 2 JAN 1900\n2 SOUR @S0001@\n"
+      "1 CHAN\n2 DATE 1 JAN 2020\n"
+      "0 @S0001@ SOUR\n1 CHAN\n2 DATE 1 JAN 2020\n0 TRLR\n";
+  Compared c({&before, &after});
+  EXPECT_EQ(RoundTripSummary(*c.Comparison, 1),
+            (std::vector<std::string>{
+                "Lost entirely: QUAY under INDI.BIRT.SOUR: 2 lines",
+                "Lost entirely: RIN under INDI: 2 lines",
+                "Lost in part: INDI.BIRT.SOUR.PAGE: 1 of 2 lines",
+                "Moved: INDI.RIN to INDI.FACT (2 of 2 values)",
+                "Values spacing: 2, e.g. INDI.BIRT.DATE \" 1 JAN 1900\" -> \"1 JAN 1900\" (I1)",
+                "Values changed: 1, e.g. HEAD.CHAR \"ANSEL\" -> \"UTF-8\"",
+                "Values gone: 1, e.g. INDI.BIRT.SOUR.PAGE \"5\" (I2)",
+                "Added: CHAN under INDI, SOUR: 3 lines",
+                "Added: FACT under INDI: 2 lines",
+                "Records INDI: 2 matched (2 relabelled)",
+                "Records SOUR: 1 matched (1 relabelled)",
+                "Character set: ANSEL -> UTF-8",
+            }));
+  Compared same({&before, &before});
+  EXPECT_EQ(RoundTripSummary(*same.Comparison, 1), (std::vector<std::string>{"No entry differs."}));
+}
+
+TEST(RecordPairing, ByContentWhateverTheLabels) {
+  // Renumbered and shuffled: Ann is I1 then X9, Bob I2 then X3; names
+  // rewritten in spacing and case, a dual year as the program writes it.
+  const std::string before =
+      "0 HEAD\n"
+      "0 @I1@ INDI\n1 NAME Ann  /Lee/\n1 SEX F\n1 BIRT\n2 DATE 12 MAR 1637/38\n1 FAMS @F1@\n"
+      "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 SEX M\n1 FAMS @F1@\n"
+      "0 @I3@ INDI\n1 NAME Cy /Lee/\n"
+      "0 @I4@ INDI\n1 NAME Cy /Lee/\n"
+      "0 @I5@ INDI\n1 NAME Dan /Roe/\n"
+      "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n"
+      "0 TRLR\n";
+  const std::string after =
+      "0 HEAD\n"
+      "0 @X3@ INDI\n1 NAME BOB /LEE/\n1 SEX M\n1 FAMS @G7@\n"
+      "0 @X4@ INDI\n1 NAME Cy /Lee/\n"
+      "0 @X5@ INDI\n1 NAME Cy /Lee/\n"
+      "0 @X9@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n1 BIRT\n2 DATE @#DJULIAN@ 12 MAR 1638\n1 FAMS @G7@\n"
+      "0 @X6@ INDI\n1 NAME Eve /Poe/\n"
+      "0 @G7@ FAM\n1 WIFE @X9@\n1 HUSB @X3@\n"
+      "0 TRLR\n";
+  Compared c({&before, &after});
+  std::map<std::string, TRecordMatch> types;
+  for (const TRecordMatch& m : c.Comparison->Records(1)) types[m.Type] = m;
+  const TRecordMatch& indi = types.at("INDI");
+  // The two identical Cy Lees cannot be told apart: neither is paired.
+  EXPECT_EQ((std::vector<std::int64_t>{indi.Matched, indi.Relabelled, indi.Gone, indi.New, indi.Ambiguous}),
+            (std::vector<std::int64_t>{2, 2, 1, 1, 2}));
+  EXPECT_EQ(indi.Pairs, (std::vector<std::pair<std::string, std::string>>{{"I1", "X9"}, {"I2", "X3"}}));
+  ASSERT_EQ(indi.GoneFirst.size(), 1u);
+  EXPECT_EQ(indi.GoneFirst[0].Label, "I5");
+  EXPECT_EQ(indi.GoneFirst[0].Name, "Dan Roe");
+  ASSERT_EQ(indi.NewFirst.size(), 1u);
+  EXPECT_EQ(indi.NewFirst[0].Label, "X6");
+  ASSERT_EQ(indi.AmbiguousFirst.size(), 2u);
+  // The family pairs through its people.
+  const TRecordMatch& fam = types.at("FAM");
+  EXPECT_EQ((std::vector<std::int64_t>{fam.Matched, fam.Relabelled, fam.Gone, fam.New}),
+            (std::vector<std::int64_t>{1, 1, 0, 0}));
+  // Ann's date is changed (paired by content), not gone and new.
+  const TValueClasses& date = RowOf(*c.Comparison, "INDI.BIRT.DATE,V").Values[1];
+  EXPECT_EQ(date.Changed, 1);
+  ASSERT_EQ(date.ChangedFirst.size(), 1u);
+  EXPECT_EQ(date.ChangedFirst[0].Record, "I1");
+}
+
+TEST(RecordPairing, LabelsAndDates) {
+  EXPECT_EQ(LabelKey("I0001"), "I1");
+  EXPECT_EQ(LabelKey("i1"), "I1");
+  EXPECT_EQ(LabelKey("I100"), "I100");
+  EXPECT_EQ(LabelKey("F0"), "F0");
+  const struct {
+    const char* In;
+    const char* Want;
+  } dates[] = {{"12 MAR 1637/1638", "12mar1638"}, {"12 MAR 1637/38", "12mar1638"},
+               {"@#DJULIAN@ 12 MAR 1638", "12mar1638"}, {" 1 jan  1900 ", "1jan1900"}, {"ABT 1900", "abt1900"}};
+  for (const auto& d : dates) EXPECT_EQ(DateKey(d.In), d.Want) << d.In;
+  EXPECT_EQ(NameKey("Albert Augustus Charles //"), NameKey("albert augustus charles//"));
 }
 
 TEST(Comparison, CancelledBeforeItEnds) {

@@ -77,7 +77,6 @@ TEST(BlockSizes, EveryBlockSizeReadsAsThePlainReading) {
       {"a long line first", "\xEF\xBB\xBF" "0 HEAD " + std::string(333, 'h') + "\r", true},
       // The mark is the file's one line, without a line end.
       {"byte-order mark alone", "\xEF\xBB\xBF", true},
-      {"two bytes of a mark and one more", "\xEF\xBB\x10", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -83,6 +83,70 @@ TEST(CompareReport, ExitStatusAsDiff) {
   EXPECT_NE(r.Out.find("Could not be read\t\tCannot read file"), std::string::npos) << r.Out;
 }
 
+TEST(CompareReport, AnUnreadableFileIsNeverCalledTheSame) {
+  Files f;
+  const std::string utf16 = f.Write("utf16.ged", std::string("\xFF\xFE" "0\0 \0H\0E\0A\0D\0", 14));
+  const Result two = Compare({"--compare", f.Old.Path(), utf16});
+  EXPECT_EQ(two.Code, kCompareTrouble);
+  EXPECT_EQ(two.Out.find("No entry differs"), std::string::npos) << two.Out;
+  EXPECT_NE(two.Out.find("== Files\nFile\told.ged\tutf16.ged\nCould not be read\t\tFile is in UTF-16"),
+            std::string::npos)
+      << two.Out;
+  EXPECT_NE(two.Out.find("== Entries\nutf16.ged was not compared: it could not be read.\n"), std::string::npos)
+      << two.Out;
+  const Result all = Compare({"--compare", "--all", f.Old.Path(), utf16});
+  EXPECT_NE(all.Out.find("HEAD\tN\t1\t\tnot read\t\n"), std::string::npos) << all.Out;
+  EXPECT_EQ(all.Out.find("\tsame\t"), std::string::npos) << all.Out;
+
+  // Among three, the readable ones are still compared and said to be so.
+  const Result three = Compare({"--compare", f.Old.Path(), utf16, f.CrLf});
+  EXPECT_EQ(three.Code, kCompareTrouble);
+  EXPECT_NE(three.Out.find("== Entries\nutf16.ged was not compared: it could not be read.\n"
+                           "No entry of crlf.ged differs from old.ged.\n"),
+            std::string::npos)
+      << three.Out;
+  EXPECT_EQ(three.Out.substr(0, three.Out.find("== Files")),
+            "== Summary utf16.ged\nCould not be read: File is in UTF-16 - cannot read; nothing of it is compared.\n"
+            "== Summary crlf.ged\nNo entry differs.\n");
+}
+
+TEST(CompareReport, EveryFileAfterTheFirstHasItsOwnStatusAndLabels) {
+  Files f;
+  const Result r = Compare({"--compare", f.Old.Path(), f.New, f.CrLf});
+  EXPECT_EQ(r.Code, kCompareDiffers);
+  EXPECT_NE(r.Out.find("== Labels new.ged\nType\tKept\tGone\tNew\tLabels\nFAM\t0\t1\t1\tlabels renumbered\n"),
+            std::string::npos)
+      << r.Out;
+  EXPECT_NE(r.Out.find("== Labels crlf.ged\nType\tKept\tGone\tNew\tLabels\nFAM\t1\t0\t0\t\n"),
+            std::string::npos)
+      << r.Out;
+  EXPECT_NE(r.Out.find("Tags\tFlag\tCount old.ged\tCount new.ged\tCount crlf.ged\tStatus new.ged\tStatus crlf.ged\tSizes\n"
+                       "INDI\tN\t2\t2\t2\tresized\tsame\t32-32, total 64 / 31-31, total 62 / 32-32, total 64\n"),
+            std::string::npos)
+      << r.Out;
+}
+
+TEST(CompareReport, RowsStandUnderTheirOwnParents) {
+  Files f;
+  // Only the residence citation's page is lost: its SOUR and RESI above it
+  // are unchanged and shown as its parents, so the page is not read as one
+  // of the birth.
+  const std::string old = f.Write("resi.ged",
+                                  "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 DATE 1900\n1 RESI\n2 SOUR @S1@\n3 PAGE 4\n"
+                                  "0 @S1@ SOUR\n0 TRLR\n");
+  const std::string lost = f.Write("resi2.ged",
+                                   "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 DATE 1900\n1 RESI\n2 SOUR @S1@\n"
+                                   "0 @S1@ SOUR\n0 TRLR\n");
+  const Result r = Compare({"--compare", old, lost});
+  EXPECT_NE(r.Out.find("== INDI\nTags\tFlag\tCount resi.ged\tCount resi2.ged\tStatus\tSizes\n"
+                       "INDI\tN\t1\t1\tresized\t9-9, total 9 / 8-8, total 8\n"
+                       "    RESI\tN\t1\t1\tsame\t\n"
+                       "        SOUR\tL\t1\t1\tsame\t\n"
+                       "            PAGE !\tV\t1\t\tgone\t\n"),
+            std::string::npos)
+      << r.Out;
+}
+
 TEST(CompareReport, TextShowsWhatDiffers) {
   Files f;
   const Result r = Compare({"--compare", f.Old.Path(), f.New});
@@ -92,20 +156,27 @@ TEST(CompareReport, TextShowsWhatDiffers) {
             "== Labels\nType\tKept\tGone\tNew\tLabels\n"
             "FAM\t0\t1\t1\tlabels renumbered\nINDI\t0\t2\t2\tlabels renumbered\n"
             "SOUR\t0\t1\t1\tlabels renumbered\n"
-            "== INDI\nTags\tFlag\tCount old.ged\tCount new.ged\tStatus\n"
-            "INDI\tN\t2\t2\tresized\n"
-            "            PAGE !\tV\t2\t\tgone\n"
-            "    _UID\tV\t\t2\tnew\n");
+            "== Records\nType\tMatched\tRelabelled\tGone\tNew\tAmbiguous\tRecords\n"
+            "FAM\t1\t1\t0\t0\t0\t\nINDI\t2\t2\t0\t0\t0\t\nSOUR\t1\t1\t0\t0\t0\t\n"
+            "== INDI\nTags\tFlag\tCount old.ged\tCount new.ged\tStatus\tSizes\n"
+            "INDI\tN\t2\t2\tresized\t32-32, total 64 / 31-31, total 62\n"
+            "    BIRT\tN\t2\t2\tsame\t\n"
+            "        SOUR\tL\t2\t2\tsame\t\n"
+            "            PAGE !\tV\t2\t\tgone\t\n"
+            "    _UID\tV\t\t2\tnew\t\n");
   EXPECT_EQ(r.Out.substr(0, r.Out.find("== Warnings")),
-            "== Files\nFile\told.ged\tnew.ged\nBytes\t275\t273\nLines\t22\t22\n"
+            "== Summary\nLost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\nAdded: _UID under INDI: 2 lines\n"
+            "Records FAM: 1 matched (1 relabelled)\nRecords INDI: 2 matched (2 relabelled)\n"
+            "Records SOUR: 1 matched (1 relabelled)\n"
+            "== Files\nFile\told.ged\tnew.ged\nBytes\t275\t273\nLines in the file\t22\t22\nLines, CONT and CONC joined\t22\t22\n"
             "Character set\tUTF-8\tUTF-8\nLevel gaps omitted\t0\t0\nDuplicate labels\t0\t0\n"
             "Links without target\t0\t0\nRecords FAM\t1\t1\nRecords HEAD\t1\t1\n"
             "Records INDI\t2\t2\nRecords SOUR\t1\t1\nRecords TRLR\t1\t1\n");
 
   const Result all = Compare({"--compare", "--all", f.Old.Path(), f.CrLf});
   EXPECT_EQ(all.Code, kCompareSame);
-  EXPECT_NE(all.Out.find("== HEAD\nTags\tFlag\tCount old.ged\tCount crlf.ged\tStatus\nHEAD\tN\t1\t1\tsame\n"
-                         "    CHAR\tV\t1\t1\tsame\n"),
+  EXPECT_NE(all.Out.find("== HEAD\nTags\tFlag\tCount old.ged\tCount crlf.ged\tStatus\tSizes\nHEAD\tN\t1\t1\tsame\t\n"
+                         "    CHAR\tV\t1\t1\tsame\t\n"),
             std::string::npos)
       << all.Out;
   EXPECT_NE(Compare({"--compare", f.Old.Path(), f.CrLf}).Out.find("No entry differs"), std::string::npos);
@@ -131,10 +202,16 @@ TEST(CompareReport, JsonDocument) {
   ASSERT_EQ(three.Code, kCompareTrouble);
   const std::string twoFile = f.Write("two.json", two.Out);
   const std::string threeFile = f.Write("three.json", three.Out);
+  const std::string placeA = f.Write("pa.ged", "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 PLAC Carter, Kentucky\n"
+                                               "0 @I2@ INDI\n1 BIRT\n2 PLAC boston\n0 TRLR\n");
+  const std::string placeB = f.Write("pb.ged", "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 PLAC Carter,Kentucky\n"
+                                               "0 @I2@ INDI\n1 BIRT\n2 PLAC Boston\n0 TRLR\n");
+  const std::string placesFile = f.Write("places.json", Compare({"--compare", "--json", placeA, placeB}).Out);
   // Checked by an independent JSON reader.
-  const std::string script = f.Write("check.py", R"(import json, sys
+  const std::string script = f.Write("check.py", R"py(import json, sys
 two = json.load(open(sys.argv[1], encoding="utf-8"))
 three = json.load(open(sys.argv[2], encoding="utf-8"))
+places = json.load(open(sys.argv[3], encoding="utf-8"))
 old, new = two["files"]
 assert old["name"].endswith("old.ged") and old["error"] is None, old
 assert old["bytes"] == 275 and old["lines"] == 22 and old["encoding"] == "UTF-8", old
@@ -144,18 +221,33 @@ e = {x["path"]: x for x in two["entries"]}
 assert len(e) == 16, sorted(e)
 page = e["INDI.BIRT.SOUR.PAGE,V"]
 assert (page["level"], page["tag"], page["flag"], page["status"]) == (3, "PAGE", "V", "gone"), page
-assert page["files"][1] is None and page["files"][0] == {"count": 2, "minSize": 5, "maxSize": 5,
-    "totalSize": 10, "minOccur": 1, "maxOccur": 1}, page
+assert page["files"][1] == {"present": False, "status": "gone"} and page["files"][0] == {"present": True,
+    "count": 2, "minSize": 5, "maxSize": 5, "totalSize": 10, "minOccur": 1, "maxOccur": 1}, page
 assert e["INDI._UID,V"]["status"] == "new" and e["INDI.BIRT.DATE,V"]["status"] == "same"
 assert e["INDI"]["status"] == "resized" and "status" not in e["INDI"]["files"][0]
-assert two["labels"]["INDI"] == {"kept": 0, "gone": 2, "new": 2, "goneFirst": [], "newFirst": [],
-    "renumbered": True}, two["labels"]
+assert e["INDI"]["files"][1]["status"] == "resized"
+assert e["INDI.NAME,V"]["files"][1]["values"] == {"kept": 2, "spacing": 0, "case": 0, "changed": 0, "gone": 0,
+    "new": 0, "spacingFirst": [], "caseFirst": [], "changedFirst": [], "goneFirst": [], "newFirst": []}, e["INDI.NAME,V"]
+assert "values" not in e["INDI.BIRT.SOUR.PAGE,V"]["files"][1] and "values" not in e["INDI.NAME,V"]["files"][0]
+pv = {x["path"]: x for x in places["entries"]}["INDI.BIRT.PLAC,V"]["files"][1]["values"]
+assert (pv["case"], pv["changed"]) == (1, 1), pv
+assert pv["changedFirst"] == [{"from": "Carter, Kentucky", "to": "Carter,Kentucky", "record": "I1"}], pv
+assert pv["caseFirst"] == [{"from": "boston", "to": "Boston", "record": "I2"}], pv
+assert "summary" not in old and new["summary"] == ["Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines",
+    "Added: _UID under INDI: 2 lines", "Records FAM: 1 matched (1 relabelled)",
+    "Records INDI: 2 matched (2 relabelled)", "Records SOUR: 1 matched (1 relabelled)"], new
+assert two["records"][0]["INDI"] == {"matched": 2, "relabelled": 2, "gone": 0, "new": 0, "ambiguous": 0,
+    "pairs": [["I1", "P7"], ["I2", "P8"]], "goneFirst": [], "newFirst": [], "ambiguousFirst": []}, new
+assert "labels" not in old and new["labels"]["INDI"] == {"kept": 0, "gone": 2, "new": 2, "goneFirst": [],
+    "newFirst": [], "renumbered": True}, new
+assert three["records"][0] == {} and three["records"][1]["INDI"]["matched"] == 2, three["records"]
 assert three["files"][1]["error"].startswith("Cannot read file"), three["files"][1]
 uid = {x["path"]: x for x in three["entries"]}["INDI._UID,V"]
-assert uid["status"] == "new" and uid["files"][0] is None and uid["files"][1] is None, uid
-assert uid["files"][2]["status"] == "new", uid
-)");
-  EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " + twoFile + " " + threeFile).c_str()), 0)
+assert uid["status"] == "new" and uid["files"][0] == {"present": False}, uid
+assert uid["files"][1] == {"status": "not read"}, uid
+assert uid["files"][2]["status"] == "new" and uid["files"][2]["present"], uid
+)py");
+  EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " + twoFile + " " + threeFile + " " + placesFile).c_str()), 0)
       << two.Out;
 }
 

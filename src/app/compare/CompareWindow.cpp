@@ -21,6 +21,7 @@
 #include "DifferenceRows.h"
 #include "Dialogs.h"
 #include "RecordViewer.h"
+#include "RoundTripSummary.h"
 #include "RunWorker.h"
 #include "WindowText.h"
 #include "WorkerSeams.h"
@@ -117,6 +118,11 @@ void TCompareWindow::BuildControls() {
   files->addWidget(OtherFileBox, 1, 1);
   files->setColumnStretch(1, 1);
   layout->addLayout(files);
+  SummaryBox = new QLabel(this);
+  SummaryBox->setWordWrap(true);
+  SummaryBox->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  SummaryBox->hide();
+  layout->addWidget(SummaryBox);
 
   auto* options = new QHBoxLayout;
   OnlyDifferences = new QCheckBox(QStringLiteral("Only differences"), this);
@@ -146,6 +152,10 @@ void TCompareWindow::BuildControls() {
   Grid->verticalHeader()->hide();
   Grid->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(Grid, 3);
+  RowDetails = new QLabel(this);
+  RowDetails->setWordWrap(true);
+  RowDetails->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(RowDetails);
 
   ValuesGroup = new QGroupBox(this);
   auto* values = new QVBoxLayout(ValuesGroup);
@@ -181,6 +191,7 @@ void TCompareWindow::BuildControls() {
   connect(OnlyDifferences, &QCheckBox::toggled, this, &TCompareWindow::ShowCurrentTab);
   connect(Tabs, &QTabBar::currentChanged, this, &TCompareWindow::ShowCurrentTab);
   connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { GridDoubleClicked(row); });
+  connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { ShowRowDetails(row); });
   connect(MoreBut, &QPushButton::clicked, this, &TCompareWindow::MoreClick);
   connect(CloseValuesBut, &QPushButton::clicked, this, &TCompareWindow::CloseValuesClick);
   connect(SaveBut, &QPushButton::clicked, this, &TCompareWindow::SaveClick);
@@ -224,6 +235,11 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   }
   FDone = true;
   ShowHeader();
+  QStringList summary;
+  const std::size_t other = FComparison->Reference() == kOther ? kThis : kOther;
+  for (const std::string& line : RoundTripSummary(*FComparison, other)) summary << Utf8(line);
+  SummaryBox->setText(summary.join(QLatin1Char('\n')));
+  SummaryBox->setVisible(!summary.isEmpty());
   Tabs->blockSignals(true);
   while (Tabs->count() > 0) Tabs->removeTab(0);
   Tabs->addTab(QStringLiteral("Files"));
@@ -232,8 +248,11 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   Tabs->blockSignals(false);
   ShowCurrentTab();
   SaveBut->setEnabled(true);
-  Statusbox->setText(FComparison->Same() ? QStringLiteral("Done - the entries are the same")
-                                         : QStringLiteral("Done"));
+  QString done = FComparison->Same() ? QStringLiteral("Done - the entries are the same") : QStringLiteral("Done");
+  for (const auto& f : FComparison->Files())
+    if (!f->Readable()) done += QStringLiteral(" - ") + QFileInfo(FromLocalPath(f->Path())).fileName() +
+                                QStringLiteral(" could not be read");
+  Statusbox->setText(done);
   for (const auto& f : FComparison->Files())
     if (!f->Readable()) FDialogs.ShowError(FromLocalPath(f->Path()) + QStringLiteral(": ") + Utf8(f->Error()));
   emit Finished();
@@ -265,6 +284,7 @@ void TCompareWindow::ShowHeader() {
 void TCompareWindow::ShowCurrentTab() {
   if (!FDone) return;
   CloseValuesClick();
+  RowDetails->clear();
   const int index = Tabs->currentIndex();
   Grid->setUpdatesEnabled(false);
   if (index <= 0)
@@ -273,6 +293,20 @@ void TCompareWindow::ShowCurrentTab() {
     ShowRecordTab(static_cast<std::size_t>(index - 1));
   Grid->resizeColumnsToContents();
   Grid->setUpdatesEnabled(true);
+}
+
+void TCompareWindow::ShowRowDetails(int gridRow) {
+  RowDetails->clear();
+  if (!FDone || gridRow < 0 || static_cast<std::size_t>(gridRow) >= FGridRows.size()) return;
+  const TCompareRow& row = FComparison->Rows()[FGridRows[static_cast<std::size_t>(gridRow)]];
+  QStringList lines;
+  if (const std::string sizes = SizesText(row); !sizes.empty())
+    lines << QStringLiteral("Sizes (this file / other file): ") + Utf8(sizes);
+  const TValueClasses& values = row.Values[kOther];
+  if (values.Compared)
+    lines << QStringLiteral("Values: kept %1").arg(Utf8(IntWithCommas(values.Kept))) +
+                 (values.Differs() ? QStringLiteral("; ") + Utf8(ValueClassesText(values)) : QString());
+  RowDetails->setText(lines.join(QLatin1Char('\n')));
 }
 
 void TCompareWindow::ShowFiles() {

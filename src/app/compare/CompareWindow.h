@@ -47,10 +47,14 @@ class TCompareWindow : public QWidget {
 
   QLabel* ThisFileBox = nullptr;
   QLabel* OtherFileBox = nullptr;
+  // What the other file did to this one, the most important first.
+  QLabel* SummaryBox = nullptr;
   QCheckBox* OnlyDifferences = nullptr;
   QLabel* Legend = nullptr;
   QTabBar* Tabs = nullptr;
   QTableWidget* Grid = nullptr;
+  // The selected row's value sizes and value classes, with examples.
+  QLabel* RowDetails = nullptr;
   QGroupBox* ValuesGroup = nullptr;
   QLabel* ValuesTitle = nullptr;
   QTableWidget* ValuesGrid = nullptr;
@@ -87,6 +91,7 @@ class TCompareWindow : public QWidget {
   void ShowFiles();
   void ShowRecordTab(std::size_t tab);
   void ShowHeader();
+  void ShowRowDetails(int gridRow);
 
   std::unique_ptr<TDialogs> FOwnDialogs;  // set when no dialogs were given
   TDialogs& FDialogs;

@@ -83,6 +83,11 @@ class CompareWindowTest : public QObject {
     for (int i = 0; i < w.Tabs->count(); ++i) tabs << w.Tabs->tabText(i);
     QCOMPARE(tabs, (QStringList{"Files", "FAM", "HEAD", "INDI", "SOUR", "TRLR"}));
     QCOMPARE(GridRow(*w.Grid, 0), (QStringList{"Bytes", "275", "273"}));
+    QCOMPARE(w.SummaryBox->text(), QStringLiteral("Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\n"
+                                                  "Added: _UID under INDI: 2 lines\n"
+                                                  "Records FAM: 1 matched (1 relabelled)\n"
+                                                  "Records INDI: 2 matched (2 relabelled)\n"
+                                                  "Records SOUR: 1 matched (1 relabelled)"));
     QVERIFY(w.OnlyDifferences->isChecked());
 
     Select(w, QStringLiteral("INDI"));
@@ -103,6 +108,11 @@ class CompareWindowTest : public QObject {
     w.OnlyDifferences->click();
     QCOMPARE(w.Grid->rowCount(), 8);
     QCOMPARE(GridRow(*w.Grid, 2), (QStringList{"        DATE", "V", "2", "2", ""}));
+    // The selected row's sizes where they differ, and what became of its values.
+    w.Grid->setCurrentCell(0, 0);
+    QCOMPARE(w.RowDetails->text(), QStringLiteral("Sizes (this file / other file): 32-32, total 64 / 31-31, total 62"));
+    w.Grid->setCurrentCell(2, 0);
+    QCOMPARE(w.RowDetails->text(), QStringLiteral("Values: kept 2"));
     Select(w, QStringLiteral("HEAD"));
     QCOMPARE(GridRow(*w.Grid, 1)[0], QStringLiteral("    CHAR"));
     w.OnlyDifferences->click();
@@ -212,6 +222,13 @@ class CompareWindowTest : public QObject {
     QVERIFY(w.OtherFileBox->text().endsWith(QStringLiteral("could not be read: File is in UTF-16 - cannot read")));
     QCOMPARE(window.Dialogs.Errors.size(), 1);
     QVERIFY(window.Dialogs.Errors[0].contains(QStringLiteral("utf16.ged")));
+    // Nothing is said to be the same as a file that was not read.
+    QCOMPARE(w.Statusbox->text(), QStringLiteral("Done - utf16.ged could not be read"));
+    QVERIFY(w.SummaryBox->text().startsWith(QStringLiteral("Could not be read: File is in UTF-16")));
+    w.OnlyDifferences->setChecked(false);
+    w.Tabs->setCurrentIndex(1);
+    QVERIFY(w.Grid->rowCount() > 0);
+    for (int r = 0; r < w.Grid->rowCount(); ++r) QCOMPARE(w.Grid->item(r, 4)->text(), QStringLiteral("not read"));
   }
 
   void CancelAndClose() {

@@ -146,6 +146,13 @@ class HelpSystemTest : public QObject {
     QTest::keyClick(nav->IndexFilter(), Qt::Key_Return);
     QTRY_VERIFY(onPage("/html/tmy01.htm"));
     QCOMPARE(w->Browser()->source().fragment(), QStringLiteral("window"));
+    // Comparing files has its own page.
+    nav->IndexFilter()->clear();
+    QTest::keyClicks(nav->IndexFilter(), QStringLiteral("value classes"));
+    QTRY_COMPARE(index->model()->rowCount(), 1);
+    QTest::keyClick(nav->IndexFilter(), Qt::Key_Return);
+    QTRY_VERIFY(onPage("/html/tmy20.htm"));
+    QCOMPARE(w->Browser()->source().fragment(), QStringLiteral("values"));
 
     // Search: the index is built offline when the window opens; a word finds its page.
     QTRY_VERIFY_WITH_TIMEOUT(nav->SearchReady(), 20000);

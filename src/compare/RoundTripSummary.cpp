@@ -1,0 +1,194 @@
+#include "RoundTripSummary.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "ColumnText.h"
+#include "CompareTexts.h"
+#include "Comparison.h"
+#include "ValueMoves.h"
+
+namespace tagmetry {
+
+namespace {
+
+std::string Count(std::int64_t n) { return IntWithCommas(n, 4); }
+
+// The row of the nearest parent path, or npos.
+std::size_t ParentRow(const TComparison& cmp, const std::map<std::string, std::size_t>& rowOfTags,
+                      const TCompareRow& row) {
+  const std::string tags = PathText(cmp, row);
+  const std::size_t dot = tags.rfind('.');
+  if (dot == std::string::npos) return static_cast<std::size_t>(-1);
+  auto it = rowOfTags.find(tags.substr(0, dot));
+  return it == rowOfTags.end() ? static_cast<std::size_t>(-1) : it->second;
+}
+
+// The path of a row, and which kind of line it counts where the same tags
+// stand with another flag too ("FAM.DIV with a value" against "FAM.DIV
+// without").
+std::string Named(const TComparison& cmp, const std::map<std::string, int>& flagsOfTags, const TCompareRow& row) {
+  std::string tags = PathText(cmp, row);
+  auto it = flagsOfTags.find(tags);
+  if (it == flagsOfTags.end() || it->second < 2) return tags;
+  switch (row.Shown->Flag) {
+    case 'V': return tags + " with a value";
+    case 'L': return tags + " with a link";
+    default: return tags + " without a value";
+  }
+}
+
+// "QUAY under INDI.BIRT.SOUR, INDI.DEAT.SOUR: 1,206 lines" per last tag, the
+// most lines first.
+std::vector<std::string> ByTag(const TComparison& cmp, const std::map<std::string, int>& flagsOfTags,
+                               const std::vector<std::size_t>& rows, std::size_t file, const char* what, bool all) {
+  struct TGroup {
+    std::vector<std::string> Parents;
+    std::int64_t Lines = 0;
+  };
+  std::map<std::string, TGroup> groups;
+  for (std::size_t r : rows) {
+    const TCompareRow& row = cmp.Rows()[r];
+    const std::string tags = PathText(cmp, row);
+    const std::string named = Named(cmp, flagsOfTags, row);
+    const std::size_t dot = tags.rfind('.');
+    TGroup& g = groups[dot == std::string::npos ? named : named.substr(dot + 1)];
+    if (dot != std::string::npos) g.Parents.push_back(tags.substr(0, dot));
+    const TStats* e = row.Files[all ? cmp.Reference() : file];
+    g.Lines += e ? e->Count : 0;
+  }
+  std::vector<std::pair<std::string, TGroup>> sorted(groups.begin(), groups.end());
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a.second.Lines > b.second.Lines; });
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    if (k == kSummaryItems) {
+      lines.push_back(std::string(what) + " and " + Count(static_cast<std::int64_t>(sorted.size() - k)) +
+                      " more tags");
+      break;
+    }
+    const auto& [tag, g] = sorted[k];
+    std::string line = std::string(what) + " " + tag;
+    if (!g.Parents.empty()) {
+      line += " under ";
+      for (std::size_t p = 0; p < g.Parents.size() && p < 4; ++p) line += (p ? ", " : "") + g.Parents[p];
+      if (g.Parents.size() > 4) line += " and " + Count(static_cast<std::int64_t>(g.Parents.size() - 4)) + " more";
+    }
+    line += ": " + Count(g.Lines) + (g.Lines == 1 ? " line" : " lines");
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Quoted(const std::string& s) {
+  std::string q = "\"";
+  for (char c : s) q += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return q + "\"";
+}
+
+}  // namespace
+
+std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t file) {
+  std::vector<std::string> lines;
+  const auto& files = cmp.Files();
+  const std::size_t ref = cmp.Reference();
+  if (file >= files.size()) return lines;
+  if (!files[file]->Readable()) {
+    lines.push_back("Could not be read: " + files[file]->Error() + "; nothing of it is compared.");
+    return lines;
+  }
+  if (ref >= files.size() || file == ref) return lines;
+
+  std::map<std::string, std::size_t> rowOfTags;
+  std::map<std::string, int> flagsOfTags;
+  for (std::size_t r = 0; r < cmp.Rows().size(); ++r) {
+    const std::string tags = PathText(cmp, cmp.Rows()[r]);
+    rowOfTags.emplace(tags, r);
+    ++flagsOfTags[tags];
+  }
+  // The top of each lost or added branch: its parent is still there.
+  std::vector<std::size_t> gone, added;
+  std::vector<std::pair<std::int64_t, std::size_t>> fewer;
+  for (std::size_t r = 0; r < cmp.Rows().size(); ++r) {
+    const TCompareRow& row = cmp.Rows()[r];
+    const std::size_t parent = ParentRow(cmp, rowOfTags, row);
+    const TEntryStatus s = row.Statuses[file];
+    const bool parentToo = parent < cmp.Rows().size() && cmp.Rows()[parent].Statuses[file] == s;
+    if (s == TEntryStatus::Gone && !parentToo) gone.push_back(r);
+    if (s == TEntryStatus::New && !parentToo) added.push_back(r);
+    if (s == TEntryStatus::Fewer) fewer.push_back({row.Files[ref]->Count - row.Files[file]->Count, r});
+  }
+
+  for (std::string& l : ByTag(cmp, flagsOfTags, gone, file, "Lost entirely:", true)) lines.push_back(std::move(l));
+  std::stable_sort(fewer.begin(), fewer.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t k = 0; k < fewer.size() && k < kSummaryItems; ++k) {
+    const TCompareRow& row = cmp.Rows()[fewer[k].second];
+    lines.push_back("Lost in part: " + Named(cmp, flagsOfTags, row) + ": " + Count(fewer[k].first) + " of " +
+                    Count(row.Files[ref]->Count) + " lines");
+  }
+  if (fewer.size() > kSummaryItems)
+    lines.push_back("Lost in part: and " + Count(static_cast<std::int64_t>(fewer.size() - kSummaryItems)) + " more");
+
+  const std::vector<TValueMove> moves = FindValueMoves(cmp, file);
+  for (std::size_t k = 0; k < moves.size() && k < kSummaryItems; ++k)
+    lines.push_back("Moved: " + Named(cmp, flagsOfTags, cmp.Rows()[moves[k].From]) + " to " +
+                    Named(cmp, flagsOfTags, cmp.Rows()[moves[k].To]) + " (" + Count(moves[k].Values) + " of " +
+                    Count(moves[k].Lost) + " values)");
+
+  // Values: each class summed over the entries, with its first example.
+  // The example comes from the entry with the most values of the class.
+  struct TClass {
+    const char* Name;
+    std::int64_t Count = 0;
+    std::int64_t Most = 0;
+    std::string Example;
+  };
+  TClass classes[] = {{"spacing", 0, 0, {}}, {"case", 0, 0, {}}, {"changed", 0, 0, {}}, {"gone", 0, 0, {}},
+                      {"new", 0, 0, {}}};
+  for (const TCompareRow& row : cmp.Rows()) {
+    const TValueClasses& v = row.Values[file];
+    if (!v.Compared) continue;
+    const std::int64_t counts[] = {v.Spacing, v.Case, v.Changed, v.Gone, v.New};
+    const std::vector<TValueExample>* firsts[] = {&v.SpacingFirst, &v.CaseFirst, &v.ChangedFirst, &v.GoneFirst,
+                                                  &v.NewFirst};
+    for (std::size_t c = 0; c < 5; ++c) {
+      classes[c].Count += counts[c];
+      if (counts[c] > classes[c].Most && !firsts[c]->empty()) {
+        classes[c].Most = counts[c];
+        const TValueExample& e = firsts[c]->front();
+        classes[c].Example = PathText(cmp, row) + " " +
+                             (c < 3 ? Quoted(e.From) + " -> " + Quoted(e.To) : Quoted(c == 3 ? e.From : e.To)) +
+                             (e.Record.empty() ? "" : " (" + e.Record + ")");
+      }
+    }
+  }
+  for (const TClass& c : classes)
+    if (c.Count > 0)
+      lines.push_back(std::string("Values ") + c.Name + ": " + Count(c.Count) + ", e.g. " + c.Example);
+
+  for (std::string& l : ByTag(cmp, flagsOfTags, added, file, "Added:", false)) lines.push_back(std::move(l));
+
+  // Records paired by content: what was lost or gained among them.
+  for (const TRecordMatch& m : cmp.Records(file)) {
+    if (m.Gone + m.New + m.Ambiguous == 0 && m.Relabelled == 0) continue;
+    std::string line = "Records " + m.Type + ": " + Count(m.Matched) + " matched";
+    if (m.Relabelled) line += " (" + Count(m.Relabelled) + " relabelled)";
+    if (m.Gone) line += ", " + Count(m.Gone) + " gone";
+    if (m.New) line += ", " + Count(m.New) + " new";
+    if (m.Ambiguous) line += ", " + Count(m.Ambiguous) + " ambiguous";
+    lines.push_back(line);
+  }
+  std::string records;
+  for (const TCompareTab& tab : cmp.Tabs()) {
+    const std::int64_t a = files[ref]->Records(tab.Name), b = files[file]->Records(tab.Name);
+    if (a != b) records += (records.empty() ? "" : ", ") + tab.Name + " " + Count(a) + " -> " + Count(b);
+  }
+  if (!records.empty()) lines.push_back("Records: " + records);
+  if (files[ref]->Encoding() != files[file]->Encoding())
+    lines.push_back("Character set: " + files[ref]->Encoding() + " -> " + files[file]->Encoding());
+  if (lines.empty()) lines.push_back("No entry differs.");
+  return lines;
+}
+
+}  // namespace tagmetry

@@ -1,0 +1,48 @@
+// The values of one entry in the reference and in another file, compared as
+// multisets in stages, each on what the stages before left over: kept (equal
+// texts), spacing (equal once white space is trimmed and collapsed), case
+// (equal once case-folded too), changed (a reference value and one of the
+// other file at the same path of the paired record), then gone and new.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FileValues.h"
+#include "RecordPairing.h"
+
+namespace tagmetry {
+
+// Examples kept per class.
+constexpr std::size_t kValueExamples = 5;
+
+struct TValueExample {
+  std::string From, To;  // the reference's value, the other file's (empty for gone and new)
+  std::string Record;    // label of the reference's record (the other's for new)
+  std::int64_t FromLine = 0, ToLine = 0;  // where the texts are read from; 0 for none
+};
+
+struct TValueClasses {
+  bool Compared = false;  // both files have values at the entry
+  std::int64_t Kept = 0, Spacing = 0, Case = 0, Changed = 0, Gone = 0, New = 0;
+  std::vector<TValueExample> SpacingFirst, CaseFirst, ChangedFirst, GoneFirst, NewFirst;
+  // Something other than kept.
+  bool Differs() const { return Spacing + Case + Changed + Gone + New > 0; }
+};
+
+// The other file's record paired with a reference record, or kNoRecord.
+using TRecordPairing = std::function<std::uint32_t(std::uint32_t)>;
+
+// Counts the classes and picks the examples (lines only: see FillExampleTexts).
+TValueClasses CompareValues(const std::vector<TFileValues::TValue>& reference,
+                            const std::vector<TFileValues::TValue>& other, const TRecordPairing& paired,
+                            const TFileValues& referenceFile, const TFileValues& otherFile);
+
+// Reads the texts of the examples: `from` for the reference's lines, `to`
+// for the other file's.
+void FillExampleTexts(std::vector<TValueClasses*>& classes, const TFileValues& from, const TFileValues& to);
+
+}  // namespace tagmetry
