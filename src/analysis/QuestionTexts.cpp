@@ -1,6 +1,7 @@
 #include "QuestionTexts.h"
 
 #include "ByteText.h"
+#include "FileNameText.h"
 
 namespace tagmetry {
 
@@ -65,8 +66,10 @@ TQuestion EncodingAdviceQuestion(std::string_view refusal) {
               "View advice on how to correct?", {TButton::Yes, TButton::No});
 }
 
+std::string NotGedcomReason() { return "does not begin with a GEDCOM header (0 HEAD)"; }
+
 std::string NotGedcomWarning(std::string_view fileName) {
-  return ToDisplayText(fileName) + " does not begin with a GEDCOM header (0 HEAD)";
+  return FileNameText(fileName) + " " + NotGedcomReason();
 }
 
 TQuestion NotGedcomQuestion(std::string_view fileName) {
@@ -75,7 +78,7 @@ TQuestion NotGedcomQuestion(std::string_view fileName) {
 }
 
 std::string EmptyFileMessage(std::string_view fileName) {
-  return "The file " + ToDisplayText(fileName) + " is empty.";
+  return "The file " + FileNameText(fileName) + " is empty.";
 }
 
 }  // namespace tagmetry

@@ -34,6 +34,8 @@ TQuestion EncodingAdviceQuestion(std::string_view refusal);
 TQuestion NotGedcomQuestion(std::string_view fileName);
 // "FILE does not begin with a GEDCOM header (0 HEAD)": the question's fact alone.
 std::string NotGedcomWarning(std::string_view fileName);
+// The same without the file name: "does not begin with ...".
+std::string NotGedcomReason();
 // "The file FILE is empty."
 std::string EmptyFileMessage(std::string_view fileName);
 

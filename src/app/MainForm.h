@@ -113,6 +113,9 @@ class TMainForm : public QMainWindow {
   // Opens and analyses `path` as if chosen in the Open dialog; false while a
   // run is in progress.
   bool OpenFile(const QString& path);
+  // The same for a path as the file system names it: bytes that Qt's strings
+  // could not carry (a name that is not UTF-8) reach the file as they are.
+  bool OpenLocalFile(const std::string& path);
   // Stops the run in progress; the previous results stay.
   void CancelRun();
   void FileSaveAsClick();

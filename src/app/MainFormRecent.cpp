@@ -1,8 +1,8 @@
 // File > Recent Files: the files analysed last, read from the settings file
 // each time the menu opens, so several windows share one list.
 #include <QAction>
-#include <QFileInfo>
 #include <QMenu>
+#include <filesystem>
 
 #include "MainForm.h"
 #include "RecentFiles.h"
@@ -26,16 +26,18 @@ void TMainForm::FillRecentMenu() {
     ShowSettingsError(e);
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const QString path = FromLocalPath(list[i]);
-    QString label = path;
+    const std::string local = list[i];
+    const QString path = FromLocalPath(local);
+    QString label = ShownPath(local);
     label.replace(QLatin1Char('&'), QStringLiteral("&&"));
     // Accelerators 1..9, then 0 for the tenth.
     const QString number = QString::number((i + 1) % 10);
     QAction* a = RecentMenu->addAction(QLatin1Char('&') + number + QLatin1Char(' ') + label);
     a->setData(path);
     // A file that is gone stays listed, greyed, until the list is cleared.
-    a->setEnabled(QFileInfo(path).isFile());
-    connect(a, &QAction::triggered, this, [this, path] { Command([this, path] { OpenFile(path); }); });
+    std::error_code ec;
+    a->setEnabled(std::filesystem::is_regular_file(local, ec));
+    connect(a, &QAction::triggered, this, [this, local] { Command([this, local] { OpenLocalFile(local); }); });
   }
   if (list.empty()) RecentMenu->addAction(QStringLiteral("(empty)"))->setEnabled(false);
   RecentMenu->addSeparator();

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <filesystem>
 
 #include "HelpSystem.h"
 #include "MainForm.h"
@@ -35,13 +36,18 @@ void TMainForm::FileOpenClick() {
 }
 
 bool TMainForm::OpenFile(const QString& path) {
+  return OpenLocalFile(LocalPath(QFileInfo(path).absoluteFilePath()));
+}
+
+bool TMainForm::OpenLocalFile(const std::string& path) {
   if (FRunning) return false;
   if (ViewMode == Viewing) EndView();
-  const QFileInfo info(path);
-  FRunPath = LocalPath(info.absoluteFilePath());
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  FRunPath = ec ? path : absolute.string();
   ShowFileName(FRunPath);
   // A settings file that cannot be written is shown, and the file is analysed anyway.
-  StoreStartFolder(kInputKey, info.absoluteFilePath());
+  StoreStartFolder(kInputKey, FromLocalPath(FRunPath));
   RunAnalysis();
   return true;
 }
@@ -55,10 +61,9 @@ void TMainForm::ShowFileName(const std::string& path) {
     setWindowTitle(QStringLiteral("GEDCOM Statistics"));
     return;
   }
-  const QFileInfo info(FromLocalPath(path));
-  filenamebox->setText(info.fileName());
-  setWindowTitle(info.fileName() + QStringLiteral(" - GEDCOM Statistics"));
-  filenamebox->setToolTip(info.absoluteFilePath());
+  filenamebox->setText(ShownFileName(path));
+  setWindowTitle(ShownFileName(path) + QStringLiteral(" - GEDCOM Statistics"));
+  filenamebox->setToolTip(ShownPath(path));
   filenamebox->resize(std::max(260, filenamebox->sizeHint().width()), 20);
   Charsetbox->move(filenamebox->geometry().right() + 10, Charsetbox->y());
 }

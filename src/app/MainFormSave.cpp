@@ -44,7 +44,7 @@ void TMainForm::FileSaveAsClick() {
     book.SaveToFile(target->Path, target->Format);
     // Only a folder that took a file is worth starting in next time.
     StoreStartFolder(kOutputKey, FromLocalPath(target->Path));
-    Statusbox->setText(QStringLiteral("Saved ") + FromLocalPath(target->Path));
+    Statusbox->setText(QStringLiteral("Saved ") + ShownPath(target->Path));
     Statusbox->adjustSize();
   } catch (const std::exception& e) {
     FDialogs->ShowError(QString::fromLocal8Bit(e.what()));

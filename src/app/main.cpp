@@ -1,9 +1,9 @@
 // Tagmetry: the structure of one GEDCOM file, in a window.
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "MainForm.h"
 #include "ProductInfo.h"
@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
   tagmetry::TMainForm form;
   form.show();
   if (file) {
-    const QString path = QFile::decodeName(file);
+    // As bytes: a name that is not UTF-8 would not survive a QString.
+    const std::string path = file;
     // Once the window is up, so the run is seen and can be cancelled.
-    QTimer::singleShot(0, &form, [&form, path] { form.OpenFile(path); });
+    QTimer::singleShot(0, &form, [&form, path] { form.OpenLocalFile(path); });
   }
   return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ColumnText.h"
+#include "FileNameText.h"
 
 namespace tagmetry {
 
@@ -13,11 +14,11 @@ std::vector<std::string> FileNames(const TComparison& comparison) {
   std::set<std::string> seen;
   bool alike = false;
   for (const auto& f : comparison.Files()) {
-    std::string name = std::filesystem::path(f->Path()).filename().string();
-    if (name.empty()) name = f->Path();
+    std::string name = FileNameText(std::filesystem::path(f->Path()).filename().string());
+    if (name.empty()) name = FileNameText(f->Path());
     alike = alike || !seen.insert(name).second;
     names.push_back(std::move(name));
-    paths.push_back(f->Path());
+    paths.push_back(FileNameText(f->Path()));
   }
   return alike ? paths : names;
 }

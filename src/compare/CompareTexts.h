@@ -12,7 +12,7 @@
 namespace tagmetry {
 
 // The names headings show: each file's name without its folder, or the paths
-// as given when two names are alike.
+// as given when two names are alike; as text (FileNameText).
 std::vector<std::string> FileNames(const TComparison& comparison);
 // "Count NAME" per file, then "Status" (two files) or "Status NAME" per file
 // compared with the reference (more files).

@@ -7,6 +7,7 @@
 
 #include "FileCharset.h"
 #include "FileErrors.h"
+#include "QuestionTexts.h"
 #include "ReadGed.h"
 
 namespace tagmetry {
@@ -25,8 +26,9 @@ class TComparedFile::TAnswers : public TQuestions {
       case TQuestionKind::LevelGap: FFile.FLevelGaps.Add(q.Message); return TButton::OK;
       case TQuestionKind::DuplicateLabel: FFile.FDuplicateLabels.Add(q.Message); return TButton::OK;
       case TQuestionKind::MissingTarget: FFile.FMissingTargets.Add(q.Message); return TButton::OK;
-      // Compared as it is, as the report analyses it.
-      case TQuestionKind::NotGedcom: return TButton::Yes;
+      // Compared as it is, as the report analyses it, unless told to refuse it.
+      case TQuestionKind::NotGedcom:
+        return FFile.FNotGedcom == TNotGedcom::Refuse ? TButton::No : TButton::Yes;
       case TQuestionKind::SaveLinks:
       case TQuestionKind::EncodingAdvice: return TButton::No;
     }
@@ -52,7 +54,8 @@ class TComparedFile::TProgress : public TRunProgress {
   const std::atomic<bool>& FCancel;
 };
 
-TComparedFile::TComparedFile(std::string path) : FPath(std::move(path)) {}
+TComparedFile::TComparedFile(std::string path, TNotGedcom notGedcom)
+    : FPath(std::move(path)), FNotGedcom(notGedcom) {}
 
 TComparedFile::~TComparedFile() = default;
 
@@ -70,7 +73,7 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
   };
   try {
     FAnalysis->RunAnalysis(FPath);
-    FError = FAnalysis->FileError();
+    FError = FAnalysis->Declined() ? NotGedcomReason() : FAnalysis->FileError();
     if (FError.empty()) {
       std::error_code ec;
       const auto size = std::filesystem::file_size(FPath, ec);

@@ -30,9 +30,13 @@ struct TWarningList {
   void Add(std::string message);
 };
 
+// What a comparison does with a file that does not begin with a GEDCOM header:
+// compare it as it is, or leave it out as one that cannot be read.
+enum class TNotGedcom { Compare, Refuse };
+
 class TComparedFile {
  public:
-  explicit TComparedFile(std::string path);
+  explicit TComparedFile(std::string path, TNotGedcom notGedcom = TNotGedcom::Compare);
   virtual ~TComparedFile();
   TComparedFile(const TComparedFile&) = delete;
   TComparedFile& operator=(const TComparedFile&) = delete;
@@ -77,6 +81,7 @@ class TComparedFile {
   class TProgress;
 
   std::string FPath;
+  TNotGedcom FNotGedcom;
   std::string FError;
   bool FAnalysed = false;
   std::int64_t FBytes = 0;

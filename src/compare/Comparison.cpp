@@ -15,8 +15,8 @@
 
 namespace tagmetry {
 
-TComparison::TComparison(std::vector<std::string> paths) {
-  for (std::string& p : paths) FFiles.push_back(std::make_unique<TComparedFile>(std::move(p)));
+TComparison::TComparison(std::vector<std::string> paths, TNotGedcom notGedcom) {
+  for (std::string& p : paths) FFiles.push_back(std::make_unique<TComparedFile>(std::move(p), notGedcom));
   FReference = FFiles.size();
 }
 

@@ -19,7 +19,7 @@ namespace tagmetry {
 
 class TComparison {
  public:
-  explicit TComparison(std::vector<std::string> paths);
+  explicit TComparison(std::vector<std::string> paths, TNotGedcom notGedcom = TNotGedcom::Compare);
   virtual ~TComparison();
   TComparison(const TComparison&) = delete;
   TComparison& operator=(const TComparison&) = delete;

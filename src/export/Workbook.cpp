@@ -6,6 +6,7 @@
 #include "AtomicFile.h"
 #include "ByteText.h"
 #include "ColumnText.h"
+#include "FileNameText.h"
 #include "SheetNames.h"
 #include "Writers.h"
 
@@ -19,7 +20,7 @@ std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\
 
 // "Cannot write "<file>": <reason>".
 [[noreturn]] void ThrowWriteError(const std::string& file, const std::string& reason) {
-  throw EExportError("Cannot write \"" + file + "\": " + reason);
+  throw EExportError("Cannot write \"" + FileNameText(file) + "\": " + reason);
 }
 
 }  // namespace

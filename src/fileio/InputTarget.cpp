@@ -1,6 +1,7 @@
 #include "InputTarget.h"
 
 #include "FileKind.h"
+#include "FileNameText.h"
 
 namespace tagmetry {
 
@@ -8,7 +9,9 @@ std::string RefuseInputTarget(const std::string& target, const std::vector<std::
   for (const std::string& input : inputs) {
     if (!SameFile(target, input)) continue;
     const char* what = inputs.size() == 1 ? "the GEDCOM file being read" : "a GEDCOM file being compared";
-    return "\"" + target + "\" is " + what + "; choose another file for the workbook";
+    std::string text = FileNameText(target);
+    text.insert(0, 1, '"');
+    return text + "\" is " + what + "; choose another file for the workbook";
   }
   return {};
 }

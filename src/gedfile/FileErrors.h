@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "FileNameText.h"
+
 namespace tagmetry {
 
 // The file cannot be opened or read: missing, unreadable, not a regular file,
@@ -23,7 +25,7 @@ class EFileError : public std::runtime_error {
 class EFileChanged : public std::runtime_error {
  public:
   explicit EFileChanged(const std::string& fileName)
-      : std::runtime_error("The file " + fileName +
+      : std::runtime_error("The file " + FileNameText(fileName) +
                            " changed while it was being read; open it again.") {}
 };
 

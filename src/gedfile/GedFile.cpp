@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "FileNameText.h"
 #include "RegularFile.h"
 
 namespace tagmetry {
@@ -16,7 +17,7 @@ namespace tagmetry {
 namespace {
 
 [[noreturn]] void Fail(const std::string& fileName, const std::string& reason) {
-  throw EFileIOError("Cannot read file \"" + fileName + "\": " + reason);
+  throw EFileIOError("Cannot read file \"" + FileNameText(fileName) + "\": " + reason);
 }
 
 TFileIdentity IdentityOf(const struct stat& st) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "FileNameText.h"
 #include "GedLine.h"
 #include "TextStart.h"
 
@@ -87,7 +88,7 @@ TReadGed::TReadGed(const std::string& fileName)
       throw EFileError("File is in UTF-32 - cannot read");
     case TTextStart::ZeroBytes:
       // No text in any encoding; a sparse file's holes are not read.
-      throw EFileIOError("Cannot read file \"" + fileName + "\": not a GEDCOM file, " +
+      throw EFileIOError("Cannot read file \"" + FileNameText(fileName) + "\": not a GEDCOM file, " +
                          (OnlyZeroBytes(FFile, kZeroBytesLooked) ? "it is empty of text (only zero bytes)"
                                                                  : "it begins with zero bytes"));
     case TTextStart::Utf8Mark:

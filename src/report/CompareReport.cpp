@@ -8,6 +8,7 @@
 #include "CompareTexts.h"
 #include "Comparison.h"
 #include "DifferenceRows.h"
+#include "FileNameText.h"
 #include "Report.h"
 #include "RoundTripSummary.h"
 #ifdef TAGMETRY_HAVE_EXPORT
@@ -20,7 +21,7 @@ namespace tagmetry {
 
 std::string CompareUsage() {
   return R"(
-Usage: tagmetry-report --compare [--all] [--json] [--export FILE] OLD.ged NEW.ged [MORE.ged ...]
+Usage: tagmetry-report --compare [--all] [--json] [--export FILE] [--strict] OLD.ged NEW.ged [MORE.ged ...]
 
 Compares the statistics of two or more files: what a re-export lost or gained.
 The first file is the reference; every entry (tag path and flag, letter case
@@ -48,6 +49,8 @@ two files every file after the first has its own blocks and status column.
                  entries (all of them, every file with its own object, status
                  and value classes), records (per file after the first)
   --export FILE  also write the comparison workbook (.xls, .xlsx or .ods)
+  --strict       a file that does not begin with a GEDCOM header (0 HEAD)
+                 cannot be read (exit 2) instead of being compared
 
 Questions are not asked: level gaps are omitted, duplicate labels and links
 without a target are counted and listed. A file that cannot be read is named
@@ -80,7 +83,7 @@ bool CheckCompareArgs(const std::vector<std::string>& args, TReportOptions& o, s
   if (o.ExportFile.empty()) return true;
 #ifdef TAGMETRY_HAVE_EXPORT
   if (o.Format.empty() && !FormatOfFileName(o.ExportFile)) {
-    error = "cannot tell the format of \"" + o.ExportFile + "\" from its extension: use --format";
+    error = "cannot tell the format of \"" + FileNameText(o.ExportFile) + "\" from its extension: use --format";
     return false;
   }
   error = RefuseInputTarget(o.ExportFile, o.Files);
@@ -336,7 +339,7 @@ std::string CompareJson(const TComparison& cmp) {
     const TComparedFile& f = *files[i];
     out += i ? ",\n{" : "\n{";
     JsonKey(out, "name");
-    Json(out, f.Path());
+    Json(out, FileNameText(f.Path()));
     out += ',';
     JsonKey(out, "error");
     if (!f.Readable()) {
@@ -467,10 +470,10 @@ std::string CompareJson(const TComparison& cmp) {
 int RunCompare(const TReportOptions& options, std::ostream& out, std::ostream& err,
                bool progressTerminal) {
   try {
-    TComparison cmp(options.Files);
+    TComparison cmp(options.Files, options.Strict ? TNotGedcom::Refuse : TNotGedcom::Compare);
     cmp.Run(*MakeTerminalProgress(err, progressTerminal));
     for (const auto& f : cmp.Files())
-      if (!f->Readable()) err << "tagmetry-report: " << f->Path() << ": " << f->Error() << '\n';
+      if (!f->Readable()) err << "tagmetry-report: " << FileNameText(f->Path()) << ": " << f->Error() << '\n';
 #ifdef TAGMETRY_HAVE_EXPORT
     if (!options.ExportFile.empty()) {
       // Checked by CheckCompareArgs.

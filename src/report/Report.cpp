@@ -1,8 +1,10 @@
 #include "Report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <ostream>
 #include <sstream>
 
@@ -10,7 +12,9 @@
 #include "QuestionTexts.h"
 #include "CompareReport.h"
 #include "GridContents.h"
+#include "NearestPaths.h"
 #include "FileErrors.h"
+#include "FileNameText.h"
 #include "ReadGed.h"
 #include "RecordViewer.h"
 #ifdef TAGMETRY_HAVE_EXPORT
@@ -224,7 +228,9 @@ Options:
   --values PATH          print every non-empty value of the lines whose tag path
                          is PATH (as INDI.BIRT.DATE,V; letter case ignored): the
                          record number, a tab and the value, continuation lines
-                         on lines of their own; no analysis report
+                         on lines of their own; no analysis report. A path the
+                         file does not hold is named with the nearest ones it
+                         holds (exit 1)
   --export FILE          also write the results workbook to FILE
   --links FILE           also write the links-and-targets workbook to FILE
                          (all targets and links; the link check asks nothing)
@@ -239,18 +245,28 @@ A progress bar is drawn on standard error when it is a terminal.
 
 Exit status: 0 the file was analysed (warnings included), 1 it could not be
 read (missing, unreadable, UTF-16), a workbook could not be written (the
-message says why; nothing partial is left) or standard output could not be
-written, 2 wrong usage (also a workbook named onto the GEDCOM file, or both
-workbooks onto one file).
+message says why; nothing partial is left) or standard output or standard
+error could not be written, 2 wrong usage (also an option that takes a value
+given twice, a workbook named onto the GEDCOM file, or both workbooks onto one
+file).
 )") + CompareUsage();
 }
 
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, std::string& error) {
+  // Options with a value, and the value each was given: a second one would
+  // silently replace the first.
+  std::map<std::string, std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
       if (i + 1 >= args.size()) {
         error = "option " + a + " needs a value";
+        return false;
+      }
+      const auto [first, fresh] = given.emplace(a, args[i + 1]);
+      if (!fresh) {
+        error = "option " + a + " is given twice (\"" + first->second + "\" and \"" + args[i + 1] +
+                "\"); give it once";
         return false;
       }
       into = args[++i];
@@ -323,7 +339,7 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
 #ifdef TAGMETRY_HAVE_EXPORT
   for (const std::string* out : {&o.ExportFile, &o.LinksFile}) {
     if (!out->empty() && o.Format.empty() && !FormatOfFileName(*out)) {
-      error = "cannot tell the format of \"" + *out + "\" from its extension: use --format";
+      error = "cannot tell the format of \"" + FileNameText(*out) + "\" from its extension: use --format";
       return false;
     }
     // A workbook written over the input would destroy it.
@@ -333,7 +349,8 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
     }
   }
   if (!o.ExportFile.empty() && !o.LinksFile.empty() && SameFile(o.ExportFile, o.LinksFile)) {
-    error = "--export and --links name the same file \"" + o.LinksFile + "\"; give each workbook its own file";
+    error = "--export and --links name the same file \"" + FileNameText(o.LinksFile) +
+            "\"; give each workbook its own file";
     return false;
   }
 #else
@@ -436,23 +453,75 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
   return out;
 }
 
+namespace {
+
+// Answers as the report does by default, and says nothing: for a second look
+// at a file whose warnings were already given or are not wanted.
+class TSilentAnswers : public TQuestions {
+ public:
+  TButton Ask(const TQuestion& q) override {
+    switch (q.Kind) {
+      case TQuestionKind::EncodingAdvice:
+      case TQuestionKind::SaveLinks: return TButton::No;
+      case TQuestionKind::NotGedcom: return TButton::Yes;
+      default: return TButton::OK;
+    }
+  }
+};
+
+// Suggestions offered for a tag path the file does not hold.
+constexpr std::size_t kNearestShown = 5;
+
+// Empty when the file holds `path` (letter case ignored); else the message
+// that says it does not, with the nearest paths it does hold.
+std::string MissingPathMessage(const std::string& file, const std::string& path) {
+  TSilentAnswers answers;
+  TRunProgress progress;
+  TAnalysis analysis(answers, progress);
+  analysis.LocateMissingTargets = false;
+  analysis.RunAnalysis(file);
+  std::vector<std::string> paths;
+  for (const TStats* e : analysis.SortedStats()) {
+    if (EqualNoCase(e->Path(), path)) return {};
+    paths.push_back(analysis.Text().PathText(e->Path(), kPathTagBytes));
+  }
+  std::string message = FileNameText(file) + " has no tag path \"" + path + "\"";
+  const std::vector<std::string> nearest = NearestPaths(path, paths, kNearestShown);
+  if (nearest.empty()) return message + " (it holds none)";
+  message += "; nearest: ";
+  for (std::size_t i = 0; i < nearest.size(); ++i)
+    message += (i ? ", \"" : "\"") + CellText(nearest[i]) + "\"";
+  return message;
+}
+
+}  // namespace
+
 int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& err) {
   try {
     // Every value whole: nothing listed is cut.
     TRecordViewer viewer(options.File, options.ValuesPath, nullptr, static_cast<std::size_t>(-1));
     const TTextDecoder text(ReadFileCharset(options.File).Charset);
     std::string line;
-    viewer.ShowAllData([&](std::int64_t recordNo, std::string_view value) {
-      line = text.Text(value);
-      for (char& c : line)
-        if (c == '\r') c = '\n';
+    const std::int64_t listed = viewer.ShowAllData([&](std::int64_t recordNo, std::string_view value) {
+      line = RecordNoText(recordNo);
+      line += '\t';
+      for (char c : text.Text(value)) line += c == '\r' ? '\n' : c;
+      line += '\n';
       errno = 0;
-      if (!(out << RecordNoText(recordNo) << '\t' << line << '\n')) throw TOutputFailed{};
+      if (!(out << line)) throw TOutputFailed{};
     });
+    // Nothing listed: a mistyped path must not pass for one without values.
+    if (listed == 0) {
+      const std::string missing = MissingPathMessage(options.File, options.ValuesPath);
+      if (!missing.empty()) {
+        err << "tagmetry-report: " << missing << '\n';
+        return kExitUnreadable;
+      }
+    }
   } catch (const TOutputFailed&) {
     return Finish(out, err, kExitUnreadable);
   } catch (const EFileError& e) {
-    err << "tagmetry-report: " << options.File << ": " << e.what() << '\n';
+    err << "tagmetry-report: " << FileNameText(options.File) << ": " << e.what() << '\n';
     return kExitUnreadable;
   } catch (const EFileIOError& e) {
     err << "tagmetry-report: " << e.what() << '\n';
@@ -464,7 +533,9 @@ int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& er
   return Finish(out, err, kExitOk);
 }
 
-int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
+namespace {
+
+int RunChosen(const TReportOptions& options, std::ostream& out, std::ostream& err,
               bool progressTerminal) {
   if (options.Help) {
     errno = 0;
@@ -499,7 +570,7 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
   }
   if (analysis.FileEmpty()) answers.Warn(EmptyFileMessage(options.File));
   if (!analysis.FileError().empty()) {
-    err << "tagmetry-report: " << options.File << ": " << analysis.FileError() << '\n';
+    err << "tagmetry-report: " << FileNameText(options.File) << ": " << analysis.FileError() << '\n';
     return kExitUnreadable;
   }
   const auto& sorted = analysis.SortedStats();
@@ -533,6 +604,18 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
   else
     WriteTextReport(sorted, out, analysis.Text(), encoding);
   return Finish(out, err, kExitOk);
+}
+
+}  // namespace
+
+int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
+              bool progressTerminal) {
+  const int code = RunChosen(options, out, err, progressTerminal);
+  // Warnings or errors that could not be written are lost: as for standard
+  // output, the exit status must not say all went well. There is nowhere left
+  // to say why.
+  if (err.flush()) return code;
+  return options.Compare ? kCompareTrouble : std::max(code, kExitUnreadable);
 }
 
 }  // namespace tagmetry

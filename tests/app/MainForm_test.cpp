@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
+#include <fstream>
 
 #include "Aboutform.h"
 #include "AppTestSupport.h"
@@ -912,6 +914,46 @@ class MainFormTest : public QObject {
     f.FileExit->trigger();
     QVERIFY(!f.isVisible());
     QVERIFY(!watch);
+  }
+
+  // A name that is not UTF-8, as the command line and Recent Files hand it on:
+  // the file is read, and its name shown with the undecodable bytes escaped
+  // (as the report shows it), never as other letters or U+FFFD.
+  void fileNameNotUtf8() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const std::string dir = QFile::encodeName(w.AppData.path()).toStdString();
+    const std::string path = dir + "/bad\xFF\xFE.ged";
+    {
+      // No header: the question names the file.
+      std::ofstream out(path, std::ios::binary);
+      out << "0 @I1@ INDI\n1 NAME A\n0 TRLR\n";
+    }
+    // QTemporaryDir cannot remove a name that a QString cannot carry.
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> remove(
+        &path, [](const std::string* p) { std::filesystem::remove(*p); });
+    const QString shown = QString::fromStdString(dir) + QStringLiteral("/bad\\xFF\\xFE.ged");
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 0) {
+        QVERIFY(f.OpenLocalFile(path));
+      } else {
+        emit f.RecentMenu->aboutToShow();
+        QAction* entry = f.RecentMenu->actions().value(0);
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("&1 ") + shown);
+        QVERIFY(entry->isEnabled());
+        entry->trigger();
+      }
+      w.WaitForRun();
+      QCOMPARE(f.GedPath(), path);
+      QCOMPARE(f.filenamebox->text(), QStringLiteral("bad\\xFF\\xFE.ged"));
+      QCOMPARE(f.filenamebox->toolTip(), shown);
+      QCOMPARE(f.windowTitle(), QStringLiteral("bad\\xFF\\xFE.ged - GEDCOM Statistics"));
+      QCOMPARE(w.Dialogs.Asked.size(), std::size_t(pass + 1));
+      QCOMPARE(QString::fromStdString(w.Dialogs.Asked.back().Message),
+               shown + QStringLiteral(" does not begin with a GEDCOM header (0 HEAD). Analyse it anyway?"));
+      QCOMPARE(TabTexts(f), (QStringList{"Summary", "INDI", "TRLR"}));
+    }
   }
 };
 

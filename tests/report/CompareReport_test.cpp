@@ -268,5 +268,32 @@ TEST(CompareReport, ExportsTheWorkbook) {
 }
 #endif
 
+// --strict refuses every compared file that lacks a GEDCOM header, as it
+// refuses the one file of a report.
+TEST(CompareReport, StrictRefusesFilesWithoutHeader) {
+  Files f;
+  const std::string page = f.Write("page.html", "<html>\n<body>x</body>\n</html>\n");
+  const std::string other = f.Write("other.html", "<html>\n</html>\n");
+  const std::string reason = ": does not begin with a GEDCOM header (0 HEAD)\n";
+  const struct {
+    std::vector<std::string> Args;
+    int Code;
+    std::vector<std::string> Refused;
+  } cases[] = {
+      {{"--compare", page, other}, kCompareSame, {}},
+      {{"--compare", "--strict", page, other}, kCompareTrouble, {page, other}},
+      {{"--strict", "--compare", f.Old.Path(), page}, kCompareTrouble, {page}},
+      {{"--compare", "--strict", f.Old.Path(), f.CrLf}, kCompareSame, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Args));
+    const Result r = Compare(c.Args);
+    EXPECT_EQ(r.Code, c.Code) << r.Err;
+    std::string refused;
+    for (const std::string& file : c.Refused) refused += "tagmetry-report: " + file + reason;
+    EXPECT_EQ(r.Err, refused);
+  }
+}
+
 }  // namespace
 }  // namespace tagmetry

@@ -128,6 +128,69 @@ TEST(Report, ValuesLongerThanTheViewerShowsAreListedWhole) {
   EXPECT_TRUE(r.Out == "   1\t" + big + "\n" + big + "\n") << r.Out.size();
 }
 
+// A path the file does not hold is named, with the nearest ones it does hold;
+// one it holds without values lists nothing and is no error.
+TEST(Report, ValuesOfAPathNotInTheFile) {
+  TempFile f("0 HEAD\n0 @I1@ INDI\n1 NAME Ann\n1 NOTE n\n1 BIRT\n2 DATE 1900\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n");
+  const struct {
+    std::string Path;
+    int Code;
+    std::string Err;
+  } cases[] = {
+      {"INDI.NAM,V", 1, "has no tag path \"INDI.NAM,V\"; nearest: \"INDI.NAME,V\", \"INDI.NOTE,V\", "},
+      {"indi.birt.date", 1, "; nearest: \"INDI.BIRT.DATE,V\", "},
+      {"FAM.HUSB,V", 1, "; nearest: \"FAM.HUSB,L\", "},
+      {"INDI.BIRT,N", 0, ""},
+      {"indi", 0, ""},
+      {"Indi.Birt.Date,V", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    auto r = Report({"--values", c.Path, f.Path()});
+    EXPECT_EQ(r.Code, c.Code);
+    if (c.Err.empty()) {
+      EXPECT_EQ(r.Err, "");
+    } else {
+      EXPECT_EQ(r.Err.rfind("tagmetry-report: " + f.Path() + " has no tag path", 0), 0u) << r.Err;
+      EXPECT_NE(r.Err.find(c.Err), std::string::npos) << r.Err;
+    }
+  }
+  TempFile empty("");
+  auto r = Report({"--values", "INDI.NAME,V", empty.Path()});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err, "tagmetry-report: " + empty.Path() + " has no tag path \"INDI.NAME,V\" (it holds none)\n");
+}
+
+// An option that takes a value, given twice, would keep only one of them
+// unseen; options without a value may be repeated.
+TEST(Report, OptionGivenTwice) {
+  TempFile f("0 HEAD\n0 TRLR\n");
+  // Nothing may be written: the workbooks would go beside the fixture.
+  const std::string a = f.Path() + ".a.xlsx", b = f.Path() + ".b.xlsx";
+  const struct {
+    std::vector<std::string> Args;
+    std::string Says;
+  } cases[] = {
+      {{"--export", a, "--export", b, f.Path()}, "--export is given twice (\"" + a + "\" and \"" + b + "\")"},
+      {{"--links", a, "--links", a, f.Path()}, "--links is given twice"},
+      {{"--on-gap", "omit", "--json", "--on-gap", "abort", f.Path()}, "--on-gap is given twice"},
+      {{"--on-duplicate", "report", "--on-duplicate", "ignore", f.Path()}, "--on-duplicate is given twice"},
+      {{"--values", "INDI", "--values", "FAM", f.Path()}, "--values is given twice"},
+      {{"--format", "xls", "--format", "ods", f.Path()}, "--format is given twice"},
+      {{"--compare", "--export", a, f.Path(), "--export", b, f.Path()}, "--export is given twice"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Args));
+    auto r = Report(c.Args);
+    EXPECT_EQ(r.Code, tagmetry::kExitUsage);
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+    EXPECT_FALSE(std::filesystem::exists(a) || std::filesystem::exists(b));
+  }
+  auto flags = Report({"--json", "--strict", "--json", "--strict", f.Path()});
+  EXPECT_EQ(flags.Code, tagmetry::kExitOk) << flags.Err;
+  EXPECT_EQ(flags.Out.rfind("{\"encoding\":", 0), 0u);
+}
+
 TEST(Report, EmptyValuesPathIsAUsageError) {
   auto r = Report({"--values", "", "a.ged"});
   EXPECT_EQ(r.Code, tagmetry::kExitUsage);
@@ -152,6 +215,25 @@ TEST(Report, FullStandardOutputExitsOne) {
     EXPECT_NE(text.find("cannot write to standard output: No space left on device"), std::string::npos) << text;
   }
   std::filesystem::remove(err);
+}
+
+// Standard error on a full device: the warnings are lost, so the exit status
+// may not say all went well.
+TEST(Report, FullStandardErrorExitsOne) {
+  TempFile f("<html>\n</html>\n");
+  for (const std::string mode : {"", "--json"}) {
+    SCOPED_TRACE(mode);
+    const std::string cmd = std::string(TAGMETRY_REPORT_EXE) + " " + mode + " " + f.Path() + " >/dev/null 2>/dev/full";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), tagmetry::kExitUnreadable);
+  }
+  // Nothing to warn about: nothing lost.
+  TempFile good("0 HEAD\n0 TRLR\n");
+  const std::string cmd = std::string(TAGMETRY_REPORT_EXE) + " " + good.Path() + " >/dev/null 2>/dev/full";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), tagmetry::kExitOk);
 }
 
 TEST(Report, TextsInTheDeclaredCharacterSet) {
@@ -280,6 +362,31 @@ TEST(Report, InputsThatAreNoGedcomFile) {
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(r.Out, "");
   EXPECT_EQ(r.Err, "tagmetry-report: " + warning + "\n");
+}
+
+// A name that is not UTF-8 keeps its undecodable bytes visible as escapes,
+// never turned into other letters, in messages, JSON and comparisons.
+TEST(Report, FileNamesThatAreNotUtf8) {
+  TempFile f("<html>\n</html>\n", "bad\xFF\xFE.ged");
+  const std::string dir = std::filesystem::path(f.Path()).parent_path().string();
+  const std::string shown = dir + "/bad\\xFF\\xFE.ged", json = dir + "/bad\\\\xFF\\\\xFE.ged";
+  const std::string warning = shown + " does not begin with a GEDCOM header (0 HEAD)";
+  auto r = Report({f.Path()});
+  EXPECT_EQ(r.Err.rfind("warning: " + warning + "\n", 0), 0u) << r.Err;
+  r = Report({"--json", f.Path()});
+  EXPECT_NE(r.Out.find("\"messages\":[\"" + json + " does not begin"), std::string::npos) << r.Out;
+  r = Report({"--strict", f.Path()});
+  EXPECT_EQ(r.Err, "tagmetry-report: " + warning + "\n");
+  r = Report({f.Path() + ".missing"});
+  EXPECT_NE(r.Err.find("Cannot read file \"" + shown + ".missing\""), std::string::npos) << r.Err;
+  r = Report({"--values", "INDI", f.Path()});
+  EXPECT_EQ(r.Err.rfind("tagmetry-report: " + shown + " has no tag path", 0), 0u) << r.Err;
+  r = Report({"--compare", "--json", f.Path(), f.Path()});
+  EXPECT_NE(r.Out.find("{\"name\":\"" + json + "\","), std::string::npos) << r.Out;
+  r = Report({"--compare", "--all", f.Path(), f.Path() + ".missing"});
+  EXPECT_NE(r.Out.find("\nFile\tbad\\xFF\\xFE.ged\tbad\\xFF\\xFE.ged.missing\n"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Err.find("tagmetry-report: " + shown + ".missing: Cannot read file \"" + shown + ".missing\""),
+            std::string::npos) << r.Err;
 }
 
 // Cuts the file once the first line of output has been written.

@@ -25,7 +25,7 @@ void TCompareWindow::SaveClick() {
                                          reference.absolutePath(), proposed, inputs);
     if (!target) return;
     WriteCompareWorkbook(target->Path, target->Format, *cmp);
-    Statusbox->setText(QStringLiteral("Saved ") + FromLocalPath(target->Path));
+    Statusbox->setText(QStringLiteral("Saved ") + ShownPath(target->Path));
   } catch (const std::exception& e) {
     FDialogs.ShowError(QString::fromLocal8Bit(e.what()));
   }

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +14,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "ColumnText.h"
 #include "CompareTexts.h"
@@ -90,8 +90,8 @@ TCompareWindow::TCompareWindow(const std::string& thisFile, const std::string& o
       FWorker(new TRunWorker(this)),
       FWorkerProgress(std::make_unique<TWorkerProgress>(*FWorker, *FProgress)) {
   connect(FWorker, &TRunWorker::Finished, this, &TCompareWindow::RunFinished);
-  setWindowTitle(QStringLiteral("Compare - ") + QFileInfo(FromLocalPath(thisFile)).fileName() +
-                 QStringLiteral(" with ") + QFileInfo(FromLocalPath(otherFile)).fileName());
+  setWindowTitle(QStringLiteral("Compare - ") + ShownFileName(thisFile) + QStringLiteral(" with ") +
+                 ShownFileName(otherFile));
   BuildControls();
   ShowHeader();
 }
@@ -254,7 +254,7 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
                                 QStringLiteral(" could not be read");
   Statusbox->setText(done);
   for (const auto& f : FComparison->Files())
-    if (!f->Readable()) FDialogs.ShowError(FromLocalPath(f->Path()) + QStringLiteral(": ") + Utf8(f->Error()));
+    if (!f->Readable()) FDialogs.ShowError(ShownPath(f->Path()) + QStringLiteral(": ") + Utf8(f->Error()));
   emit Finished();
 }
 
@@ -262,9 +262,10 @@ void TCompareWindow::ShowHeader() {
   QLabel* boxes[] = {ThisFileBox, OtherFileBox};
   for (std::size_t i = 0; i < 2; ++i) {
     const TComparedFile& f = *FComparison->Files()[i];
-    const QFileInfo info(FromLocalPath(f.Path()));
-    boxes[i]->setToolTip(info.absoluteFilePath());
-    QString text = info.fileName();
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(f.Path(), ec);
+    boxes[i]->setToolTip(ShownPath(ec ? f.Path() : absolute.string()));
+    QString text = ShownFileName(f.Path());
     if (!FDone) {
       boxes[i]->setText(text);
       continue;
