@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "PathKey.h"
 #include "QuestionTexts.h"
 #include "ReadGed.h"
 #include "SortedSearch.h"
@@ -78,6 +79,7 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
     std::unique_ptr<TReadGed> reader;
     try {
       reader = std::make_unique<TReadGed>(gedPath);
+      reader->KeepValueBytes(kScanValueBytes);
     } catch (const EFileError& e) {
       ResetRun();
       FFileError = e.what();
@@ -169,6 +171,7 @@ void TAnalysis::TakeLabel(std::string_view label, std::string_view recordTag, st
 void TAnalysis::ScanFile(const std::string& gedPath) {
   FGedPath = gedPath;
   TReadGed reader(gedPath);
+  reader.KeepValueBytes(kScanValueBytes);
   LoadCharset(gedPath);
   ScanLines(reader, false);
 }

@@ -3,6 +3,7 @@
 // through TQuestions and TRunProgress.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +37,9 @@ struct TScanOptions {
   std::int64_t MinPartBytes = std::int64_t{4} << 20;
   // Parts per thread, so a thread slowed by others' work holds up little.
   unsigned PartsPerThread = 4;
+  // Read block of each part's reader: smaller than one reader alone uses,
+  // as each part has buffers of its own.
+  std::size_t PartBlockBytes = std::size_t{256} << 10;
 };
 
 class TAnalysis {

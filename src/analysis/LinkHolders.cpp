@@ -21,7 +21,8 @@ std::vector<TLinkHolder> FindLinkHolders(const std::string& gedPath, const TFile
     TReadGed reader(gedPath);
     // Lines of another file would name the wrong places.
     if (!(reader.File().Identity() == expected)) return holders;
-    std::string label, recordTag;
+    reader.KeepValueBytes(kScanValueBytes);
+    std::string label, recordTag, cutLink;
     std::int32_t lastLevel = 0;
     std::int64_t counter = 0;
     while (left > 0 && reader.NextLine()) {
@@ -34,8 +35,8 @@ std::vector<TLinkHolder> FindLinkHolders(const std::string& gedPath, const TFile
         recordTag.assign(reader.Tag);
       }
       const std::string_view value = reader.Value;
-      if (ValueFlag(value) != 'L') continue;
-      const auto it = wanted.find(UpperAscii(value.substr(1, value.size() - 2)));
+      if (LineFlag(reader) != 'L') continue;
+      const auto it = wanted.find(UpperAscii(LinkText(value, reader.ValueCut, cutLink)));
       if (it == wanted.end()) continue;
       holders[it->second] = TLinkHolder{reader.LineNo, label, recordTag};
       wanted.erase(it);

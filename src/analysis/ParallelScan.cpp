@@ -14,6 +14,7 @@
 #endif
 
 #include "Analysis.h"
+#include "PathKey.h"
 #include "ReadGed.h"
 #include "RecordSplit.h"
 #include "WorkerThreads.h"
@@ -22,6 +23,7 @@ namespace tagmetry {
 
 struct TScanPart {
   std::int64_t Begin = 0, End = 0;
+  std::size_t BlockBytes = 0;
   TEntryTables Entries;
   TOccurTally Occur;
   TIdList Links;
@@ -54,7 +56,6 @@ void ReleaseFreeMemory() {
 #endif
 }
 
-constexpr std::size_t kPartBlockBytes = std::size_t{256} << 10;
 constexpr std::size_t kLabelsAhead = 8;
 
 // Ends a part's scan when the run no longer needs it.
@@ -97,9 +98,9 @@ class TPartEvents : public TScanEvents {
 // Scans one part; `lineLimit` as TRangeScan::Run.
 void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events,
               std::int64_t lineLimit = -1) {
-  // Smaller blocks than one reader alone uses: each part has buffers of its own.
-  TReadGed reader(whole.File(), part.Begin, part.End, kPartBlockBytes,
+  TReadGed reader(whole.File(), part.Begin, part.End, part.BlockBytes,
                   part.Begin == 0 && whole.HasByteOrderMark());
+  reader.KeepValueBytes(kScanValueBytes);
   const auto bytes = static_cast<std::size_t>(part.End - part.Begin);
   part.Links.Reserve(bytes / 100, bytes / 20);
   if (events.Noting()) {
@@ -184,6 +185,7 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
     parts.push_back(std::make_unique<TScanPart>());
     parts.back()->Begin = bounds[k];
     parts.back()->End = bounds[k + 1];
+    parts.back()->BlockBytes = FScanOptions.PartBlockBytes;
   }
   FTargets.Reserve(static_cast<std::size_t>(size) / 500);
   TPartThreads workers(reader, parts, threads);
@@ -211,6 +213,7 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
       ReleaseFreeMemory();
       TReadGed rest(reader.File(), begin, size, TLineBlocks::kBlockBytes,
                     begin == 0 && reader.HasByteOrderMark());
+      rest.KeepValueBytes(kScanValueBytes);
       ScanRest(rest, false, begin, linesBefore);
       return true;
     }
@@ -254,6 +257,7 @@ bool TAnalysis::MergePart(const TReadGed& whole, TScanPart& part, std::int64_t l
     // The scan ends at that line: the part counted again up to it.
     cut.Begin = part.Begin;
     cut.End = part.End;
+    cut.BlockBytes = part.BlockBytes;
     TPartEvents quiet(cut, nullptr, nullptr);
     ScanPart(whole, cut, quiet, endAt - 1);
     cut.LinesRead = endAt;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,13 +15,35 @@ constexpr std::size_t kPathTagBytes = 30;
 // Levels the reader delivers: 0 to 6.
 constexpr int kPathLevels = 7;
 
-// Flag letter of a value: 'N' empty; 'L' a link (at least 3 bytes, "@" first
-// and last); 'V' any other value.
-inline char ValueFlag(std::string_view value) {
-  if (value.empty()) return 'N';
-  if (value.size() >= 3 && value.front() == '@' && value.back() == '@') return 'L';
+// Flag letter of a value of `size` bytes, of which `kept` are the first and
+// `last` the last: 'N' empty; 'L' a link (at least 3 bytes, "@" first and
+// last); 'V' any other value.
+inline char ValueFlag(std::string_view kept, std::int64_t size, char last) {
+  if (size == 0) return 'N';
+  if (size >= 3 && kept.front() == '@' && last == '@') return 'L';
   return 'V';
 }
+inline char ValueFlag(std::string_view value) {
+  return ValueFlag(value, static_cast<std::int64_t>(value.size()), value.empty() ? '\0' : value.back());
+}
+
+// Flag of a reader's current line, its value kept whole or cut.
+template <class Reader>
+inline char LineFlag(const Reader& r) {
+  return r.ValueCut ? ValueFlag(r.Value, r.ValueSize, r.ValueLast) : ValueFlag(r.Value);
+}
+
+// What a link value names: the text between its "@"s. A value kept cut gives
+// its first bytes and an "@", which no label holds: it names no record.
+inline std::string_view LinkText(std::string_view kept, bool cut, std::string& scratch) {
+  if (!cut) return kept.substr(1, kept.size() - 2);
+  scratch.assign(kept.substr(1));
+  scratch += '@';
+  return scratch;
+}
+
+// Bytes of a value the scan keeps: its size, flag and link need no more.
+constexpr std::size_t kScanValueBytes = std::size_t{1} << 20;
 
 // A tag as it enters a path.
 inline std::string_view PathTag(std::string_view tag) { return tag.substr(0, kPathTagBytes); }

@@ -30,6 +30,7 @@ void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
   std::uint32_t pathNodes[kPathLevels];
   pathNodes[0] = Entries.Keys.Child(TKeyTable::kRoot, std::string_view());
   std::string key;
+  std::string cutLink;
 
   for (bool more = lineRead || reader.NextLine(); more; more = reader.NextLine()) {
     if (counter == lineLimit) break;
@@ -43,8 +44,8 @@ void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
     lastLevel = level;
 
     const std::string_view value = reader.Value;
-    const char flag = ValueFlag(value);
-    if (flag == 'L') Links.Add(value.substr(1, value.size() - 2));
+    const char flag = LineFlag(reader);
+    if (flag == 'L') Links.Add(LinkText(value, reader.ValueCut, cutLink));
 
     const std::string_view tagCut = PathTag(reader.Tag);
     pathTags[level].assign(tagCut);
@@ -53,7 +54,7 @@ void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
         parent == TKeyTable::kNone ? TKeyTable::kNone : Entries.Keys.Child(parent, tagCut);
     pathNodes[level] = node;
 
-    const auto size = static_cast<std::int64_t>(value.size());
+    const std::int64_t size = reader.ValueSize;
     if (level == 0) {
       closeRecord();
       recordSize = 0;

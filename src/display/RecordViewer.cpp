@@ -1,6 +1,7 @@
 #include "RecordViewer.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "ByteText.h"
@@ -21,18 +22,19 @@ bool TakeNoCase(std::string_view& rest, std::string_view piece) {
 }  // namespace
 
 TRecordViewer::TRecordViewer(const std::string& gedPath, std::string viewPath,
-                             const TFileIdentity* expected)
+                             const TFileIdentity* expected, std::size_t keepValueBytes)
     : FViewPath(std::move(viewPath)) {
   FViewTag = FViewPath.substr(0, FViewPath.find('.'));
   FReader = std::make_unique<TReadGed>(gedPath);
+  FReader->KeepValueBytes(keepValueBytes);
   if (expected) FReader->File().CheckIdentity(*expected);
 }
 
 TRecordViewer::~TRecordViewer() = default;
 
-// Same answer as EqualNoCase(LinePath(FLevelTags, level, value), FViewPath),
-// without building the path for every line of the file.
-bool TRecordViewer::PathMatches(int level, std::string_view value) const {
+// Same answer as EqualNoCase(LinePath(FLevelTags, level, value), FViewPath)
+// for a value of that flag, without building the path for every line.
+bool TRecordViewer::PathMatches(int level, char flag) const {
   std::string_view rest = FViewPath;
   if (!TakeNoCase(rest, FLevelTags[0])) return false;
   for (int k = 1; k <= level; ++k) {
@@ -42,7 +44,7 @@ bool TRecordViewer::PathMatches(int level, std::string_view value) const {
   }
   if (level == 0) return rest.empty();
   return rest.size() == 2 && rest[0] == ',' &&
-         AsciiUpper(static_cast<unsigned char>(rest[1])) == ValueFlag(value);
+         AsciiUpper(static_cast<unsigned char>(rest[1])) == flag;
 }
 
 // Reads until `wanted` matches were found or the file ended; returns the matches.
@@ -61,7 +63,7 @@ std::int64_t TRecordViewer::ReadOn(std::int64_t wanted, OnRow&& onRow) {
     if (level == 0 && EqualNoCase(tag, FViewTag)) ++FRecordNo;
     FLevelTags[level].assign(tag);
     const std::string_view value = FReader->Value;
-    if (!value.empty() && PathMatches(level, value)) {
+    if (!value.empty() && PathMatches(level, LineFlag(*FReader))) {
       onRow(FRecordNo, value);
       ++found;
     }
@@ -72,8 +74,12 @@ std::int64_t TRecordViewer::ReadOn(std::int64_t wanted, OnRow&& onRow) {
 
 std::vector<TViewRow> TRecordViewer::ShowMoreData(int batch) {
   std::vector<TViewRow> rows;
-  ReadOn(batch, [&rows](std::int64_t recordNo, std::string_view value) {
-    rows.push_back(TViewRow{recordNo, std::string(value)});
+  ReadOn(batch, [&](std::int64_t recordNo, std::string_view value) {
+    TViewRow& row = rows.emplace_back(TViewRow{recordNo, std::string(value), FReader->ValueSize});
+    if (FReader->ValueCut) {
+      row.Value += '\r';
+      row.Value += CutValueText(static_cast<std::int64_t>(value.size()), row.ValueSize);
+    }
   });
   return rows;
 }
@@ -89,6 +95,11 @@ std::string RecordNoText(std::int64_t recordNo) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%4lld", static_cast<long long>(recordNo));
   return buf;
+}
+
+std::string CutValueText(std::int64_t shown, std::int64_t size) {
+  return "[Value cut: the first " + std::to_string(shown) + " of " + std::to_string(size) +
+         " bytes shown]";
 }
 
 std::string DataColumnTitle(std::string_view viewPath) {

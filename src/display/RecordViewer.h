@@ -3,6 +3,7 @@
 // each line belongs to.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,9 +23,15 @@ constexpr int kViewBatch = 50;
 // Levels the reader delivers: 0 to 6.
 constexpr int kViewLevels = kPathLevels;
 
+// Bytes of a value a batch shows: a longer one is cut there.
+constexpr std::size_t kViewValueBytes = std::size_t{1} << 20;
+
 struct TViewRow {
   std::int64_t RecordNo = 0;
-  std::string Value;  // the line's value as bytes (continuation lines joined by CR)
+  // The line's value as bytes (continuation lines joined by CR); a value cut
+  // for the view ends with CR and CutValueText.
+  std::string Value;
+  std::int64_t ValueSize = 0;  // bytes of the whole value
 };
 
 class TRecordViewer {
@@ -36,8 +43,11 @@ class TRecordViewer {
   // when the file is no longer that one, EFileChanged. nullptr: the file as it is.
   // A key with ",N" lists nothing (its lines have no values); callers check
   // CanView first and do not start a view for it.
+  // Values longer than `keepValueBytes` are listed cut (and ShowAllData hands
+  // out their first bytes only).
   TRecordViewer(const std::string& gedPath, std::string viewPath,
-                const TFileIdentity* expected = nullptr);
+                const TFileIdentity* expected = nullptr,
+                std::size_t keepValueBytes = kViewValueBytes);
   virtual ~TRecordViewer();
   TRecordViewer(const TRecordViewer&) = delete;
   TRecordViewer& operator=(const TRecordViewer&) = delete;
@@ -69,7 +79,7 @@ class TRecordViewer {
   const std::string (&LevelTags() const)[kViewLevels] { return FLevelTags; }
 
  private:
-  bool PathMatches(int level, std::string_view value) const;
+  bool PathMatches(int level, char flag) const;
   template <class OnRow>
   std::int64_t ReadOn(std::int64_t wanted, OnRow&& onRow);
 
@@ -85,6 +95,9 @@ class TRecordViewer {
 bool CanView(std::string_view viewPath);
 // Text of the record number column: "%4d".
 std::string RecordNoText(std::int64_t recordNo);
+// The line that ends a value cut for the view: "[Value cut: the first SHOWN
+// of SIZE bytes shown]".
+std::string CutValueText(std::int64_t shown, std::int64_t size);
 // Title of the data column: "Data for " and the key.
 std::string DataColumnTitle(std::string_view viewPath);
 // Statistics key of a line (BuildPathKey) from the tags last read at each

@@ -7,9 +7,13 @@
 
 namespace tagmetry {
 
+namespace {
+constexpr std::size_t kMinPiece = 4;
+}
+
 TLineBlocks::TLineBlocks(const TGedFile& file, std::int64_t begin, std::int64_t end,
                          std::size_t blockBytes)
-    : FFile(file), FNext(begin), FEnd(end), FBlockBytes(std::max<std::size_t>(blockBytes, 16)) {}
+    : FFile(file), FNext(begin), FEnd(end), FBlockBytes(std::max<std::size_t>(blockBytes, 1)) {}
 
 void TLineBlocks::Reserve(TBuffer& b, std::size_t bytes, std::size_t keep) {
   if (bytes <= b.Capacity) return;
@@ -42,6 +46,7 @@ bool TLineBlocks::Next(std::string_view& run, std::int64_t& offset) {
     }
     const char* data = b.Data.get();
     if (FNext >= FEnd) {
+      FInLine = false;
       if (FEnd == FFile.Size()) FFile.CheckUnchanged();
       run = std::string_view(data, have);
       return true;
@@ -55,12 +60,17 @@ bool TLineBlocks::Next(std::string_view& run, std::int64_t& offset) {
       if (const void* cr = ::memrchr(data, '\r', have - 1))
         cut = static_cast<std::size_t>(static_cast<const char*>(cr) - data) + 1;
     }
-    if (cut > 0) {
+    // No line end: a line longer than a block goes out in pieces, a final CR
+    // kept back for the LF that may follow it.
+    FInLine = cut == 0 && have >= FBlockBytes;
+    if (FInLine) cut = have - (data[have - 1] == '\r' ? 1 : 0);
+    if (cut >= (FInLine ? kMinPiece : 1)) {
       FCarryAt = cut;
       FCarry = have - cut;
       run = std::string_view(data, cut);
       return true;
     }
+    FInLine = false;
   }
 }
 

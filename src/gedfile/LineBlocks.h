@@ -1,5 +1,6 @@
 // Reads a byte range of a file through two reused buffers and hands it out as
-// runs of whole physical lines, each with the file offset of its first byte.
+// runs of whole physical lines (a line longer than a block in pieces), each
+// with the file offset of its first byte.
 // Nothing is mapped and nothing outlives the buffers, so a file cut or
 // rewritten under us is a clean EFileChanged, never a fault. A range that
 // starts at a line start (say a level-0 line) can be read on its own, which is
@@ -27,11 +28,16 @@ class TLineBlocks {
 
   // The next run of whole lines (the last run of the range may end without a
   // line end) and the file offset of its first byte; false at the end of the
-  // range. A run stays valid until the second call after the one that gave
-  // it: a reader may look one line ahead into the next run while it still
-  // holds the last line of this one. Each read checks the open file; the end
-  // of the whole file also checks that its name still leads to it.
+  // range. A line longer than a block comes in pieces instead, each a run of
+  // its own (see EndsInLine), so no line is ever held whole. A run stays
+  // valid until the second call after the one that gave it: a reader may
+  // look one line ahead into the next run while it still holds the last line
+  // of this one. Each read checks the open file; the end of the whole file
+  // also checks that its name still leads to it.
   bool Next(std::string_view& run, std::int64_t& offset);
+  // The last run is a piece of a line that goes on in the next run: it holds
+  // no line end, and at least four bytes (a byte-order mark is never cut).
+  bool EndsInLine() const { return FInLine; }
   // File offset of the next byte to be read.
   std::int64_t Position() const { return FNext; }
 
@@ -51,6 +57,7 @@ class TLineBlocks {
   // The unfinished line at the end of the current buffer, carried to the next.
   std::size_t FCarryAt = 0;
   std::size_t FCarry = 0;
+  bool FInLine = false;
 };
 
 }  // namespace tagmetry

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "FileNameText.h"
 #include "GedLine.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr std::string_view kCont = kContTag;
 constexpr std::string_view kConc = kConcTag;
+// How the CR a CONT line adds ends a value.
+constexpr TValueEnd kCrEnd{1, 0, '\r'};
 // Stored bytes looked at before a file of zero bytes is said only to begin so.
 constexpr std::int64_t kZeroBytesLooked = std::int64_t{64} << 20;
 
@@ -108,6 +111,7 @@ TReadGed::TReadGed(const TGedFile& file, std::int64_t begin, std::int64_t end,
 TReadGed::~TReadGed() = default;
 
 bool TReadGed::NextRun() {
+  if (FRunsAhead < 2 && ++FRunsAhead == 2) KeepCurrent();
   std::string_view run;
   std::int64_t offset = 0;
   if (!FBlocks.Next(run, offset)) return false;
@@ -117,7 +121,10 @@ bool TReadGed::NextRun() {
     // The mark's three bytes, checked when the file was opened.
     FSkipMark = false;
     const char* eol = FindEol(FPos, FRunEnd);
-    FPos += (eol - FPos) < 3 ? (eol - FPos) : 3;
+    const std::ptrdiff_t drop = std::min<std::ptrdiff_t>(eol - FPos, 3);
+    FPos += drop;
+    // A file of the mark alone: its one line is consumed here.
+    if (drop > 0 && FPos == FRunEnd) ++FLineNo;
   }
   return true;
 }
@@ -148,6 +155,11 @@ bool TReadGed::ReadRawLine() {
       FPos = (*e == '\r' && e + 1 < FRunEnd && e[1] == '\n') ? e + 2 : e + 1;
     } else {
       FPos = FRunEnd;
+      if (FBlocks.EndsInLine()) [[unlikely]] {
+        FNextLineNo = ++FLineNo;
+        ReadLongLine(s, e);
+        return true;
+      }
     }
     ++FLineNo;
     if (e > s) break;
@@ -159,8 +171,89 @@ bool TReadGed::ReadRawLine() {
   FNextXRef = line.XRef;
   FNextTag = line.Tag;
   FNextValue = line.Value;
+  FNextCut = false;
+  if (line.Value.size() > FKeepValue) [[unlikely]]
+    CutNextValue();
   return true;
 }
+
+void TReadGed::CutNextValue() {
+  FNextCut = true;
+  FNextEnd = TValueEnd::Of(FNextValue);
+  FNextValue = FNextValue.substr(0, FKeepValue);
+}
+
+bool TReadGed::LinePiece(std::string_view& piece) {
+  if (!NextRun()) {
+    piece = {};
+    return false;
+  }
+  const char* e = FindEol(FPos, FRunEnd);
+  piece = std::string_view(FPos, static_cast<std::size_t>(e - FPos));
+  if (e < FRunEnd) {
+    FPos = (*e == '\r' && e + 1 < FRunEnd && e[1] == '\n') ? e + 2 : e + 1;
+    return false;
+  }
+  FPos = FRunEnd;
+  return FBlocks.EndsInLine();
+}
+
+void TReadGed::ReadLongLine(const char* s, const char* e) {
+  FLongSlot ^= 1;
+  std::string& text = FLongLines[FLongSlot];
+  text.assign(s, static_cast<std::size_t>(e - s));
+  bool goesOn = true;
+  TGedLine line;
+  // A tag of the line's own, not the CONT of continuation text (told by
+  // place: a constant's text may stand apart in each unit).
+  auto tagInLine = [&] {
+    const std::less<const char*> before;
+    return !line.Tag.empty() && !before(line.Tag.data(), text.data()) &&
+           before(line.Tag.data(), text.data() + text.size());
+  };
+  // The head as the whole line would give it: gathered until the value has
+  // begun, past any blanks that more of the line could still extend.
+  for (;;) {
+    ParseGedLine(text.data(), text.size(), line);
+    if (!goesOn || (!line.Value.empty() &&
+                    (tagInLine() || line.Value.find_first_not_of(' ') != std::string_view::npos)))
+      break;
+    std::string_view piece;
+    goesOn = LinePiece(piece);
+    text.append(piece);
+  }
+  // Where the head's texts stand: more of the line may move them.
+  auto at = [&](std::string_view v) { return static_cast<std::size_t>(v.data() - text.data()); };
+  const bool ownTag = tagInLine();
+  const std::size_t xrefAt = line.XRef.empty() ? 0 : at(line.XRef), xrefSize = line.XRef.size();
+  const std::size_t tagAt = ownTag ? at(line.Tag) : 0;
+  const std::size_t valueAt = line.Value.empty() ? text.size() : at(line.Value);
+  TValueEnd end = TValueEnd::Of(line.Value);
+  if (text.size() - valueAt > FKeepValue) text.resize(valueAt + FKeepValue);
+  while (goesOn) {
+    std::string_view piece;
+    goesOn = LinePiece(piece);
+    const std::size_t kept = text.size() - valueAt;
+    if (static_cast<std::int64_t>(kept) == end.Size && kept < FKeepValue)
+      text.append(piece.substr(0, FKeepValue - kept));
+    end.Append(piece);
+  }
+  const std::string_view all(text);
+  FNextLevel = line.Level;
+  FNextXRef = all.substr(xrefAt, xrefSize);
+  FNextTag = ownTag ? all.substr(tagAt, line.Tag.size()) : line.Tag;
+  FNextValue = all.substr(std::min(valueAt, all.size()));
+  FNextCut = end.Size > static_cast<std::int64_t>(FNextValue.size());
+  FNextEnd = end;
+}
+
+void TReadGed::AppendValue(std::string_view kept, const TValueEnd& end) {
+  if (FJoinedEnd.Size == static_cast<std::int64_t>(FJoined.size()) && FJoined.size() < FKeepValue)
+    FJoined.append(kept.substr(0, FKeepValue - FJoined.size()));
+  FJoinedEnd.Append(end);
+}
+
+void TReadGed::KeepValueBytes(std::size_t bytes) { FKeepValue = std::max<std::size_t>(bytes, 1); }
 
 bool TReadGed::NextLine() {
   if (FDone) return false;
@@ -172,35 +265,67 @@ bool TReadGed::NextLine() {
   XRef = FNextXRef;
   Tag = FNextTag;
   Value = FNextValue;
+  ValueCut = FNextCut;
+  ValueSize = static_cast<std::int64_t>(Value.size());
+  if (FNextCut) [[unlikely]] {
+    ValueSize = FNextEnd.Size;
+    ValueLast = FNextEnd.Last();
+    FJoinedEnd = FNextEnd;
+  }
   LineNo = FNextLineNo;
   FHeld = false;
+  FRunsAhead = 0;
+  FKept = false;
+  if (!ReadRawLine()) return true;
+  FHeld = true;
+  if (FNextTag == kCont || FNextTag == kConc) JoinContinuations();
+  return true;
+}
 
-  bool joined = false;
-  while (ReadRawLine()) {
+void TReadGed::JoinContinuations() {
+  KeepCurrent();
+  // The joined value is told by FJoinedEnd once it is cut; whole, by FJoined.
+  bool counted = ValueCut;
+  do {
     bool isCont = FNextTag == kCont;
-    bool isConc = FNextTag == kConc;
-    if (!isCont && !isConc) {
-      FHeld = true;
-      break;
-    }
-    if (isCont && FNextValue == "+") FNextValue = {};
-    if (!joined) {
-      FJoined.assign(Value);
-      FJoinedXRef.assign(XRef);
-      FJoinedTag.assign(Tag);
-      XRef = FJoinedXRef;
-      Tag = FJoinedTag;
-      joined = true;
-    }
-    if (isCont && !FJoined.empty() && FJoined.back() == '+') {
-      FJoined.pop_back();
+    if (!isCont && FNextTag != kConc) break;
+    FHeld = false;
+    if (isCont && !FNextCut && FNextValue == "+") FNextValue = {};
+    if (!counted) {
+      if (isCont && !FJoined.empty() && FJoined.back() == '+') {
+        FJoined.pop_back();
+        isCont = false;
+      }
+      if (!FNextCut && FJoined.size() + (isCont ? 1 : 0) + FNextValue.size() <= FKeepValue) {
+        if (isCont) FJoined += '\r';
+        FJoined.append(FNextValue);
+        continue;
+      }
+      FJoinedEnd = TValueEnd::Of(FJoined);
+      counted = true;
+    } else if (isCont && FJoinedEnd.Last() == '+') {
+      FJoinedEnd.DropPlus();
+      if (FJoined.size() > static_cast<std::size_t>(FJoinedEnd.Size)) FJoined.pop_back();
       isCont = false;
     }
-    if (isCont) FJoined += '\r';
-    FJoined.append(FNextValue);
-  }
-  if (joined) Value = FJoined;
-  return true;
+    if (isCont) AppendValue("\r", kCrEnd);
+    AppendValue(FNextValue, FNextCut ? FNextEnd : TValueEnd::Of(FNextValue));
+  } while ((FHeld = ReadRawLine()));
+  Value = FJoined;
+  ValueSize = counted ? FJoinedEnd.Size : static_cast<std::int64_t>(FJoined.size());
+  ValueCut = ValueSize > static_cast<std::int64_t>(Value.size());
+  if (ValueCut) ValueLast = FJoinedEnd.Last();
+}
+
+void TReadGed::KeepCurrent() {
+  if (FKept) return;
+  FKept = true;
+  FJoined.assign(Value);
+  FJoinedXRef.assign(XRef);
+  FJoinedTag.assign(Tag);
+  XRef = FJoinedXRef;
+  Tag = FJoinedTag;
+  Value = FJoined;
 }
 
 int TReadGed::PercentDone() {

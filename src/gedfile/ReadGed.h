@@ -11,6 +11,7 @@
 #include "FileErrors.h"
 #include "GedFile.h"
 #include "LineBlocks.h"
+#include "ValueEnd.h"
 
 namespace tagmetry {
 
@@ -45,17 +46,42 @@ class TReadGed {
   // Bytes of the range read from the file so far.
   std::int64_t BytesRead() const { return FBlocks.Position() - FBegin; }
 
+  // Values longer than `bytes` are kept cut to their first `bytes` bytes (at
+  // least one); their size and last byte are still told. Holds for the
+  // lines read from then on. Unset, values are kept whole.
+  void KeepValueBytes(std::size_t bytes);
+
   // The current logical line; the views stay valid until the next NextLine.
   std::int32_t Level = 0;
   std::string_view XRef;
   std::string_view Tag;
   std::string_view Value;
+  // Bytes of the whole value; more than Value holds when ValueCut.
+  std::int64_t ValueSize = 0;
+  bool ValueCut = false;
+  // The whole value's last byte, set when ValueCut.
+  char ValueLast = 0;
   // Physical line number of the current line, from 1 at the range's start.
   std::int64_t LineNo = 0;
 
  private:
   bool ReadRawLine();
+  // The physical line [s, e) goes on past the run: its head is gathered
+  // whole, its value kept up to FKeepValue bytes and the rest only counted.
+  [[gnu::cold]] void ReadLongLine(const char* s, const char* e);
+  // The next piece of a line that goes on past the run; true when it goes
+  // on past this piece too.
+  bool LinePiece(std::string_view& piece);
+  // The look-ahead line's value is longer than FKeepValue: keeps its start.
+  [[gnu::cold]] void CutNextValue();
+  // The look-ahead line continues the current one: joins it and every
+  // continuation line after it; FHeld tells whether a line is read ahead.
+  void JoinContinuations();
+  // Adds a continuation line's value to the current line's joined value.
+  void AppendValue(std::string_view kept, const TValueEnd& end);
   bool NextRun();
+  // Copies the current line's texts out of the run they stand in.
+  void KeepCurrent();
   std::int64_t CountPhysicalLines() const;
 
   std::unique_ptr<TGedFile> FOwnFile;
@@ -73,9 +99,19 @@ class TReadGed {
   std::int32_t FNextLevel = 0;
   std::int64_t FNextLineNo = 0;
   std::string_view FNextXRef, FNextTag, FNextValue;
+  std::size_t FKeepValue = static_cast<std::size_t>(-1);
+  // The look-ahead line's value was cut; its size and end are in FNextEnd.
+  bool FNextCut = false;
+  TValueEnd FNextEnd;
+  TValueEnd FJoinedEnd;  // of FJoined, whose bytes may be cut
+  // Long lines gathered from pieces: the look-ahead's and the current one's.
+  std::string FLongLines[2];
+  int FLongSlot = 0;
+  // Runs fetched since the one the current line stands in: a second one
+  // reuses its buffer (a look-ahead past empty lines or continuation lines).
+  int FRunsAhead = 0;
+  bool FKept = false;  // the current line's texts are in the strings below
   std::string FJoined;  // value of a line with continuation lines
-  // Label and tag of a line with continuation lines: the run they stand in
-  // may be reused while the continuation lines are read.
   std::string FJoinedXRef, FJoinedTag;
 };
 

@@ -498,7 +498,8 @@ std::string MissingPathMessage(const std::string& file, const std::string& path)
 
 int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& err) {
   try {
-    TRecordViewer viewer(options.File, options.ValuesPath);
+    // Every value whole: nothing listed is cut.
+    TRecordViewer viewer(options.File, options.ValuesPath, nullptr, static_cast<std::size_t>(-1));
     const TTextDecoder text(ReadFileCharset(options.File).Charset);
     std::string line;
     const std::int64_t listed = viewer.ShowAllData([&](std::int64_t recordNo, std::string_view value) {

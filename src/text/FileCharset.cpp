@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ByteText.h"
+#include "GedLine.h"
 #include "RegularFile.h"
 #include "TextStart.h"
 
@@ -18,33 +19,6 @@ namespace tagmetry {
 namespace {
 
 constexpr std::size_t kHeadBytes = 1 << 20;
-
-// One header line split loosely: level, tag and value; the xref is skipped.
-struct THeadLine {
-  int Level = -1;
-  std::string_view Tag;
-  std::string_view Value;
-};
-
-THeadLine SplitLine(std::string_view s) {
-  THeadLine l;
-  std::size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  if (i >= s.size() || s[i] < '0' || s[i] > '9') return l;
-  int level = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && level < 100) level = level * 10 + (s[i++] - '0');
-  l.Level = level;
-  while (i < s.size() && s[i] == ' ') ++i;
-  if (i < s.size() && s[i] == '@') {
-    const auto at = s.find('@', i + 1);
-    i = at == std::string_view::npos ? s.size() : at + 1;
-    while (i < s.size() && s[i] == ' ') ++i;
-  }
-  const auto end = std::min(s.find(' ', i), s.size());
-  l.Tag = s.substr(i, end - i);
-  if (end < s.size()) l.Value = s.substr(end + 1);
-  return l;
-}
 
 std::string_view Trimmed(std::string_view v) {
   while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
@@ -84,12 +58,15 @@ TFileCharset ParseFileCharset(std::string_view head) {
     const std::string_view text = head.substr(0, eol);
     head.remove_prefix(std::min(eol + 1, head.size()));
     if (text.find_first_not_of(' ') == std::string_view::npos) continue;
-    const THeadLine line = SplitLine(text);
+    TGedLine line;
+    ParseGedLine(text.data(), text.size(), line);
     if (first) {
       if (line.Level != 0 || !EqualNoCase(line.Tag, "HEAD")) break;
       first = false;
       continue;
     }
+    // Continuation text belongs to the line before: it is no line of the header's own.
+    if (line.Tag == kContTag || line.Tag == kConcTag) continue;
     if (line.Level == 0) break;
     if (line.Level == 1) {
       parent = line.Tag;

@@ -4,6 +4,7 @@
 // under several ways of answering the questions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -209,6 +210,59 @@ TEST(ParallelScan, AGarbagePartEndsTheThreadsAsOnOneThread) {
   garbage += "3 GAP x\n0 @I7@ INDI\n";
   tagmetry::test::TempFile f(Records(300, "1 ASSO @X@\n", 150, garbage) + "2 GAP y\n");
   CompareFile(f.Path(), {0, 1, 2});
+}
+
+// Records whose notes are followed by `emptyLines` empty lines, then by the
+// notes' continuation lines and the next line of the record.
+std::string EmptyRuns(int records, int emptyLines, const std::string& eol) {
+  std::string empties;
+  for (int i = 0; i < emptyLines; ++i) empties += eol;
+  std::string s = "0 HEAD" + eol;
+  for (int i = 1; i <= records; ++i) {
+    s += "0 @I" + std::to_string(i) + "@ INDI" + eol + "1 NOTE first" + eol + empties;
+    if (i % 3 == 0) s += "2 CONT more" + eol + empties;
+    s += "1 NAME Joe /X" + std::to_string(i) + "/" + eol;
+  }
+  return s + "0 TRLR" + eol;
+}
+
+// What the one-thread scan must find in EmptyRuns(records, ...).
+void ExpectNotesCounted(const TRunResult& one, int records) {
+  const std::string prefix = "INDI.NOTE,V|NOTE|1|V|" + std::to_string(records) + "|";
+  EXPECT_TRUE(std::any_of(one.Entries.begin(), one.Entries.end(),
+                          [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }))
+      << testing::PrintToString(one.Entries);
+}
+
+TEST(ParallelScan, EmptyLinesLongerThanAReadBlockAsOnOneThread) {
+  // Small parts read in small blocks: every part meets runs of empty lines
+  // longer than its blocks.
+  const TScanOptions splits[] = {{2, 1, 1, 64}, {3, 1, 40, 7}, {2, 1, 8, 1000}};
+  for (const std::string eol : {"\n", "\r\n", "\r"}) {
+    for (int emptyLines : {1, 50, 700}) {
+      SCOPED_TRACE(std::to_string(eol.size()) + " byte line ends, " + std::to_string(emptyLines) +
+                   " empty lines");
+      tagmetry::test::TempFile f(EmptyRuns(60, emptyLines, eol));
+      const TRunResult one = ::Run(f.Path(), 0, TScanOptions{1, 1, 1});
+      ExpectNotesCounted(one, 60);
+      for (const TScanOptions& split : splits) ExpectSame(one, ::Run(f.Path(), 0, split));
+      if (testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+TEST(ParallelScan, EmptyLinesLongerThanARealBlockAsOnOneThread) {
+  // Parts of the real size and blocks of the real size: a file over twice the
+  // smallest part, with runs of empty lines longer than a part's block.
+  const std::string text = EmptyRuns(30, 300 << 10, "\n");
+  ASSERT_GT(static_cast<std::int64_t>(text.size()), 2 * TScanOptions{}.MinPartBytes);
+  tagmetry::test::TempFile f(text);
+  TScanOptions one, two;
+  one.Threads = 1;
+  two.Threads = 2;
+  const TRunResult alone = ::Run(f.Path(), 0, one);
+  ExpectNotesCounted(alone, 30);
+  ExpectSame(alone, ::Run(f.Path(), 0, two));
 }
 
 // Cancels at its first poll while the file is read.

@@ -118,6 +118,33 @@ TEST(Scan, FlagsAndLinks) {
   EXPECT_EQ(many.LinksSeen, Strings{"F1"});
 }
 
+// Values longer than the scan keeps: counted by their size, flagged by their
+// ends, on one thread and in parts alike.
+TEST(Scan, ValuesLongerThanTheScanKeepsAreCountedWhole) {
+  const std::int64_t big = (std::int64_t{3} << 20) + 17;
+  const std::string longLine(static_cast<std::size_t>(big), 'x');
+  std::string joined = "1 ASSO @" + std::string(700000, 'L');
+  for (int i = 0; i < 3; ++i) joined += "\n2 CONC " + std::string(700000, 'L');
+  joined += "@\n";
+  std::string plus = "1 NOTE " + std::string(1500000, 'p') + "+\n2 CONT\n2 CONT +\n";
+  for (int i = 0; i < 3; ++i) plus += "2 CONT\n";
+  const std::string text = "0 HEAD\n0 @I1@ INDI\n1 NOTE " + longLine + "\n" + joined + plus + "0 TRLR\n";
+  Analysed r(text);
+  const TStats* note = r.Entry("INDI.NOTE,V");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->Count, 2);
+  EXPECT_EQ(note->MaxSize, big);
+  // The "+" is taken back by the empty CONT after it; each CONT after that adds a CR.
+  EXPECT_EQ(note->MinSize, 1500000 + 4);
+  const TStats* link = r.Entry("INDI.ASSO,L");
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->MaxSize, 4 * 700000 + 2);
+  // The link keeps its first bytes and names no record.
+  ASSERT_EQ(r.LinksSeen.size(), 1u);
+  EXPECT_EQ(r.LinksSeen[0].back(), '@');
+  EXPECT_EQ(r.Entry("INDI")->MaxSize, big + 4 * 700000 + 2 + 1500000 + 4);
+}
+
 TEST(Scan, LongTagsAreCut) {
   const std::string tag40(40, 'T');
   Analysed r("0 @I1@ INDI\n1 " + tag40 + " x\n1 " + tag40.substr(0, 30) + "ZZ y\n");

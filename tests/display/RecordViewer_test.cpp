@@ -217,6 +217,27 @@ TEST(RecordViewer, LinePath) {
   EXPECT_EQ(LinePath(tags, 1, "v"), "INDI." + std::string(30, 'T') + ",V");
 }
 
+TEST(RecordViewer, AHugeValueIsListedCutWithItsSize) {
+  const std::size_t big = kViewValueBytes * 3 + 5;
+  TempFile f("0 @I1@ INDI\n1 NOTE " + std::string(big, 'n') + "\n1 NOTE short\n0 @I2@ INDI\n1 NOTE @" +
+             std::string(kViewValueBytes, 'a') + "\n2 CONC @\n");
+  TRecordViewer viewer(f.Path(), "INDI.NOTE,V");
+  const auto rows = viewer.ShowMoreData();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].ValueSize, static_cast<std::int64_t>(big));
+  EXPECT_EQ(rows[0].Value, std::string(kViewValueBytes, 'n') + "\r[Value cut: the first " +
+                               std::to_string(kViewValueBytes) + " of " + std::to_string(big) +
+                               " bytes shown]");
+  EXPECT_EQ(rows[1].Value, "short");
+  EXPECT_EQ(rows[1].ValueSize, 5);
+  // A cut value keeps its flag: the joined link is no V value.
+  TRecordViewer links(f.Path(), "INDI.NOTE,L");
+  const auto linkRows = links.ShowMoreData();
+  ASSERT_EQ(linkRows.size(), 1u);
+  EXPECT_EQ(linkRows[0].RecordNo, 2);
+  EXPECT_EQ(linkRows[0].ValueSize, static_cast<std::int64_t>(kViewValueBytes) + 2);
+}
+
 TEST(RecordViewer, LongTagsAreCutAsInTheKeys) {
   const std::string longTag(35, 'R');
   TempFile file("0 @X1@ " + longTag + "\n1 NOTE a\n0 @X2@ " + longTag + "\n1 NOTE b\n");

@@ -91,7 +91,7 @@ TEST(FileChange, EveryChangeWhileReadingIsNoticed) {
   EXPECT_EQ(ReadThrough(f.Path(), 0, [] {}), "");
 }
 
-TEST(FileChange, BlocksHandOutWholeLinesAtAnyBlockSize) {
+TEST(FileChange, BlocksHandOutWholeLinesOrPiecesOfLongOnes) {
   // Long lines, CR LF and lone CR near every boundary; the result must not
   // depend on where the blocks end.
   std::string content = "0 HEAD\r\n1 NOTE " + std::string(100, 'a') + "\r\n2 CONT b\r0 @I1@ INDI\n\n" +
@@ -118,7 +118,11 @@ TEST(FileChange, BlocksHandOutWholeLinesAtAnyBlockSize) {
       EXPECT_EQ(offset, next);
       EXPECT_EQ(run, std::string_view(content).substr(static_cast<std::size_t>(offset), run.size()));
       next = offset + static_cast<std::int64_t>(run.size());
-      if (next < file.Size()) {
+      if (next < file.Size() && blocks.EndsInLine()) {
+        // A piece of a line longer than a block: no line end in it.
+        EXPECT_GE(run.size() + 1, block);
+        EXPECT_EQ(run.find_first_of("\r\n"), std::string_view::npos);
+      } else if (next < file.Size()) {
         // Whole lines: a run ends at a line end that is not half of a CR LF.
         EXPECT_TRUE(run.back() == '\n' || (run.back() == '\r' && content[static_cast<std::size_t>(next)] != '\n'));
       }

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "RecordViewer.h"
 #include "TestSupport.h"
 
 using tagmetry::ParseReportArgs;
@@ -117,6 +118,14 @@ TEST(Report, ValuesOfOnePath) {
   auto note = Report({"--values", "INDI.NAME.NOTE,V", f.Path()});
   EXPECT_EQ(note.Out, "   1\ta\nb\n");
   EXPECT_EQ(Report({"--values", "INDI.NAME,V", f.Path() + "x"}).Code, tagmetry::kExitUnreadable);
+}
+
+TEST(Report, ValuesLongerThanTheViewerShowsAreListedWhole) {
+  const std::string big(tagmetry::kViewValueBytes * 2 + 3, 'v');
+  TempFile f("0 @I1@ INDI\n1 NOTE " + big + "\n2 CONT " + big + "\n");
+  auto r = Report({"--values", "INDI.NOTE,V", f.Path()});
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_TRUE(r.Out == "   1\t" + big + "\n" + big + "\n") << r.Out.size();
 }
 
 // A path the file does not hold is named, with the nearest ones it does hold;

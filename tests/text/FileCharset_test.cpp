@@ -40,6 +40,10 @@ TEST(FileCharset, ReadsTheHeader) {
       {"Macintosh", "0 HEAD\n1 CHAR MACINTOSH\n", TCharset::MacRoman, "MACINTOSH", 0},
       {"Latin-1", "0 HEAD\n1 CHAR LATIN1\n", TCharset::Latin1, "LATIN1", 0},
       {"IBM WINDOWS", "0 HEAD\n1 CHAR IBM WINDOWS\n", TCharset::Windows1252, "IBM WINDOWS", 0},
+      // Lines split as the reader splits them: a continuation line is part of
+      // the line before.
+      {"continuation between GEDC and VERS", "0 HEAD\n1 GEDC\n1 CONC x\n2 VERS 7.0\n1 CHAR ANSEL\n",
+       TCharset::Ansel, "ANSEL", 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
