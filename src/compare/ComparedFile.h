@@ -68,7 +68,6 @@ class TComparedFile {
   const TAnalysis& Analysis() const { return *FAnalysis; }
 
  private:
-  class TAnswers;
   class TProgress;
 
   std::string FPath;
@@ -79,7 +78,6 @@ class TComparedFile {
   std::string FEncoding;
   TWarningList FLevelGaps, FDuplicateLabels, FMissingTargets;
   TRecordLabels FLabels;
-  std::unique_ptr<TAnswers> FAnswers;
   std::unique_ptr<TProgress> FProgress;
   std::unique_ptr<TAnalysis> FAnalysis;
 };

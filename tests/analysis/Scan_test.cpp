@@ -181,8 +181,8 @@ TEST(Scan, ProgressMovesEvery32Lines) {
   // pass goes over the entries (here one) from 0 to 100.
   EXPECT_EQ(r31.Progress.Positions, (std::vector<int>{0, 0, 100}));
   Analysed r64(s64);
-  // The scan shows the reader's position, one line read ahead.
-  EXPECT_EQ(r64.Progress.Positions, (std::vector<int>{0, 51, 100, 0, 100}));
+  // The scan shows the bytes the reader has taken in: this file is one block.
+  EXPECT_EQ(r64.Progress.Positions, (std::vector<int>{0, 100, 100, 0, 100}));
   EXPECT_EQ(r64.Progress.Shows, 2);
   EXPECT_EQ(r64.Progress.Hides, 2);
 }
