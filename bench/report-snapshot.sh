@@ -7,7 +7,10 @@
 # leaves them byte-identical.
 #   bench/report-snapshot.sh BUILD_DIR OUT_DIR [DATA_DIR]
 # DATA_DIR holds the generated files (made once, default OUT_DIR/../snapshot-data).
-# Outputs over 1 MB are kept as their SHA-256.
+# Outputs over 1 MB are kept as their SHA-256. A run whose exit status is
+# already recorded is skipped, so an interrupted snapshot can be resumed;
+# SNAPSHOT_REVERSE=1 goes through the inputs from the end (a second process
+# filling the same folder from the other side).
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 out="$2"
@@ -27,7 +30,10 @@ report="$build/bin/tagmetry-report"
 [ -s "$data/g3-faults.ged" ] || "$shared/tools/gen-gedcom" --size 3 --seed 3 --faults > "$data/g3-faults.ged"
 [ -s "$data/distinct-paths.ged" ] || /usr/bin/python3 "$src/bench/data/gen-distinct-paths.py" > "$data/distinct-paths.ged"
 
-# One run: NAME then the command's arguments. Keeps out/NAME.{out,err,rc}.
+# One run: NAME then the command's arguments. Keeps out/NAME.{out,err,rc};
+# outputs are measured only after a run on a large input (`big`), so most
+# runs cost one process.
+big=0
 keep() {
   local f="$1" size
   size=$(stat -c %s "$f")
@@ -39,11 +45,14 @@ keep() {
 run() {
   local name="$1"
   shift
+  [ -e "$out/$name.rc" ] && return 0
   local rc=0
-  (cd "$src" && "$report" "$@") > "$out/$name.out" 2> "$out/$name.err" || rc=$?
+  "$report" "$@" > "$out/$name.out" 2> "$out/$name.err" || rc=$?
+  if [ "$big" = 1 ]; then
+    keep "$out/$name.out"
+    keep "$out/$name.err"
+  fi
   echo "$rc" > "$out/$name.rc"
-  keep "$out/$name.out"
-  keep "$out/$name.err"
 }
 
 # Inputs named relative to the source tree so the outputs (which name the
@@ -52,15 +61,23 @@ inputs=()
 for f in "$shared"/gedcom/*.ged; do inputs+=("shared:$f"); done
 while IFS= read -r f; do inputs+=("src:$f"); done < <(cd "$src" && find samples fuzz/corpus* -type f | LC_ALL=C sort)
 for f in g10-faults.ged g3-faults.ged distinct-paths.ged; do inputs+=("data:$data/$f"); done
+if [ "${SNAPSHOT_REVERSE:-0}" = 1 ]; then
+  reversed=()
+  for ((i = ${#inputs[@]} - 1; i >= 0; i--)); do reversed+=("${inputs[i]}"); done
+  inputs=("${reversed[@]}")
+fi
 
+cd "$src"
 count=0
 for entry in "${inputs[@]}"; do
   kind="${entry%%:*}"
   path="${entry#*:}"
   case "$kind" in
     src) arg="$path"; name="${path//\//_}" ;;
-    *) arg="$path"; name="$kind-$(basename "$path")" ;;
+    *) arg="$path"; name="$kind-${path##*/}" ;;
   esac
+  big=0
+  [ -z "$(find "$arg" -size +20k)" ] || big=1
   for gap in omit abort; do
     for dup in report ignore; do
       run "$name.$gap.$dup.text" --on-gap "$gap" --on-duplicate "$dup" "$arg"
@@ -74,10 +91,11 @@ for entry in "${inputs[@]}"; do
 done
 
 # Comparisons of real files with each other, as text and JSON.
+big=1
 prev=""
 for f in "$shared"/gedcom/*.ged samples/compare/family-reexported.ged; do
   [ -n "$prev" ] || { prev="$f"; continue; }
-  name="compare-$(basename "$prev")-$(basename "$f")"
+  name="compare-${prev##*/}-${f##*/}"
   run "$name.text" --compare --all "$prev" "$f"
   run "$name.json" --compare --json "$prev" "$f"
   count=$((count + 2))

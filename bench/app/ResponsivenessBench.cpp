@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "Dialogs.h"
+#include "ScriptedDialogs.h"
 #include "MainForm.h"
 
 using namespace tagmetry;

@@ -14,6 +14,7 @@
 
 #include "GridContents.h"
 #include "MainForm.h"
+#include "ScriptedDialogs.h"
 
 using namespace tagmetry;
 

@@ -226,9 +226,9 @@ void TAnalysis::ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin,
   TIdList& links = FLinkParts.emplace_back();
   links.Reserve(bytes / 100, bytes / 20);
   TScanPart notes;
-  // The bytes read so far tell the progress: nothing counts the file's lines first.
+  // The bytes the lines cover tell the progress: nothing counts the file's lines first.
   TPartEvents events(notes, [this, begin, size](TReadGed& r) {
-    FProgress.Position(size > 0 ? static_cast<int>((begin + r.BytesRead()) * 100 / size) : 100);
+    FProgress.Position(size > 0 ? static_cast<int>((begin + r.BytesConsumed()) * 100 / size) : 100);
     if (FProgress.Cancelled()) throw ERunCancelled();
   });
   TRangeScan scan{FEntries, FOccur, links, events};

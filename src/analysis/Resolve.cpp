@@ -18,8 +18,7 @@ class TCountEvents : public TScanEvents {
   bool LevelGap(std::int32_t, std::int32_t, std::int64_t, std::int64_t) override { return true; }
   void Label(std::string_view label, std::string_view, std::int64_t) override { FTargets.Insert(label); }
   void Tick(TReadGed& reader) override {
-    const std::int64_t size = reader.FileSize();
-    FProgress.Position(size > 0 ? static_cast<int>(reader.BytesRead() * 100 / size) : 100);
+    FProgress.Position(reader.PercentDone());
     if (FProgress.Cancelled()) throw ERunCancelled();
   }
 

@@ -36,7 +36,6 @@ class TRecordViewer;
 class TRunWorker;
 class TStats;
 class TWorkerProgress;
-class TWorkerQuestions;
 
 // The save dialogs' filter ("text|pattern|..." as the workbooks define it) in
 // Qt's form: "text (pattern);;text (pattern)".
@@ -188,6 +187,9 @@ class TMainForm : public QMainWindow {
   void SetCell(int row, int column, const QString& text);
   void RunAnalysis();
   void RunFinished(std::exception_ptr error);
+  // The questions of a run whose reading ended; false when an answer sent it
+  // back to the worker (an Abort at a level gap).
+  bool AskRunQuestions();
   void SetRunning(bool running);
   void ShowFileName(const std::string& path);
   void SaveLinksAndTargets(const TAnalysis& analysis, const std::string& gedPath);
@@ -223,6 +225,8 @@ class TMainForm : public QMainWindow {
   int FViewButTag = 0;
   bool FBusy = false;
   bool FRunning = false;  // an analysis run is in progress
+  bool FCountingToStop = false;  // the run counts again up to an Abort
+  bool FAsking = false;  // the run's questions are being asked
   QShortcut* FEscape = nullptr;  // Esc cancels a run
   QFrame* FTabPane = nullptr;
   bool FSettingsErrorShown = false;  // an unwritable settings file is told once
@@ -231,7 +235,6 @@ class TMainForm : public QMainWindow {
     std::int64_t MissingTargets = 0, GapsOmitted = 0, StoppedAtLine = 0;
   } FTally;
   QString EndStatus() const;
-  std::unique_ptr<TWorkerQuestions> FRunQuestions;
   std::unique_ptr<TWorkerProgress> FRunProgress;
   // Last, so destroyed first: the worker's thread ends before what it uses goes.
   std::unique_ptr<TRunWorker> FWorker;

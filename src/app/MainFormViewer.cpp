@@ -17,6 +17,7 @@
 #include "MainForm.h"
 #include "FileErrors.h"
 #include "RecordViewer.h"
+#include "ValueRows.h"
 #include "WaitCursor.h"
 #include "WindowText.h"
 
@@ -99,21 +100,18 @@ void TMainForm::ShowMoreData() {
     SetCell(0, 0, QString());
     SetCell(0, 1, QString());
   }
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    SetCell(r, 0, QString::fromStdString(RecordNoText(rows[r].RecordNo)));
-    // Continuation lines in one cell: their breaks show as spaces.
-    QString value = Display(FAnalysis->Text(), rows[r].Value);
-    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  ForEachValueRow(rows, FAnalysis->Text(), [&](int r, const QString& recordNo, const QString& value) {
+    SetCell(r, 0, recordNo);
     SetCell(r, 1, value);
-    FViewValues[static_cast<std::size_t>(r)] = std::move(rows[r].Value);
-  }
+  });
+  for (std::size_t r = 0; r < rows.size(); ++r) FViewValues[r] = std::move(rows[r].Value);
   // No highlight left on a row that now shows another record.
   ResultGrid->clearSelection();
   ResultGrid->setCurrentItem(nullptr);
   FitColumns();
   ResultGrid->setUpdatesEnabled(true);
   ResultGrid->scrollToTop();
-  if (static_cast<int>(rows.size()) < kViewBatch) ViewBut->setEnabled(false);
+  if (LastValueBatch(rows)) ViewBut->setEnabled(false);
 }
 
 void TMainForm::ShowValue() {
