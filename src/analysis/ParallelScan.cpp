@@ -11,7 +11,6 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -19,6 +18,7 @@
 #include "Analysis.h"
 #include "ReadGed.h"
 #include "RecordSplit.h"
+#include "WorkerThreads.h"
 
 namespace tagmetry {
 
@@ -107,19 +107,20 @@ void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events) {
 class TPartThreads {
  public:
   TPartThreads(const TReadGed& whole, std::vector<std::unique_ptr<TScanPart>>& parts, unsigned threads)
-      : FWhole(whole), FParts(parts), FDone(parts.size(), 0) {
-    threads = std::min<unsigned>(threads, static_cast<unsigned>(parts.size()));
-    for (unsigned t = 0; t < threads; ++t) FThreads.emplace_back([this] { Work(); });
-  }
+      : FWhole(whole),
+        FParts(parts),
+        FDone(parts.size(), 0),
+        FThreads("tmy-scan", std::min<unsigned>(threads, static_cast<unsigned>(parts.size())), [this] { Work(); }) {}
   ~TPartThreads() { Stop(); }
   TPartThreads(const TPartThreads&) = delete;
   TPartThreads& operator=(const TPartThreads&) = delete;
 
   void Stop() {
     FStop = true;
-    for (std::thread& t : FThreads)
-      if (t.joinable()) t.join();
+    FThreads.Join();
   }
+  // Threads scanning: 0 when none could start.
+  unsigned Started() const { return FThreads.Started(); }
   // Waits up to `wait` for part k; true once it is scanned.
   bool WaitFor(std::size_t k, std::chrono::milliseconds wait) {
     std::unique_lock lock(FMutex);
@@ -161,7 +162,7 @@ class TPartThreads {
   std::mutex FMutex;
   std::condition_variable FDoneSignal;
   std::vector<char> FDone;
-  std::vector<std::thread> FThreads;
+  TWorkerThreads FThreads;  // last: the threads use everything above
 };
 
 }  // namespace
@@ -181,6 +182,8 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
   }
   FTargets.Reserve(static_cast<std::size_t>(size) / 500);
   TPartThreads workers(reader, parts, threads);
+  // No thread could start: the file is scanned on this one alone.
+  if (workers.Started() == 0) return false;
   std::int64_t linesBefore = 0;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     // Only this thread speaks to the progress seam, at least once a part.

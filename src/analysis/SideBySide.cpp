@@ -1,9 +1,10 @@
 #include "SideBySide.h"
 
+#include "WorkerThreads.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <thread>
 #include <vector>
 
 namespace tagmetry {
@@ -20,11 +21,7 @@ void RunSideBySide(std::size_t count, unsigned threads, const std::function<void
       }
     }
   };
-  const auto extra = std::min<std::size_t>(count, std::max(threads, 1u)) - (count > 0 ? 1 : 0);
-  std::vector<std::thread> helpers;
-  for (std::size_t t = 0; t < extra; ++t) helpers.emplace_back(work);
-  work();
-  for (std::thread& t : helpers) t.join();
+  RunOnThreads("tmy-side", static_cast<unsigned>(std::min<std::size_t>(count, std::max(threads, 1u))), work);
   for (const auto& e : errors)
     if (e) std::rethrow_exception(e);
 }

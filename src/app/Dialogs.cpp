@@ -64,6 +64,21 @@ class TNormalCursor {
   bool FActive;
 };
 
+// True when `name` ends in one of the entry's patterns: "*.xls" in
+// "Excel files (*.xls)", letter case ignored.
+bool NameMatchesFilter(const QString& name, const QString& entry) {
+  const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+  const qsizetype close = entry.lastIndexOf(QLatin1Char(')'));
+  if (open < 0 || close < open) return false;
+  const QStringList patterns =
+      entry.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (const QString& pattern : patterns)
+    if (pattern.startsWith(QStringLiteral("*.")) &&
+        name.endsWith(pattern.mid(1), Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 QMessageBox* MakeQuestionBox(const TQuestion& question, QWidget* owner) {
@@ -114,7 +129,13 @@ QFileDialog* MakeSaveDialog(QWidget* owner, const QString& title, const QString&
   d->setOption(QFileDialog::DontUseNativeDialog, true);
   d->setAcceptMode(QFileDialog::AcceptSave);
   d->setFileMode(QFileDialog::AnyFile);
+  d->setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!proposedName.isEmpty()) d->selectFile(proposedName);
+  for (const QString& entry : d->nameFilters())
+    if (NameMatchesFilter(proposedName, entry)) {
+      d->selectNameFilter(entry);
+      break;
+    }
   return d;
 }
 
@@ -145,6 +166,14 @@ TSaveChoice TQtDialogs::ChooseSaveFile(const QString& title, const QString& filt
 void TQtDialogs::ShowError(const QString& text) {
   const TNormalCursor cursor;
   QMessageBox::critical(FOwner, QApplication::applicationDisplayName(), text);
+}
+
+bool TQtDialogs::ConfirmReplace(const QString& title, const QString& fileName) {
+  const TNormalCursor cursor;
+  // The words and the default of the question the save dialog itself would ask.
+  return QMessageBox::warning(FOwner, title,
+                              fileName + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace tagmetry

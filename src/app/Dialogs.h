@@ -32,6 +32,9 @@ class TDialogs : public TQuestions {
                                      const QString& initialDir, const QString& proposedName) = 0;
   // An error that ended a command; the window goes on.
   virtual void ShowError(const QString& text) = 0;
+  // Asked before a save replaces the existing file `fileName` (no folder);
+  // `title` is the save dialog's. True to replace.
+  virtual bool ConfirmReplace(const QString& title, const QString& fileName) = 0;
 };
 
 // The dialogs the user sees.
@@ -44,6 +47,7 @@ class TQtDialogs : public TDialogs {
   TSaveChoice ChooseSaveFile(const QString& title, const QString& filter, const QString& initialDir,
                              const QString& proposedName) override;
   void ShowError(const QString& text) override;
+  bool ConfirmReplace(const QString& title, const QString& fileName) override;
 
  private:
   QWidget* FOwner;
@@ -55,6 +59,9 @@ QMessageBox* MakeQuestionBox(const TQuestion& question, QWidget* owner);
 // name filter ignores letter case, so *.ged lists .GED files too.
 QFileDialog* MakeOpenDialog(QWidget* owner, const QString& title, const QString& filter,
                             const QString& initialDir);
+// The save dialog ChooseSaveFile shows, not yet executed: the filter that
+// matches the proposed name's ending is selected, and it never asks about an
+// existing file itself (the caller asks once the ending is added).
 QFileDialog* MakeSaveDialog(QWidget* owner, const QString& title, const QString& filter,
                             const QString& initialDir, const QString& proposedName);
 

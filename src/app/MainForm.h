@@ -16,6 +16,7 @@
 
 #include "Analysis.h"
 #include "Dialogs.h"
+#include "SaveTarget.h"
 
 class QAction;
 class QFrame;
@@ -36,10 +37,6 @@ class TRecordViewer;
 class TRunWorker;
 class TStats;
 class TWorkerProgress;
-
-// The save dialogs' filter ("text|pattern|..." as the workbooks define it) in
-// Qt's form: "text (pattern);;text (pattern)".
-QString QtSaveFilter(const char* filter);
 
 // The application's icon, drawn at the sizes a desktop asks for.
 QIcon MainIcon();

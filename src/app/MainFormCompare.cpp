@@ -30,7 +30,10 @@ void TMainForm::FileCompareClick() {
                                                   QStringLiteral("GEDCOM files (*.ged)"),
                                                   FromLocalPath(FolderOf(FGedPath)));
   if (chosen.isEmpty()) return;
-  auto* window = new TCompareWindow(FGedPath, LocalPath(QFileInfo(chosen).absoluteFilePath()), *FDialogs, this);
+  const std::string other = LocalPath(QFileInfo(chosen).absoluteFilePath());
+  // The window's own dialogs open over it, not over this one; scripted ones are shared.
+  auto* window = FOwnDialogs ? new TCompareWindow(FGedPath, other, this)
+                             : new TCompareWindow(FGedPath, other, *FDialogs, this);
   window->setAttribute(Qt::WA_DeleteOnClose);
   FCompareWindow = window;
   window->show();

@@ -47,7 +47,7 @@ void TMainForm::FillRecentMenu() {
 void TMainForm::AddRecentFile(const std::string& path) {
   try {
     TIniFile ini(FIniPath);
-    WriteRecentFiles(ini, WithRecentFile(ReadRecentFiles(ini), path));
+    StoreRecentFile(ini, path);
   } catch (const std::exception& e) {
     ShowSettingsError(e);
   }

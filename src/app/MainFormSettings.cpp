@@ -92,11 +92,14 @@ void TMainForm::StoreGeometry() {
   const QRect r = isMaximized() ? normalGeometry() : QRect(pos(), size());
   try {
     TIniFile ini(FIniPath);
-    ini.WriteString(kWindowSection, "Left", std::to_string(r.x()));
-    ini.WriteString(kWindowSection, "Top", std::to_string(r.y()));
-    ini.WriteString(kWindowSection, "Width", std::to_string(r.width()));
-    ini.WriteString(kWindowSection, "Height", std::to_string(r.height()));
-    ini.WriteString(kWindowSection, "Maximized", isMaximized() ? "1" : "0");
+    const bool maximised = isMaximized();
+    ini.Update([&](TIniFile& now) {
+      now.SetString(kWindowSection, "Left", std::to_string(r.x()));
+      now.SetString(kWindowSection, "Top", std::to_string(r.y()));
+      now.SetString(kWindowSection, "Width", std::to_string(r.width()));
+      now.SetString(kWindowSection, "Height", std::to_string(r.height()));
+      now.SetString(kWindowSection, "Maximized", maximised ? "1" : "0");
+    });
   } catch (const std::exception& e) {
     ShowSettingsError(e);
   }

@@ -38,11 +38,25 @@ std::vector<std::string> WithRecentFile(std::vector<std::string> list, const std
   return list;
 }
 
-void WriteRecentFiles(TIniFile& ini, const std::vector<std::string>& list) {
+namespace {
+
+std::vector<std::pair<std::string, std::string>> Keys(const std::vector<std::string>& list) {
   std::vector<std::pair<std::string, std::string>> keys;
   for (std::size_t i = 0; i < list.size() && i < kMaxRecentFiles; ++i)
     keys.emplace_back(Key(i), list[i]);
-  ini.WriteSection(kRecentSection, keys);
+  return keys;
+}
+
+}  // namespace
+
+void WriteRecentFiles(TIniFile& ini, const std::vector<std::string>& list) {
+  ini.WriteSection(kRecentSection, Keys(list));
+}
+
+void StoreRecentFile(TIniFile& ini, const std::string& path) {
+  ini.Update([&](TIniFile& now) {
+    now.SetSection(kRecentSection, Keys(WithRecentFile(ReadRecentFiles(now), path)));
+  });
 }
 
 }  // namespace tagmetry

@@ -22,5 +22,8 @@ std::vector<std::string> ReadRecentFiles(const TIniFile& ini);
 std::vector<std::string> WithRecentFile(std::vector<std::string> list, const std::string& path);
 // Stores the list in one write; an empty list clears the section.
 void WriteRecentFiles(TIniFile& ini, const std::vector<std::string>& list);
+// Puts `path` first in the list as the file holds it at the moment of the
+// write, so entries other windows added since `ini` was read are kept.
+void StoreRecentFile(TIniFile& ini, const std::string& path);
 
 }  // namespace tagmetry

@@ -1,6 +1,8 @@
 #include "Settings.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,23 +15,13 @@
 #include <sstream>
 
 #include "AtomicFile.h"
+#include "ByteText.h"
 
 extern char** environ;
 
 namespace tagmetry {
 
 namespace {
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string Trim(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r");
@@ -56,7 +48,7 @@ std::optional<std::string> GetEnvNoCase(std::string_view name) {
     if (eq == std::string_view::npos) continue;
     const std::string_view n = entry.substr(0, eq);
     if (n == name) return std::string(entry.substr(eq + 1));
-    if (!found && SameNoCase(n, name)) found = std::string(entry.substr(eq + 1));
+    if (!found && EqualNoCase(n, name)) found = std::string(entry.substr(eq + 1));
   }
   return found;
 }
@@ -92,9 +84,15 @@ std::string DefaultStartFolder() {
   return home;
 }
 
-TIniFile::TIniFile(std::string path) : FPath(std::move(path)) {
+TIniFile::TIniFile(std::string path) : FPath(std::move(path)) { Load(); }
+
+void TIniFile::Load() {
+  std::vector<TLine> lines;
   std::error_code ec;
-  if (!std::filesystem::exists(FPath, ec)) return;
+  if (!std::filesystem::exists(FPath, ec)) {
+    FLines.clear();
+    return;
+  }
   // Opening a FIFO would block; anything but a plain file is refused first.
   struct stat st {};
   if (::stat(FPath.c_str(), &st) == 0)
@@ -119,14 +117,15 @@ TIniFile::TIniFile(std::string path) : FPath(std::move(path)) {
       line.Key = Trim(std::string_view(t).substr(0, eq));
       line.Value = Trim(std::string_view(t).substr(eq + 1));
     }
-    FLines.push_back(std::move(line));
+    lines.push_back(std::move(line));
   }
   if (in.bad()) throw ESettingsError("Cannot read settings file " + FPath + ": " + Reason(errno));
+  FLines = std::move(lines);
 }
 
 std::optional<std::string> TIniFile::Read(std::string_view section, std::string_view key) const {
   for (const TLine& l : FLines)
-    if (l.IsKey && SameNoCase(l.Section, section) && SameNoCase(l.Key, key)) return l.Value;
+    if (l.IsKey && EqualNoCase(l.Section, section) && EqualNoCase(l.Key, key)) return l.Value;
   return std::nullopt;
 }
 
@@ -150,17 +149,75 @@ std::string OneLine(const std::string& value) {
 
 void TIniFile::WriteString(std::string_view section, std::string_view key,
                            const std::string& value) {
+  Update([&](TIniFile& ini) { ini.SetString(section, key, value); });
+}
+
+void TIniFile::WriteSection(std::string_view section,
+                            const std::vector<std::pair<std::string, std::string>>& keys) {
+  Update([&](TIniFile& ini) { ini.SetSection(section, keys); });
+}
+
+namespace {
+
+// Held by every writer of one settings file while it reads, changes and
+// writes it. The lock is on the folder the file really lies in (links
+// followed), so it leaves no file of its own behind; where the folder cannot
+// be locked the write goes on unlocked and any fault shows in the write.
+class TWritersLock {
+ public:
+  explicit TWritersLock(const std::string& iniPath) {
+    std::string real = iniPath;
+    try {
+      real = ResolveLinks(iniPath);
+    } catch (const EFileWriteError&) {
+    }
+    const std::string folder = FolderOf(real);
+    FFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (FFd < 0) return;
+    while (::flock(FFd, LOCK_EX) != 0)
+      if (errno != EINTR) {
+        ::close(FFd);
+        FFd = -1;
+        return;
+      }
+  }
+  ~TWritersLock() {
+    if (FFd >= 0) ::close(FFd);  // closing releases the lock
+  }
+  TWritersLock(const TWritersLock&) = delete;
+  TWritersLock& operator=(const TWritersLock&) = delete;
+
+ private:
+  int FFd = -1;
+};
+
+}  // namespace
+
+void TIniFile::Update(const std::function<void(TIniFile&)>& change) {
+  // The folder first: the lock is taken on it.
+  if (const std::string folder = FolderOf(FPath); !folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+  }
+  const TWritersLock lock(FPath);
+  Load();
+  change(*this);
+  Save();
+}
+
+void TIniFile::SetString(std::string_view section, std::string_view key,
+                         const std::string& value) {
   const std::string clean = OneLine(value);
 
   std::ptrdiff_t lastInSection = -1;
   bool found = false;
   for (std::size_t i = 0; i < FLines.size(); ++i) {
     TLine& l = FLines[i];
-    if (l.IsSection && SameNoCase(l.Section, section))
+    if (l.IsSection && EqualNoCase(l.Section, section))
       lastInSection = static_cast<std::ptrdiff_t>(i);
-    if (l.IsKey && SameNoCase(l.Section, section)) {
+    if (l.IsKey && EqualNoCase(l.Section, section)) {
       lastInSection = static_cast<std::ptrdiff_t>(i);
-      if (SameNoCase(l.Key, key)) {
+      if (EqualNoCase(l.Key, key)) {
         l.Value = clean;
         l.Raw = l.Key + "=" + clean;
         found = true;
@@ -186,16 +243,15 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
       FLines.insert(FLines.begin() + lastInSection + 1, std::move(l));
     }
   }
-  Save();
 }
 
-void TIniFile::WriteSection(std::string_view section,
-                            const std::vector<std::pair<std::string, std::string>>& keys) {
+void TIniFile::SetSection(std::string_view section,
+                          const std::vector<std::pair<std::string, std::string>>& keys) {
   std::vector<TLine> lines;
   std::ptrdiff_t header = -1;
   for (TLine& l : FLines) {
-    if (l.IsKey && SameNoCase(l.Section, section)) continue;
-    if (l.IsSection && header < 0 && SameNoCase(l.Section, section))
+    if (l.IsKey && EqualNoCase(l.Section, section)) continue;
+    if (l.IsSection && header < 0 && EqualNoCase(l.Section, section))
       header = static_cast<std::ptrdiff_t>(lines.size());
     lines.push_back(std::move(l));
   }
@@ -219,7 +275,6 @@ void TIniFile::WriteSection(std::string_view section,
   const auto at = header < 0 ? lines.end() : lines.begin() + header + 1;
   lines.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
   FLines = std::move(lines);
-  Save();
 }
 
 std::string TIniFile::Text() const {

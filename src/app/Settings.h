@@ -3,6 +3,7 @@
 // files in sections of their own). Plain C++, so it is tested without Qt.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,9 @@ std::string DefaultStartFolder();
 // through a temporary file in the same folder, renamed over the old one, so a
 // failed write leaves the old file as it was. A settings file that is a link
 // is written through and stays a link; a read-only one is not replaced.
+// Several windows share one file: every write reads it again under a lock
+// held by every writer, changes only its own keys and writes, so no window
+// loses what another wrote since it read the file.
 class TIniFile {
  public:
   // Reads the file; a missing file is empty. Throws ESettingsError when it
@@ -69,6 +73,15 @@ class TIniFile {
   // the file once; errors as WriteString.
   void WriteSection(std::string_view section,
                     const std::vector<std::pair<std::string, std::string>>& keys);
+  // Under the writers' lock: reads the file again, lets `change` edit it in
+  // memory (SetString, SetSection; the reads see the file as it is now) and
+  // writes it once. Errors as WriteString, or ESettingsError when the file can
+  // no longer be read.
+  void Update(const std::function<void(TIniFile&)>& change);
+  // Edits in memory only, for Update's `change`.
+  void SetString(std::string_view section, std::string_view key, const std::string& value);
+  void SetSection(std::string_view section,
+                  const std::vector<std::pair<std::string, std::string>>& keys);
   // The file's text as the next write would put it.
   std::string Text() const;
 
@@ -81,6 +94,7 @@ class TIniFile {
     bool IsSection = false;
     bool IsKey = false;
   };
+  void Load();
   void Save() const;
 
   std::string FPath;

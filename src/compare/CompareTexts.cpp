@@ -86,7 +86,8 @@ std::vector<TSummaryLine> SummaryLines(const TComparison& comparison) {
   numeric("Duplicate labels", [](const TComparedFile& f) { return f.DuplicateLabels().Count; });
   numeric("Links without target", [](const TComparedFile& f) { return f.MissingTargets().Count; });
   for (const TCompareTab& tab : comparison.Tabs())
-    numeric("Records " + tab.Name, [&](const TComparedFile& f) { return f.Records(tab.Name); });
+    numeric("Records " + comparison.TabText(tab).Text(tab.Name),
+            [&](const TComparedFile& f) { return f.Records(tab.Name); });
   if (!comparison.AllRead())
     text("Could not be read", [](const TComparedFile& f) { return f.Error(); });
   return lines;

@@ -1,12 +1,14 @@
 #include "Comparison.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
+
+#include "WorkerThreads.h"
 
 namespace tagmetry {
 
@@ -55,28 +57,24 @@ void TComparison::Run(TRunProgress& progress) {
   progress.ShowProgress(true);
   progress.Position(0);
   {
-    std::vector<std::thread> threads;
-    // However this block is left, the threads are stopped and joined first.
-    struct TJoin {
-      std::vector<std::thread>& Threads;
-      ~TJoin() {
-        for (auto& t : Threads) t.join();
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+      for (std::size_t i; (i = next.fetch_add(1)) < n;) {
+        try {
+          FFiles[i]->Analyse(percents[i], FCancel);
+        } catch (...) {
+          errors[i] = std::current_exception();
+        }
+        std::lock_guard lock(mutex);
+        ++done;
+        finished.notify_all();
       }
-    } join{threads};
+    };
+    // A file each, and the files one after another on this thread when no
+    // thread can start (Cancel still stops them).
+    TWorkerThreads threads("tmy-compare", static_cast<unsigned>(n), work);
+    if (threads.Started() == 0) work();
     try {
-      threads.reserve(n);
-      for (std::size_t i = 0; i < n; ++i) {
-        threads.emplace_back([&, i] {
-          try {
-            FFiles[i]->Analyse(percents[i], FCancel);
-          } catch (...) {
-            errors[i] = std::current_exception();
-          }
-          std::lock_guard lock(mutex);
-          ++done;
-          finished.notify_all();
-        });
-      }
       std::unique_lock lock(mutex);
       int shown = 0;
       while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done == n; })) {
@@ -89,6 +87,7 @@ void TComparison::Run(TRunProgress& progress) {
         lock.lock();
       }
     } catch (...) {
+      // The threads are stopped and joined before this block is left.
       FCancel.store(true);
       progress.ShowProgress(false);
       progress.Busy(false);
@@ -115,8 +114,18 @@ void TComparison::Run(TRunProgress& progress) {
   FRows = CompareEntries(stats, FReference, FLast);
   FTabs = CompareTabs(FRows);
   FLabels.clear();
-  if (FReference < n && FLast != FReference)
-    FLabels = CompareLabels(FFiles[FReference]->Labels(), FFiles[FLast]->Labels());
+  if (FReference < n && FLast != FReference) {
+    const TComparedFile& reference = *FFiles[FReference];
+    const TComparedFile& last = *FFiles[FLast];
+    FLabels = CompareLabels(reference.Labels(), last.Labels());
+    // Shown as each file writes its texts.
+    for (TLabelChange& l : FLabels) {
+      const bool ownType = !reference.Labels().Labels(l.RecordType).empty();
+      l.RecordType = (ownType ? reference : last).Text().Text(l.RecordType);
+      for (std::string& label : l.GoneFirst) label = reference.Text().Text(label);
+      for (std::string& label : l.NewFirst) label = last.Text().Text(label);
+    }
+  }
   progress.Busy(false);
   progress.Stage("Done");
 }

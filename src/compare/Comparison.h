@@ -42,7 +42,8 @@ class TComparison {
 
   const std::vector<TCompareRow>& Rows() const { return FRows; }
   const std::vector<TCompareTab>& Tabs() const { return FTabs; }
-  // The last file's record labels against the reference's.
+  // The last file's record labels against the reference's; types and labels
+  // as shown, each decoded in its file's character set.
   const std::vector<TLabelChange>& Labels() const { return FLabels; }
   // Decoders of what is shown: the file a row's shown entry comes from, the
   // file of a tab's own entry.

@@ -1,7 +1,10 @@
 #include "ExportWorkbooks.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "ByteText.h"
 #include "ColumnText.h"
@@ -80,18 +83,8 @@ void WriteKindSheet(TSheet& sheet, const std::vector<TStats*>& sortedStats, std:
 void BuildResultsWorkbook(TWorkbook& book, const std::vector<TStats*>& sortedStats) {
   for (const std::string& type : MakeTabNames(sortedStats)) {
     if (type == "TRLR") continue;
-    TSheet* sheet = nullptr;
-    try {
-      sheet = &book.AddSheet(type);
-    } catch (const EExportError& e) {
-      // The tag, so the user can find it in the file.
-      std::string message = "Record type \"";
-      message += SpreadsheetText(type);
-      message += "\" cannot be saved as a sheet. ";
-      message += e.what();
-      throw EExportError(message);
-    }
-    WriteKindSheet(*sheet, sortedStats, type);
+    // A type a sheet name cannot hold gets a name near it; its rows show it as written.
+    WriteKindSheet(book.AddSheet(type), sortedStats, type);
   }
 }
 
@@ -115,20 +108,46 @@ void BuildLinksWorkbook(TWorkbook& book, const std::vector<std::string>& targets
   }
   std::uint32_t row = 1;
   std::size_t t = 0, l = 0;
-  while (t < targets.size() && l < links.size()) {
-    const int cmp = PathCompare(targets[t], links[l]);
-    if (cmp == 0) {  // byte-equal: PathCompare breaks case ties by bytes
-      sheet.WriteText(row, 0, targets[t++]);
-      sheet.WriteText(row, 1, links[l++]);
-    } else if (cmp < 0) {
-      sheet.WriteText(row, 0, targets[t++]);
-    } else {
-      sheet.WriteText(row, 2, links[l++]);
+  while (t < targets.size() || l < links.size()) {
+    // The next texts alike without regard to case, as the link check finds
+    // its targets: a group of targets, of links, or of both.
+    const std::string_view first =
+        l == links.size() || (t < targets.size() && PathCompareNoCase(targets[t], links[l]) <= 0) ? targets[t]
+                                                                                                 : links[l];
+    std::size_t tEnd = t, lEnd = l;
+    while (tEnd < targets.size() && PathCompareNoCase(targets[tEnd], first) == 0) ++tEnd;
+    while (lEnd < links.size() && PathCompareNoCase(links[lEnd], first) == 0) ++lEnd;
+    if (tEnd == t) {
+      for (; l < lEnd; ++l) sheet.WriteText(row++, 2, links[l]);
+      continue;
     }
-    ++row;
+    // A link stands beside the target it equals byte for byte, else beside
+    // the first target left; links beyond the targets get rows of their own.
+    std::vector<std::string_view> beside(tEnd - t);
+    std::vector<std::string_view> extra;
+    for (std::size_t k = l; k < lEnd; ++k) {
+      const auto same = std::find(targets.begin() + static_cast<std::ptrdiff_t>(t),
+                                  targets.begin() + static_cast<std::ptrdiff_t>(tEnd), links[k]);
+      if (same != targets.begin() + static_cast<std::ptrdiff_t>(tEnd))
+        beside[static_cast<std::size_t>(same - targets.begin()) - t] = links[k];
+    }
+    for (std::size_t k = l; k < lEnd; ++k) {
+      if (std::find(beside.begin(), beside.end(), links[k]) != beside.end()) continue;
+      const auto free = std::find_if(beside.begin(), beside.end(), [](std::string_view b) { return b.empty(); });
+      if (free != beside.end())
+        *free = links[k];
+      else
+        extra.push_back(links[k]);
+    }
+    for (std::size_t k = t; k < tEnd; ++k) {
+      sheet.WriteText(row, 0, targets[k]);
+      if (!beside[k - t].empty()) sheet.WriteText(row, 1, beside[k - t]);
+      ++row;
+    }
+    for (std::string_view e : extra) sheet.WriteText(row++, 1, e);
+    t = tEnd;
+    l = lEnd;
   }
-  for (; t < targets.size(); ++t) sheet.WriteText(row++, 0, targets[t]);
-  for (; l < links.size(); ++l) sheet.WriteText(row++, 2, links[l]);
 }
 
 void WriteLinksWorkbook(const std::string& fileName, TSaveFormat format,

@@ -41,9 +41,11 @@ void WriteKindSheet(TSheet& sheet, const std::vector<TStats*>& sortedStats, std:
 void WriteResultsWorkbook(const std::string& fileName, TSaveFormat format,
                           const std::vector<TStats*>& sortedStats, const TTextDecoder& text);
 
-// The sheet "Links": targets and the links that equal them byte for byte side
-// by side, links without such a target under "No Target". Both lists must be
-// in PathCompare order.
+// The sheet "Links": targets and the links that name them side by side,
+// links without a target under "No Target". A link names a target equal to it
+// without regard to ASCII letter case, as the link check finds it; beside the
+// target equal byte for byte when there is one. Both lists must be distinct
+// and in PathCompare order.
 void BuildLinksWorkbook(TWorkbook& book, const std::vector<std::string>& targets,
                         const std::vector<std::string>& links);
 void WriteLinksWorkbook(const std::string& fileName, TSaveFormat format,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ByteText.h"
 #include "Writers.h"
 
 namespace tagmetry::detail {
@@ -42,6 +43,22 @@ std::size_t Utf16Units(std::string_view utf8) {
 }
 
 }  // namespace
+
+bool IsControlInSheetName(char32_t c) { return c < 0x20 || c == 0x7F || !XmlAllowed(c); }
+
+std::string FitSheetName(std::string_view utf8) {
+  const std::u32string chars = DecodeUtf8(CutToUnits(std::string(utf8), MaxSheetNameUnits));
+  std::string out;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
+    const bool refused = IsControlInSheetName(c) ||
+                         (c < 0x80 && SheetNameRefuses.find(static_cast<char>(c)) != std::string_view::npos) ||
+                         (c == U'\'' && (i == 0 || i + 1 == chars.size()));
+    AppendUtf8(out, refused ? U'_' : c);
+  }
+  if (out.find_first_not_of(' ') == std::string::npos) return "_";
+  return out;
+}
 
 std::string FoldedSheetName(std::string_view utf8) {
   if (IsAscii(utf8)) {

@@ -13,11 +13,6 @@ namespace tagmetry {
 
 namespace {
 
-bool XmlAllowed(char32_t c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 constexpr std::size_t MaxCellUnits = 32767;
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
@@ -50,6 +45,11 @@ std::u32string DecodeUtf8(std::string_view s) {
   return out;
 }
 
+bool XmlAllowed(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 double OdsColumnInches(double characters) { return (characters + 0.7109375) * 0.08815; }
 
 }  // namespace detail
@@ -74,7 +74,7 @@ std::string SpreadsheetText(std::string_view bytes, const TTextDecoder& text) {
       if (i + 1 < chars.size() && chars[i + 1] == '\n') continue;
       c = '\n';
     }
-    if (!XmlAllowed(c)) c = 0xFFFD;
+    if (!detail::XmlAllowed(c)) c = 0xFFFD;
     units += c >= 0x10000 ? 2 : 1;
     if (units > MaxCellUnits) break;
     AppendUtf8(out, c);
@@ -105,10 +105,10 @@ void CheckCommonSheetName(std::string_view name) {
   if (name.find_first_not_of(' ') == std::string_view::npos)
     throw EExportError("A sheet name must not be empty.");
   for (char32_t c : detail::DecodeUtf8(name))
-    if (c < 0x20 || c == 0x7F || !XmlAllowed(c))
+    if (detail::IsControlInSheetName(c))
       throw EExportError("Sheet name " + Quoted(SpreadsheetText(name)) +
                          " contains a control character, which sheet names must not hold.");
-  for (char c : std::string_view(":\\/?*[]"))
+  for (char c : detail::SheetNameRefuses)
     if (name.find(c) != std::string_view::npos)
       throw EExportError("Sheet name " + Quoted(name) + " contains \"" + std::string(1, c) +
                          "\", which spreadsheet files do not allow in sheet names.");
@@ -234,9 +234,7 @@ std::uint16_t TWorkbook::StyleIndex(const TCellStyle& style) {
 }
 
 TSheet& TWorkbook::AddSheet(std::string_view bytes) {
-  const std::string name = FText.Text(bytes);
-  CheckCommonSheetName(name);
-  FSheets.push_back(std::make_unique<TSheet>(*this, FNames->Claim(name)));
+  FSheets.push_back(std::make_unique<TSheet>(*this, FNames->Claim(detail::FitSheetName(FText.Text(bytes)))));
   return *FSheets.back();
 }
 
@@ -244,6 +242,10 @@ void TWorkbook::SaveToFile(const std::string& fileName, TSaveFormat format) cons
   if (format != TSaveFormat::Xls && format != TSaveFormat::Xlsx && format != TSaveFormat::Ods)
     throw EExportError("Unknown spreadsheet format.");
   const std::string ext = FormatExtension(format);
+  if (format == TSaveFormat::Xlsx && FSheets.size() > detail::MaxXlsxSheets)
+    throw EExportError("The workbook has " + IntWithCommas(static_cast<std::int64_t>(FSheets.size()), 0) +
+                       " sheets, more than the " + IntWithCommas(detail::MaxXlsxSheets, 0) +
+                       " an .xlsx file holds. Save it as .ods instead.");
   for (const auto& s : FSheets) {
     CheckSheetName(s->Name(), format);
     if (s->RowCount() > MaxRows(format))

@@ -106,13 +106,12 @@ class TWorkbook {
   TWorkbook(const TWorkbook&) = delete;
   TWorkbook& operator=(const TWorkbook&) = delete;
 
-  // Appends a sheet. A name no format accepts (blank, control characters,
-  // any of : \ / ? * [ ], an apostrophe at either end) is refused with
-  // EExportError. A name equal to an earlier one without regard to case
-  // (full Unicode case folding), or Excel's reserved "History", is made
-  // unique by a suffix " (2)", " (3)", ..., cut to stay within 31 characters;
-  // Name() tells the name given. Other rules of one format (31 characters
-  // for Excel) are checked when saving.
+  // Appends a sheet. A name no format takes is mended (FitSheetName: cut to
+  // 31 characters, characters a sheet name cannot hold replaced by "_"), and
+  // a name equal to an earlier one without regard to case (full Unicode case
+  // folding), or Excel's reserved "History", is made unique by a suffix
+  // " (2)", " (3)", ..., cut to stay within 31 characters; Name() tells the
+  // name given.
   TSheet& AddSheet(std::string_view name);
   const std::vector<std::unique_ptr<TSheet>>& Sheets() const { return FSheets; }
 

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "GsfOutput.h"
-#include "StderrCapture.h"
 #include "Writers.h"
 
 namespace tagmetry::detail {
@@ -69,7 +68,8 @@ std::string WhyIncomplete(const std::string& path, int writeErrno) {
     struct statvfs fs {};
     if (::statvfs(dir.c_str(), &fs) == 0 && fs.f_bavail == 0) return std::strerror(ENOSPC);
   }
-  return "the file came out incomplete (is the disk or the temporary folder full?)";
+  // Both places have room: nothing here says why.
+  return "the file came out incomplete";
 }
 
 // The library does not check its writes (the sheets go through temporary
@@ -131,18 +131,24 @@ std::string OoxmlText(const std::string& s) {
   return out;
 }
 
-// The library prints the system's reason for a failure (with temporary file
-// names) on standard error; the reason alone goes into the message.
-void Check(lxw_error e, const TStderrCapture& messages) {
-  if (e == LXW_NO_ERROR) return;
-  const std::string reason = messages.SystemError();
-  Fail(reason.empty() ? std::string(lxw_strerror(e)) : reason);
+// The library prints its own account of a failure on standard error, left
+// to the process as it is, and returns a code; where the system failed, its
+// reason is in errno.
+std::string Reason(lxw_error e, int err) {
+  const bool system = e == LXW_ERROR_CREATING_XLSX_FILE || e == LXW_ERROR_CREATING_TMPFILE ||
+                      e == LXW_ERROR_READING_TMPFILE || e == LXW_ERROR_ZIP_FILE_OPERATION ||
+                      e == LXW_ERROR_ZIP_FILE_ADD || e == LXW_ERROR_ZIP_CLOSE;
+  return system && err != 0 ? std::strerror(err) : lxw_strerror(e);
+}
+
+void Check(lxw_error e) {
+  const int err = errno;
+  if (e != LXW_NO_ERROR) Fail(Reason(e, err));
 }
 
 }  // namespace
 
 void WriteXlsx(const TWorkbook& model, const std::string& path) {
-  const TStderrCapture messages;
   TXlsxBook book(path, model.Sheets().size() <= ConstantMemorySheets);
   std::vector<lxw_format*> formats;
   for (const TCellStyle& s : model.Styles()) {
@@ -151,6 +157,7 @@ void WriteXlsx(const TWorkbook& model, const std::string& path) {
       continue;
     }
     lxw_format* f = workbook_add_format(book.Get());
+    if (!f) Fail(std::strerror(ENOMEM));
     if (s.Bold) format_set_bold(f);
     switch (s.Align) {
       case THorzAlign::General: break;
@@ -168,34 +175,30 @@ void WriteXlsx(const TWorkbook& model, const std::string& path) {
     lxw_worksheet* ws = workbook_add_worksheet(book.Get(), sheet->Name().c_str());
     if (!ws) {
       const int err = errno;
-      std::string reason = messages.SystemError();
-      if (reason.empty() && err != 0) reason = std::strerror(err);
-      Fail("sheet \"" + sheet->Name() + "\" could not be added" + (reason.empty() ? "" : ": " + reason));
+      Fail("sheet \"" + sheet->Name() + "\" could not be added" + (err != 0 ? ": " + std::string(std::strerror(err)) : ""));
     }
     const auto& widths = sheet->ColumnWidths();
     for (std::size_t c = 0; c < widths.size(); ++c)
       if (widths[c] > 0)
         Check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c],
-                                   nullptr),
-              messages);
+                                   nullptr));
     for (std::uint32_t r = 0; r < sheet->RowCount(); ++r) {
       for (const TCell& c : sheet->Row(r)) {
         lxw_format* f = formats[c.Style];
         switch (c.Kind) {
           case TCellKind::Blank:
-            if (f) Check(worksheet_write_blank(ws, r, c.Col, f), messages);
+            if (f) Check(worksheet_write_blank(ws, r, c.Col, f));
             break;
           case TCellKind::Text:
           {
             const std::string& text = sheet->Text(c);
             Check(worksheet_write_string(ws, r, c.Col,
                                          text.find("_x") == std::string::npos ? text.c_str() : OoxmlText(text).c_str(),
-                                         f),
-                  messages);
+                                         f));
           }
             break;
           case TCellKind::Number:
-            Check(worksheet_write_number(ws, r, c.Col, c.Number, f), messages);
+            Check(worksheet_write_number(ws, r, c.Col, c.Number, f));
             break;
         }
       }
@@ -204,7 +207,7 @@ void WriteXlsx(const TWorkbook& model, const std::string& path) {
   // The library does not check every write; a failed one leaves its reason
   // in errno, which Verify reports when the file came out incomplete.
   errno = 0;
-  Check(book.Close(), messages);
+  Check(book.Close());
   Verify(path, std::max<std::size_t>(1, model.Sheets().size()), errno);
 }
 

@@ -1,10 +1,14 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +18,29 @@ namespace tagmetry {
 namespace {
 
 [[noreturn]] void Fail(int err) { throw EFileWriteError(std::strerror(err)); }
+
+std::uint64_t RandomBits() {
+  std::uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits)) return bits;
+  static std::atomic<std::uint64_t> counter{0};
+  const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return now ^ (static_cast<std::uint64_t>(::getpid()) << 40) ^ (++counter * 0x9E3779B97F4A7C15ull);
+}
+
+// Creates a file that did not exist, named by `pattern` with its last six
+// characters replaced, as open() makes it with `mode`; -1 with errno set.
+int CreateUnique(std::string& pattern, mode_t mode) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const std::size_t at = pattern.size() - 6;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::uint64_t bits = RandomBits();
+    for (std::size_t k = 0; k < 6; ++k, bits /= 62) pattern[at + k] = kLetters[bits % 62];
+    const int fd = ::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 }  // namespace
 
@@ -41,21 +68,20 @@ TAtomicFile::TAtomicFile(const std::string& target) {
   temp += p.filename().string();
   temp += ".XXXXXX";
   std::string pattern = (dir / temp).string();
-  const int fd = ::mkstemp(pattern.data());
+  // A new file gets the mode any new file gets (the umask applied by the
+  // system, never changed here: it belongs to the whole process); a replaced
+  // one keeps its mode, and the temporary file is never more open than that.
+  const mode_t mode = exists ? existing.st_mode & 07777 : 0666;
+  const int fd = CreateUnique(pattern, mode & 0777);
   if (fd < 0) Fail(errno);
+  if (exists && ::fchmod(fd, mode) != 0) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    Fail(err);
+  }
   FFd = fd;
   FTemp = pattern;
-  // mkstemp makes the file private; give it the mode a new file (or the file
-  // it replaces) would have.
-  mode_t mode;
-  if (exists) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  (void)::fchmod(fd, mode);
 }
 
 TAtomicFile::~TAtomicFile() {

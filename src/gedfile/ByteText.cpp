@@ -101,12 +101,22 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+std::size_t WithoutCutSequence(std::string_view s) {
+  for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
+    const auto c = static_cast<unsigned char>(s[s.size() - back]);
+    if (c < 0x80) break;
+    if (c >= 0xC0) {
+      const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      return length > back ? s.size() - back : s.size();
+    }
+  }
+  return s.size();
+}
+
 std::string_view CutUtf8(std::string_view s, std::size_t maxBytes) {
   if (s.size() <= maxBytes) return s;
-  std::size_t n = maxBytes;
-  if (IsValidUtf8(s))
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  return s.substr(0, n);
+  const std::string_view head = s.substr(0, maxBytes);
+  return IsValidUtf8(s) ? head.substr(0, WithoutCutSequence(head)) : head;
 }
 
 namespace {

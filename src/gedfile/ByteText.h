@@ -41,6 +41,8 @@ std::uint64_t PathSortKey(std::string_view s);
 void AppendUtf8(std::string& out, std::uint32_t codePoint);
 
 bool IsValidUtf8(std::string_view s);
+// Length of `bytes` without a UTF-8 sequence cut short at its end.
+std::size_t WithoutCutSequence(std::string_view bytes);
 // The first `maxBytes` bytes of `s`; when `s` is valid UTF-8, fewer, so that
 // no character is split.
 std::string_view CutUtf8(std::string_view s, std::size_t maxBytes);

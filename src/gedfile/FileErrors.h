@@ -6,7 +6,8 @@
 
 namespace tagmetry {
 
-// The file cannot be opened or read: missing, unreadable, not a regular file.
+// The file cannot be opened or read: missing, unreadable, not a regular file,
+// or no text at all (zero bytes).
 class EFileIOError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "RegularFile.h"
 
 namespace tagmetry {
 
@@ -29,23 +32,21 @@ TFileIdentity IdentityOf(const struct stat& st) {
 }  // namespace
 
 TGedFile::TGedFile(std::string fileName) : FFileName(std::move(fileName)) {
-  // O_NONBLOCK: opening a FIFO without it waits for a writer.
-  FFd = ::open(FFileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (FFd < 0) Fail(FFileName, std::strerror(errno));
   struct stat st {};
-  if (::fstat(FFd, &st) != 0) {
-    const int e = errno;
-    ::close(FFd);
-    Fail(FFileName, std::strerror(e));
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(FFd);
-    Fail(FFileName, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
-  }
+  std::string why;
+  FFd = OpenRegularFile(FFileName, st, why);
+  if (FFd < 0) Fail(FFileName, why);
   FIdentity = IdentityOf(st);
 }
 
 TGedFile::~TGedFile() { ::close(FFd); }
+
+std::int64_t TGedFile::NextData(std::int64_t offset) const {
+  if (offset >= Size()) return Size();
+  const off_t at = ::lseek(FFd, static_cast<off_t>(offset), SEEK_DATA);
+  if (at >= 0) return std::min<std::int64_t>(at, Size());
+  return errno == ENXIO ? Size() : offset;
+}
 
 void TGedFile::ReadAt(std::int64_t offset, char* buffer, std::size_t bytes) const {
   while (bytes > 0) {

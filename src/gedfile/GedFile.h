@@ -36,6 +36,10 @@ class TGedFile {
   // Reads exactly `bytes` bytes at `offset`; the range must lie within Size().
   // A short read means the file was cut: EFileChanged. Other failures: EFileIOError.
   void ReadAt(std::int64_t offset, char* buffer, std::size_t bytes) const;
+  // The first offset from `offset` on that is not in a hole of a sparse
+  // file (whose bytes read as zero without being stored), or Size() when
+  // only holes follow; `offset` itself where the file system cannot tell.
+  std::int64_t NextData(std::int64_t offset) const;
   // EFileChanged when the open file's size or modification time differ from
   // the identity (one fstat: cheap enough for every block read).
   void CheckOpenFile() const;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "GedLine.h"
+#include "TextStart.h"
 
 namespace tagmetry {
 
@@ -11,6 +12,8 @@ namespace {
 
 constexpr std::string_view kCont = kContTag;
 constexpr std::string_view kConc = kConcTag;
+// Stored bytes looked at before a file of zero bytes is said only to begin so.
+constexpr std::int64_t kZeroBytesLooked = std::int64_t{64} << 20;
 
 // First CR or LF in [p, end), or end. Eight bytes at a time: lines are short,
 // but this runs over every byte of the file.
@@ -30,26 +33,6 @@ inline const char* FindEol(const char* p, const char* end) {
   return p;
 }
 
-enum class TEncoding { Plain, Utf8Mark, Utf16, Utf32 };
-
-// Decided from the first bytes alone, so a huge file is refused at once.
-TEncoding EncodingOf(const unsigned char* b, std::size_t n) {
-  if (n < 2) return TEncoding::Plain;
-  if (n >= 4) {
-    // The two marks, or one ASCII character with three zero bytes (either order).
-    const bool markBig = b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF;
-    const bool markLittle = b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0;
-    const bool little = b[0] != 0 && b[1] == 0 && b[2] == 0 && b[3] == 0;
-    const bool big = b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] != 0;
-    if (markBig || markLittle || little || big) return TEncoding::Utf32;
-  }
-  const unsigned mark = b[0] * 256u + b[1];
-  // A zero byte among the first two is UTF-16 without a byte-order mark.
-  if (mark == 0xFEFF || mark == 0xFFFE || b[0] == 0 || b[1] == 0) return TEncoding::Utf16;
-  if (mark == 0xEFBB) return TEncoding::Utf8Mark;
-  return TEncoding::Plain;
-}
-
 }  // namespace
 
 TReadGed::TReadGed(const std::string& fileName)
@@ -58,18 +41,24 @@ TReadGed::TReadGed(const std::string& fileName)
       FBegin(0),
       FEnd(FFile.Size()),
       FBlocks(FFile, 0, FEnd) {
-  unsigned char first[4] = {};
+  // Decided from the first bytes alone, so a huge file is refused at once.
+  char first[4] = {};
   const auto n = static_cast<std::size_t>(std::min<std::int64_t>(FEnd, 4));
-  FFile.ReadAt(0, reinterpret_cast<char*>(first), n);
-  switch (EncodingOf(first, n)) {
-    case TEncoding::Utf16:
+  FFile.ReadAt(0, first, n);
+  switch (TextStartOf(std::string_view(first, n))) {
+    case TTextStart::Utf16:
       throw EFileError("File is in UTF-16 - cannot read");
-    case TEncoding::Utf32:
+    case TTextStart::Utf32:
       throw EFileError("File is in UTF-32 - cannot read");
-    case TEncoding::Utf8Mark:
+    case TTextStart::ZeroBytes:
+      // No text in any encoding; a sparse file's holes are not read.
+      throw EFileIOError("Cannot read file \"" + fileName + "\": not a GEDCOM file, " +
+                         (OnlyZeroBytes(FFile, kZeroBytesLooked) ? "it is empty of text (only zero bytes)"
+                                                                 : "it begins with zero bytes"));
+    case TTextStart::Utf8Mark:
       FSkipMark = FHasMark = true;
       break;
-    case TEncoding::Plain:
+    case TTextStart::Plain:
       break;
   }
 }
@@ -93,7 +82,7 @@ bool TReadGed::NextRun() {
   FRunEnd = run.data() + run.size();
   FRunOffset = offset;
   if (FSkipMark) {
-    // Up to three bytes of the first line (the third is not examined).
+    // The mark's three bytes, checked when the file was opened.
     FSkipMark = false;
     const char* eol = FindEol(FPos, FRunEnd);
     FPos += (eol - FPos) < 3 ? (eol - FPos) : 3;

@@ -18,7 +18,8 @@ class TReadGed {
  public:
   // Opens the file and decides on its encoding from its first bytes, before
   // reading any more: throws EFileError for UTF-16 and UTF-32, EFileIOError
-  // when the file cannot be opened or is not a regular file.
+  // when the file cannot be opened, is not a regular file or begins with
+  // zero bytes (no text at all).
   explicit TReadGed(const std::string& fileName);
   // The lines of [begin, end) of an open file; begin must be a line start.
   // No encoding check (the whole-file reader did it); a UTF-8 byte-order mark

@@ -11,7 +11,7 @@
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "CompareWorkbook.h"
 #include "ExportWorkbooks.h"
-#include "FileKind.h"
+#include "InputTarget.h"
 #endif
 
 namespace tagmetry {
@@ -71,12 +71,8 @@ bool CheckCompareArgs(const std::vector<std::string>& args, TReportOptions& o, s
     error = "cannot tell the format of \"" + o.ExportFile + "\" from its extension: use --format";
     return false;
   }
-  for (const std::string& file : o.Files)
-    if (SameFile(o.ExportFile, file)) {
-      error = "\"" + o.ExportFile + "\" is a GEDCOM file being compared; choose another file for the workbook";
-      return false;
-    }
-  return true;
+  error = RefuseInputTarget(o.ExportFile, o.Files);
+  return error.empty();
 #else
   error = "this build has no spreadsheet export";
   return false;

@@ -17,6 +17,7 @@
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "ExportWorkbooks.h"
 #include "FileKind.h"
+#include "InputTarget.h"
 #endif
 
 namespace tagmetry {
@@ -315,9 +316,9 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
       return false;
     }
     // A workbook written over the input would destroy it.
-    if (!out->empty() && !o.File.empty() && SameFile(*out, o.File)) {
-      error = "\"" + *out + "\" is the GEDCOM file being read; choose another file for the workbook";
-      return false;
+    if (!out->empty() && !o.File.empty()) {
+      error = RefuseInputTarget(*out, {o.File});
+      if (!error.empty()) return false;
     }
   }
   if (!o.ExportFile.empty() && !o.LinksFile.empty() && SameFile(o.ExportFile, o.LinksFile)) {

@@ -1,6 +1,5 @@
 #include "FileCharset.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <vector>
 
 #include "ByteText.h"
+#include "RegularFile.h"
+#include "TextStart.h"
 
 namespace tagmetry {
 
@@ -51,13 +52,6 @@ std::string_view Trimmed(std::string_view v) {
   return v;
 }
 
-bool IsUtf16Start(std::string_view b) {
-  if (b.size() < 2) return false;
-  const auto b0 = static_cast<unsigned char>(b[0]);
-  const auto b1 = static_cast<unsigned char>(b[1]);
-  return (b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE) || b0 == 0 || b1 == 0;
-}
-
 }  // namespace
 
 int TFileCharset::GedcomMajor() const {
@@ -70,13 +64,18 @@ int TFileCharset::GedcomMajor() const {
 
 TFileCharset ParseFileCharset(std::string_view head) {
   TFileCharset cs;
-  if (IsUtf16Start(head)) {
-    cs.Charset = TCharset::Utf16;
-    return cs;
-  }
-  if (head.substr(0, 3) == "\xEF\xBB\xBF") {
-    cs.Utf8Mark = true;
-    head.remove_prefix(3);
+  switch (TextStartOf(head)) {
+    case TTextStart::Utf16:
+    case TTextStart::Utf32:
+      cs.Charset = TCharset::Utf16;
+      return cs;
+    case TTextStart::Utf8Mark:
+      cs.Utf8Mark = true;
+      head.remove_prefix(kUtf8Mark.size());
+      break;
+    case TTextStart::ZeroBytes:  // no header to read
+    case TTextStart::Plain:
+      break;
   }
   std::string_view parent;  // tag of the last level-1 line
   bool first = true;
@@ -112,14 +111,9 @@ TFileCharset ParseFileCharset(std::string_view head) {
 namespace {
 // Opens a regular file for reading without blocking on FIFOs or devices; -1 otherwise.
 int OpenRegular(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  std::string why;
+  return OpenRegularFile(path, st, why);
 }
 
 // Reads up to `size` bytes; the count read, or -1.
@@ -172,19 +166,8 @@ TByteSurvey SurveyFile(const std::string& path) {
     const long n = ReadSome(fd, buf + carry, kChunk);
     if (n < 0) break;
     const std::size_t size = carry + static_cast<std::size_t>(n);
-    std::size_t cut = size;
-    if (n > 0) {
-      // Keep an unfinished sequence at the end for the next chunk.
-      for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
-        const auto c = static_cast<unsigned char>(buf[size - back]);
-        if (c < 0x80) break;
-        if (c >= 0xC0) {
-          const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-          if (len > back) cut = size - back;
-          break;
-        }
-      }
-    }
+    // Keep an unfinished sequence at the end for the next chunk.
+    const std::size_t cut = n > 0 ? WithoutCutSequence(std::string_view(buf, size)) : size;
     const TByteSurvey part = SurveyBytes(std::string_view(buf, cut));
     s.HighBytes = s.HighBytes || part.HighBytes;
     s.ValidUtf8 = s.ValidUtf8 && part.ValidUtf8;

@@ -60,15 +60,6 @@ std::string SingleByte(std::string_view s, TCharset charset) {
 
 }  // namespace
 
-std::size_t WithoutCutSequence(std::string_view s) {
-  for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
-    const auto c = static_cast<unsigned char>(s[s.size() - back]);
-    if (c < 0x80) break;
-    if (c >= 0xC0) return SequenceLength(c) > back ? s.size() - back : s.size();
-  }
-  return s.size();
-}
-
 std::string TTextDecoder::Declared(std::string_view s) const {
   switch (FCharset) {
     case TCharset::Utf8: return Utf8Repaired(s);

@@ -37,7 +37,4 @@ class TTextDecoder {
   TCharset FCharset = TCharset::Undeclared;
 };
 
-// Length of `bytes` without a UTF-8 sequence cut short at its end.
-std::size_t WithoutCutSequence(std::string_view bytes);
-
 }  // namespace tagmetry

@@ -756,7 +756,7 @@ class MainFormTest : public QObject {
 
   void badInput_data() {
     QTest::addColumn<QString>("kind");
-    for (const char* k : {"directory", "binary", "unreadable", "missing", "utf16", "level40"})
+    for (const char* k : {"directory", "binary", "unreadable", "missing", "utf16", "zeros", "level40"})
       QTest::newRow(k) << QString::fromLatin1(k);
   }
   void badInput() {
@@ -779,6 +779,10 @@ class MainFormTest : public QObject {
       expectError = true;
     } else if (kind == QLatin1String("missing")) {
       expectError = true;
+    } else if (kind == QLatin1String("zeros")) {
+      // No text at all: not a GEDCOM file, and not called UTF-16.
+      WriteFile(w.AppData, QStringLiteral("bad.ged"), QByteArray(100, '\0'));
+      expectError = true;
     } else if (kind == QLatin1String("utf16")) {
       path = QStringLiteral(TAGMETRY_SHARED_DIR "/gedcom/555sample16le.ged");
       if (!QFileInfo::exists(path)) QSKIP("shared samples not found");
@@ -795,6 +799,11 @@ class MainFormTest : public QObject {
       // The status says why, not the stage the run stopped in.
       QCOMPARE(f.Statusbox->text(), w.Dialogs.Errors[0]);
       QVERIFY(!f.FileSaveAs->isEnabled());
+      if (kind == QLatin1String("zeros")) {
+        QVERIFY2(w.Dialogs.Errors[0].endsWith(QStringLiteral("not a GEDCOM file, it is empty of text (only zero bytes)")),
+                 qPrintable(w.Dialogs.Errors[0]));
+        QVERIFY(w.Dialogs.Asked.empty());  // no advice on UTF-16
+      }
     } else if (kind == QLatin1String("utf16") || kind == QLatin1String("binary")) {
       QVERIFY2(w.Dialogs.Errors.isEmpty(), qPrintable(w.Dialogs.Errors.join('\n')));
       QCOMPARE(f.Statusbox->text(), QStringLiteral("File is in UTF-16 - cannot read"));

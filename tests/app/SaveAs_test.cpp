@@ -2,6 +2,7 @@
 // targets offered by the link check, through the scripted save dialog.
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
 #include <QtTest>
@@ -9,6 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "ExportWorkbooks.h"
+#include "SaveTarget.h"
 
 using namespace tagmetry;
 using namespace tagmetry::test;
@@ -173,6 +175,123 @@ class SaveAsTest : public QObject {
     QCOMPARE(FormatOf(target), QStringLiteral("ods"));
   }
 
+  // The open GEDCOM file by any of its names: refused with the reason, the
+  // dialog shown again, nothing written.
+  void resultsNeverReplaceTheOpenFile_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("written");  // the name as the refusal gives it
+    QTest::newRow("itself") << "tree.xlsx" << 1 << "tree.xlsx";
+    QTest::newRow("ending added first") << "tree" << 2 << "tree.xlsx";
+    QTest::newRow("symbolic link") << "link.xls" << 1 << "link.xls";
+    QTest::newRow("link to the link") << "chain" << 3 << "chain.ods";
+    QTest::newRow("hard link") << "sub/../hard.xls" << 2 << "sub/../hard.xls";
+  }
+  void resultsNeverReplaceTheOpenFile() {
+    QFETCH(QString, typed);
+    QFETCH(int, index);
+    QFETCH(QString, written);
+    TWindow w;
+    TMainForm& f = *w.Form;
+    QDir dir(w.AppData.path());
+    dir.mkpath(QStringLiteral("sub"));
+    const QString ged = WriteFile(w.AppData, QStringLiteral("tree.xlsx"), kSmall);
+    QVERIFY(QFile::link(QStringLiteral("tree.xlsx"), dir.filePath(QStringLiteral("link.xls"))));
+    QVERIFY(QFile::link(QStringLiteral("link.xls"), dir.filePath(QStringLiteral("chain.ods"))));
+    QCOMPARE(::link(QFile::encodeName(ged).constData(),
+                    QFile::encodeName(dir.filePath(QStringLiteral("hard.xls"))).constData()), 0);
+    w.Open(ged);  // questions get their first button: go on
+    QVERIFY(f.FileSaveAs->isEnabled());
+    w.Dialogs.Replace = {true};  // were it asked
+    w.Dialogs.SaveFiles.push_back({dir.filePath(typed), index});
+    f.FileSaveAsClick();
+    QCOMPARE(w.Dialogs.Errors,
+             QStringList{QLatin1Char('"') + dir.filePath(written) +
+                         QStringLiteral("\" is the GEDCOM file being read; choose another file for the workbook")});
+    QVERIFY(w.Dialogs.ReplaceAsked.isEmpty());
+    // The dialog again, on the name refused (cancelled here).
+    QCOMPARE(w.Dialogs.SaveAsked.size(), std::size_t(2));
+    QCOMPARE(QDir(w.Dialogs.SaveAsked[1].InitialDir), QFileInfo(dir.filePath(written)).absoluteDir());
+    QCOMPARE(w.Dialogs.SaveAsked[1].ProposedName, QFileInfo(written).fileName());
+    QFile in(ged);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), kSmall);
+    QVERIFY(!f.Statusbox->text().startsWith(QStringLiteral("Saved")));
+    QVERIFY(!w.SettingsText().contains(QStringLiteral("output=")));
+  }
+
+  // The question names the file really written, and is asked only for it.
+  void replaceAskedForTheFileWritten_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("existing");  // "" for none
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QString>("asked");    // "" when not asked
+    QTest::addColumn<QString>("written");  // "" when nothing is
+    QTest::newRow("rep under .xls, rep.xls there") << "rep" << 1 << "rep.xls" << true << "rep.xls"
+                                                   << "rep.xls";
+    QTest::newRow("rep under .xls, not replaced") << "rep" << 1 << "rep.xls" << false << "rep.xls"
+                                                  << "";
+    QTest::newRow("rep under .xls, only rep there") << "rep" << 1 << "rep" << false << ""
+                                                    << "rep.xls";
+    QTest::newRow("GEDCOM name gets the ending") << "small.ged" << 1 << "" << false << ""
+                                                 << "small.ged.xls";
+    QTest::newRow("GEDCOM name, that file there") << "small.ged" << 3 << "small.ged.ods" << true
+                                                  << "small.ged.ods" << "small.ged.ods";
+  }
+  void replaceAskedForTheFileWritten() {
+    QFETCH(QString, typed);
+    QFETCH(int, index);
+    QFETCH(QString, existing);
+    QFETCH(bool, replace);
+    QFETCH(QString, asked);
+    QFETCH(QString, written);
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const QString ged = WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall);
+    w.Open(ged);
+    QDir dir(w.AppData.path());
+    if (!existing.isEmpty()) WriteFile(w.AppData, existing, "old");
+    w.Dialogs.Replace = {replace};
+    w.Dialogs.SaveFiles.push_back({dir.filePath(typed), index});
+    f.FileSaveAsClick();
+    QVERIFY2(w.Dialogs.Errors.isEmpty(), qPrintable(w.Dialogs.Errors.join('\n')));
+    QCOMPARE(w.Dialogs.ReplaceAsked, asked.isEmpty() ? QStringList{} : QStringList{asked});
+    if (written.isEmpty()) {
+      // No: the dialog again, on that name (cancelled here); nothing written.
+      QCOMPARE(w.Dialogs.SaveAsked.size(), std::size_t(2));
+      QCOMPARE(w.Dialogs.SaveAsked[1].ProposedName, asked);
+      QCOMPARE(FormatOf(dir.filePath(asked)), QStringLiteral("unknown"));
+    } else {
+      QCOMPARE(w.Dialogs.SaveAsked.size(), std::size_t(1));
+      QCOMPARE(f.Statusbox->text(), QStringLiteral("Saved ") + dir.filePath(written));
+      QCOMPARE(FormatOf(dir.filePath(written)), QFileInfo(written).suffix());
+    }
+    if (existing == QStringLiteral("rep")) QCOMPARE(FormatOf(dir.filePath(existing)), QStringLiteral("unknown"));
+    QFile in(ged);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), kSmall);
+  }
+
+  // The dialog itself never asks (the ending is not added yet), and it opens
+  // on the filter that matches the proposed name.
+  void saveDialogMatchesTheProposedName_data() {
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<int>("filter");
+    QTest::newRow("xls") << "small.xls" << 0;
+    QTest::newRow("xlsx") << "old-compare.xlsx" << 1;
+    QTest::newRow("ods, letter case") << "r.ODS" << 2;
+    QTest::newRow("none") << "plain" << 0;
+  }
+  void saveDialogMatchesTheProposedName() {
+    QFETCH(QString, proposed);
+    QFETCH(int, filter);
+    std::unique_ptr<QFileDialog> d(
+        MakeSaveDialog(nullptr, QStringLiteral("t"), kQtFilter, QDir::tempPath(), proposed));
+    QVERIFY(d->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(d->selectedNameFilter(), d->nameFilters().at(filter));
+  }
+
   void linksAndTargets() {
     TWindow w;
     TMainForm& f = *w.Form;
@@ -206,6 +325,26 @@ class SaveAsTest : public QObject {
     w.Dialogs.Answers = {TButton::Abort, TButton::Yes};
     w.Open(ged);
     QCOMPARE(w.Dialogs.SaveAsked.back().InitialDir, w.AppData.path() + QLatin1Char('/'));
+  }
+
+  void linksNeverReplaceTheOpenFile() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    const QString ged = WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall);
+    const QString link = w.AppData.filePath(QStringLiteral("links.xlsx"));
+    QVERIFY(QFile::link(ged, link));
+    w.Dialogs.Answers = {TButton::Abort, TButton::Yes};
+    w.Dialogs.Replace = {true};
+    w.Dialogs.SaveFiles.push_back({link, 2});
+    w.Open(ged);
+    QCOMPARE(w.Dialogs.Errors.size(), 1);
+    QVERIFY2(w.Dialogs.Errors[0].contains(QStringLiteral("is the GEDCOM file being read")),
+             qPrintable(w.Dialogs.Errors[0]));
+    QCOMPARE(w.Dialogs.SaveAsked.size(), std::size_t(2));
+    QFile in(ged);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), kSmall);
+    QCOMPARE(f.Statusbox->text(), QStringLiteral("Done - 1 link without target"));
   }
 
   void linksFailureStillEndsTheRun_data() {

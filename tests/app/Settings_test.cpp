@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace tagmetry;
 namespace fs = std::filesystem;
@@ -240,3 +245,92 @@ TEST(RecentFiles, StoredAndReadBack) {
 }
 
 }  // namespace
+
+// Windows started together on one settings file: each read it before any
+// wrote, and each write keeps what the others wrote meanwhile.
+TEST(Settings, WritesKeepWhatOthersWroteSinceTheRead) {
+  TempDir d;
+  const fs::path ini = d.Path / "t.INI";
+  TIniFile first(ini.string());
+  TIniFile second(ini.string());
+  first.WriteString("StartFolder", "input", "/in/");
+  second.WriteString("Window", "Left", "3");
+  WriteRecentFiles(first, {"/a.ged"});
+  EXPECT_EQ(ReadAll(ini), "[StartFolder]\ninput=/in/\n[Window]\nLeft=3\n[RecentFiles]\nFile1=/a.ged\n");
+  EXPECT_EQ(first.Read("Window", "Left"), "3");  // the write read the file again
+}
+
+namespace {
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+}  // namespace
+
+TEST(RecentFiles, WritersAtOnceLoseNoEntry) {
+  TempDir d;
+  const std::string ini = (d.Path / "t.INI").string();
+  std::vector<std::string> expected;
+  // Threads: each has read the file before any of them writes.
+  constexpr int kThreads = 6;
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    expected.push_back("/thread" + std::to_string(i) + ".ged");
+    threads.emplace_back([&, path = expected.back()] {
+      TIniFile f(ini);
+      ++ready;
+      while (ready.load() < kThreads) std::this_thread::yield();
+      StoreRecentFile(f, path);
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(Sorted(ReadRecentFiles(TIniFile(ini))), Sorted(expected));
+
+  // Processes: each reads and says so, then all write when "go" closes.
+  constexpr int kProcesses = 4;
+  int go[2], haveRead[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(haveRead), 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < kProcesses; ++i) {
+    const std::string path = "/process" + std::to_string(i) + ".ged";
+    expected.push_back(path);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(go[1]);
+      ::close(haveRead[0]);
+      int status = 0;
+      try {
+        TIniFile f(ini);
+        char c = 'r';
+        if (::write(haveRead[1], &c, 1) != 1) ::_exit(2);
+        ::close(haveRead[1]);
+        while (::read(go[0], &c, 1) > 0) {
+        }
+        StoreRecentFile(f, path);
+      } catch (...) {
+        status = 1;
+      }
+      ::_exit(status);
+    }
+    children.push_back(pid);
+  }
+  ::close(go[0]);
+  ::close(haveRead[1]);
+  char c;
+  for (int i = 0; i < kProcesses; ++i) EXPECT_EQ(::read(haveRead[0], &c, 1), 1);
+  ::close(haveRead[0]);
+  ::close(go[1]);
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(Sorted(ReadRecentFiles(TIniFile(ini))), Sorted(expected));
+  // No lock or temporary file is left beside the settings.
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.Path), fs::directory_iterator()), 1);
+}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "ByteText.h"
 #include "ColumnText.h"
@@ -245,21 +246,39 @@ TEST(ResultsWorkbook, HostileTags) {
     EXPECT_EQ(tags, (Strings{"    <a&b>", "    CAF\xC3\x89", "    X\xEF\xBF\xBDY"}));
     EXPECT_EQ(got[1].At(3, 0)->Text, "    _\xC3\xA9T\xC3\x83\xC2\xA9");  // not UTF-8 as a whole
   }
-  // A record type with a character sheet names cannot hold: a clear error
-  // that names the record type, and no file.
-  Analysed bad("0 HEAD\n0 @X1@ A:B\n1 NAME n\n");
+}
+
+// Record types a sheet name cannot hold as written: each gets a sheet of its
+// own with the characters replaced, named uniquely, in every format; its rows
+// show the type as written.
+TEST(ResultsWorkbook, RecordTypesNoSheetNameHolds) {
+  const std::vector<std::string> types = {"[A]", "B:C", "B/C", "F?G", "H/I", "'Q'", "X\x01Y", "S*", "HISTORY"};
+  std::string content = "0 HEAD\n";
+  for (std::size_t i = 0; i < types.size(); ++i)
+    content += "0 @R" + std::to_string(i) + "@ " + types[i] + "\n1 NAME n\n";
+  Analysed run(content + "0 TRLR\n");
+  const Strings want = {"_A_", "B_C", "B_C (2)", "F_G", "H_I", "_Q_", "X_Y", "S_", "HISTORY (2)"};
+  TempDir dir;
   for (TSaveFormat f : AllFormats) {
-    const auto path = dir / (std::string("bad.") + FormatExtension(f));
-    try {
-      WriteResultsWorkbook(path, f, bad.Analysis.SortedStats(), bad.Analysis.Text());
-      ADD_FAILURE() << "no error";
-    } catch (const EExportError& e) {
-      EXPECT_NE(std::string(e.what()).find("Record type \"A:B\""), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("contains \":\""), std::string::npos) << e.what();
+    SCOPED_TRACE(FormatExtension(f));
+    const auto path = dir / (std::string("types.") + FormatExtension(f));
+    WriteResultsWorkbook(path, f, run.Analysis.SortedStats(), run.Analysis.Text());
+    std::map<std::string, std::string> typeOfSheet;
+    for (const auto& sheet : ReadBack(path, f))
+      if (const TReadCell* cell = sheet.At(2, 0)) typeOfSheet[sheet.Name] = cell->Text;
+    std::string seen;
+    for (const auto& [name, type] : typeOfSheet) seen += name + "=" + type + "\n";
+    ASSERT_EQ(typeOfSheet.size(), types.size() + 1) << "HEAD and one sheet per type:\n" << seen;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      const std::string shown = types[i] == "X\x01Y" ? "X\xEF\xBF\xBDY" : types[i];
+      // Sheets come in the fixed path order, not in file order: look each up.
+      const auto it = std::find_if(want.begin(), want.end(), [&](const std::string& n) {
+        return typeOfSheet.count(n) && typeOfSheet[n] == shown;
+      });
+      EXPECT_NE(it, want.end()) << shown;
     }
-    EXPECT_FALSE(std::filesystem::exists(path));
+    for (const std::string& n : want) EXPECT_EQ(typeOfSheet.count(n), 1u) << n;
   }
-  EXPECT_EQ(dir.Files().size(), 3u);
 }
 
 // Record types alike once decoded ("\xC3X" as Windows-1252 reads like the
@@ -311,9 +330,15 @@ TEST(LinksWorkbook, MergeInEveryFormat) {
       {{"A1", "B2", "C3"}, {"Z9"}, {{"A1", "", ""}, {"B2", "", ""}, {"C3", "", ""}, {"", "", "Z9"}}},
       {{}, {"I1", "I2"}, {{"", "", "I1"}, {"", "", "I2"}}},
       {{"I1", "I2"}, {}, {{"I1", "", ""}, {"I2", "", ""}}},
-      {{"I5"}, {"i5"}, {{"I5", "", ""}, {"", "", "i5"}}},
+      // Letter case aside, as the link check finds targets.
+      {{"I5"}, {"i5"}, {{"I5", "i5", ""}}},
+      {{"i5"}, {"I5", "J1"}, {{"i5", "I5", ""}, {"", "", "J1"}}},
       // Same letters, different case: the byte-equal one still pairs.
       {{"I5", "i5"}, {"i5"}, {{"I5", "", ""}, {"i5", "i5", ""}}},
+      {{"I5", "i5"}, {"I5", "i5"}, {{"I5", "I5", ""}, {"i5", "i5", ""}}},
+      // More spellings linked than targets: each link still has its target.
+      {{"I5"}, {"I5", "i5"}, {{"I5", "I5", ""}, {"", "i5", ""}}},
+      {{"I5"}, {"i5", "i5x"}, {{"I5", "i5", ""}, {"", "", "i5x"}}},
       {{"007", "12"}, {"007"}, {{"007", "007", ""}, {"12", "", ""}}},  // digits stay text
       {{}, {}, {}},
   };
@@ -349,8 +374,9 @@ TEST(LinksWorkbook, ListsOfARunAndTooManyRowsForXls) {
     WriteLinksWorkbook(dir / "run.ods", TSaveFormat::Ods, run.TargetsSeen, run.LinksSeen, run.Analysis.Text());
     const auto got = ReadBack(dir / "run.ods", TSaveFormat::Ods);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(LinkRows(got[0]), (Rows{{"F1", "F1", ""}, {"I1", "I1", ""}, {"", "", "I5"}, {"i5", "", ""},
-                                      {"", "", "N9"}}));
+    // @I5@ names the record @i5@ for the link check, and so here: only N9 has no target.
+    EXPECT_EQ(run.Analysis.MissingTargets(), 1);
+    EXPECT_EQ(LinkRows(got[0]), (Rows{{"F1", "F1", ""}, {"I1", "I1", ""}, {"i5", "I5", ""}, {"", "", "N9"}}));
   }
 
   TempDir dir;
@@ -394,6 +420,25 @@ TEST(ResultsWorkbook, SampleFile) {
   }
 }
 
+// An .ods holds widths as lengths; Calc turns them back into characters by the
+// metrics of whatever font it finds for its default, which varies with the fonts
+// installed. The widths must keep their proportions; they are then set aside.
+void ExpectSameProportions(TReadBook& want, TReadBook& got) {
+  constexpr double Pad = 0.7109375;  // what Calc adds to a width in characters
+  for (std::size_t i = 0; i < std::min(want.size(), got.size()); ++i) {
+    double scale = 0;
+    for (const auto& [c, w] : want[i].Widths) {
+      const auto it = got[i].Widths.find(c);
+      if (it == got[i].Widths.end()) continue;
+      const double s = (it->second + Pad) / (w + Pad);
+      if (scale == 0) scale = s;
+      EXPECT_NEAR(s, scale, 0.02 * scale) << want[i].Name << " width " << c;
+    }
+    want[i].Widths.clear();
+    got[i].Widths.clear();
+  }
+}
+
 // Opens each format in LibreOffice Calc: the links sheet converted to CSV,
 // and the results workbook converted to .xlsx, whose cells, bold headings,
 // alignments, number formats and widths must be those written.
@@ -418,7 +463,10 @@ TEST(LibreOffice, OpensEveryFormat) {
     const std::string copy = "results-" + ext + ".xlsx";
     std::filesystem::rename(dir / ("results." + ext), dir / ("results-" + ext + "." + ext));
     ASSERT_TRUE(convert("results-" + ext + "." + ext, "xlsx"));
-    EXPECT_EQ(Differences(Expected(model), ReadBack(dir / "out" / copy, TSaveFormat::Xlsx)), "");
+    auto want = Expected(model);
+    auto got = ReadBack(dir / "out" / copy, TSaveFormat::Xlsx);
+    if (f == TSaveFormat::Ods) ExpectSameProportions(want, got);
+    EXPECT_EQ(Differences(want, got), "");
   }
 }
 

@@ -182,66 +182,71 @@ TEST(Workbook, WorkbookWithoutSheetsGetsOneEmptySheet) {
   }
 }
 
-TEST(Workbook, RefusedSheetNames) {
+// A name no format takes is mended when the sheet is added, so every format
+// saves it; the check of a format still refuses the name as given.
+TEST(Workbook, SheetNamesMended) {
+  const std::string x40(40, 'x');
   struct Case {
     std::string Name;
-    std::string Problem;  // part of the message
+    std::string Problem;  // part of the check's message
+    std::string Mended;
   } cases[] = {
-      {"", "empty"},
-      {"   ", "empty"},
-      {"A:B", "\":\""},
-      {"A\\B", "\"\\\""},
-      {"A/B", "\"/\""},
-      {"Why?", "\"?\""},
-      {"St*r", "\"*\""},
-      {"[x", "\"[\""},
-      {"x]", "\"]\""},
-      {"'quoted'", "apostrophe"},
-      {"tab\there", "control character"},
-      {"nul\x01", "control character"},
+      {"", "empty", "_"},
+      {"   ", "empty", "_"},
+      {"A:B", "\":\"", "A_B"},
+      {"A\\B", "\"\\\"", "A_B"},
+      {"A/B", "\"/\"", "A_B"},
+      {"Why?", "\"?\"", "Why_"},
+      {"St*r", "\"*\"", "St_r"},
+      {"[x", "\"[\"", "_x"},
+      {"x]", "\"]\"", "x_"},
+      {"'quoted'", "apostrophe", "_quoted_"},
+      {"it's", "", "it's"},
+      {"tab\there", "control character", "tab_here"},
+      {"nul\x01", "control character", "nul_"},
+      {"not XML \xEF\xBF\xBF", "control character", "not XML _"},
+      {x40, "31 characters", std::string(31, 'x')},
+      // Cut first: an apostrophe inside may end up at the end.
+      {std::string(30, 'y') + "'s", "31 characters", std::string(30, 'y') + "_"},
   };
+  TempDir dir;
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWorkbook book;
+    EXPECT_EQ(book.AddSheet(c.Name).Name(), c.Mended);
     for (TSaveFormat f : AllFormats) {
-      SCOPED_TRACE(c.Name + " " + FormatExtension(f));
-      // Refused when the sheet is added, and again when a format is chosen.
-      TWorkbook book;
+      SCOPED_TRACE(FormatExtension(f));
       try {
-        book.AddSheet(c.Name);
-        ADD_FAILURE() << "accepted";
+        CheckSheetName(c.Name, f);
+        EXPECT_TRUE(c.Problem.empty() || (f == TSaveFormat::Ods && c.Problem == "31 characters"));
       } catch (const EExportError& e) {
         EXPECT_NE(std::string(e.what()).find(c.Problem), std::string::npos) << e.what();
       }
-      EXPECT_TRUE(book.Sheets().empty());
-      EXPECT_THROW(CheckSheetName(c.Name, f), EExportError);
+      book.SaveToFile(dir / Name(f), f);
+      const auto got = ReadBack(dir / Name(f), f);
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_EQ(got[0].Name, c.Mended);
     }
   }
 }
 
-TEST(Workbook, SheetNameLengthAndDuplicates) {
-  const std::string longName(32, 'n');
+// 31 UTF-16 units is the most: multi-byte characters count once, those
+// beyond U+FFFF twice, and a name is never cut inside a character.
+TEST(Workbook, SheetNameLength) {
+  std::string e31, emoji16;
+  for (int i = 0; i < 31; ++i) e31 += "\xC3\xA9";
+  for (int i = 0; i < 16; ++i) emoji16 += "\xF0\x9F\x98\x80";
+  const std::string emoji15 = emoji16.substr(0, 15 * 4);
   TempDir dir;
-  for (TSaveFormat f : {TSaveFormat::Xls, TSaveFormat::Xlsx}) {
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
     TWorkbook book;
-    book.AddSheet(longName);
-    try {
-      book.SaveToFile(dir / Name(f), f);
-      ADD_FAILURE() << "32 characters accepted";
-    } catch (const EExportError& e) {
-      EXPECT_NE(std::string(e.what()).find("31 characters"), std::string::npos) << e.what();
-    }
+    EXPECT_EQ(book.AddSheet(e31).Name(), e31);
+    EXPECT_EQ(book.AddSheet(e31 + "x").Name(), e31.substr(0, 27 * 2) + " (2)");
+    EXPECT_EQ(book.AddSheet(emoji16).Name(), emoji15);
+    book.SaveToFile(dir / Name(f), f);
+    EXPECT_EQ(Differences(Expected(book), ReadBack(dir / Name(f), f)), "");
   }
-  EXPECT_TRUE(dir.Files().empty());
-  // 31 characters, multi-byte ones counted once, pass; .ods has no such limit.
-  TWorkbook ok;
-  std::string name31;
-  for (int i = 0; i < 31; ++i) name31 += "\xC3\xA9";
-  ok.AddSheet(name31);
-  ok.SaveToFile(dir / "ok.xlsx", TSaveFormat::Xlsx);
-  TWorkbook ods;
-  ods.AddSheet(longName);
-  ods.SaveToFile(dir / "long.ods", TSaveFormat::Ods);
-  EXPECT_EQ(ReadBack(dir / "long.ods", TSaveFormat::Ods).at(0).Name, longName);
-
 }
 
 // Spreadsheet programs take names that differ only in letter case, for any
@@ -414,9 +419,10 @@ TEST(Workbook, FailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"book.ods", "book.xls", "book.xlsx"}));
 }
 
-// The .xlsx library prints its failures, with temporary file names, on
-// standard error; they stay there, and the message gives the system's reason.
-TEST(Workbook, XlsxLibraryMessagesStayOffTheScreen) {
+// The .xlsx library prints its failures on standard error. Standard error
+// belongs to the whole process and is left as it is (another thread's words
+// must not vanish meanwhile); the message gives the system's reason.
+TEST(Workbook, XlsxFailureGivesTheReasonAndLeavesStandardErrorAlone) {
   TempDir dir;
   TWorkbook book;
   for (int i = 0; i < 20; ++i) book.AddSheet(std::to_string(i)).WriteText(0, 0, "x");
@@ -434,10 +440,33 @@ TEST(Workbook, XlsxLibraryMessagesStayOffTheScreen) {
   }
   setrlimit(RLIMIT_NOFILE, &old);
   const std::string printed = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(printed, "");
+  EXPECT_NE(printed.find("[ERROR]"), std::string::npos) << printed;
   EXPECT_NE(message.find("Too many open files"), std::string::npos) << message;
   EXPECT_EQ(message.find("/tmp"), message.find(dir.Path().string())) << message;
   EXPECT_TRUE(dir.Files().empty());
+}
+
+// Each sheet of an .xlsx file is a member of its zip file, whose count the
+// library writes without the zip's 64-bit extensions: as many sheets as fit
+// are written whole; one more is refused before anything is written, saying
+// so (not blaming the disk).
+TEST(Workbook, XlsxSheetsUpToWhatItsZipHolds) {
+  TempDir dir;
+  TWorkbook book;
+  constexpr int kMost = 65525;
+  for (int i = 0; i < kMost; ++i) book.AddSheet(std::to_string(i)).WriteText(0, 0, "t");
+  book.SaveToFile(dir / "most.xlsx", TSaveFormat::Xlsx);  // every member read back whole
+  book.AddSheet("One more");
+  WriteFile(dir / "more.xlsx", "previous");
+  try {
+    book.SaveToFile(dir / "more.xlsx", TSaveFormat::Xlsx);
+    ADD_FAILURE() << "no error";
+  } catch (const EExportError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The workbook has 65,526 sheets, more than the 65,525 an .xlsx file holds. Save it as .ods instead.");
+  }
+  EXPECT_TRUE(ReadFile(dir / "more.xlsx") == "previous");
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"more.xlsx", "most.xlsx"}));
 }
 
 TEST(Workbook, TooManyRowsForTheFormat) {

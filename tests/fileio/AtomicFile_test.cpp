@@ -2,11 +2,14 @@
 // refuses, and that it never blocks or leaves a temporary file behind.
 #include "AtomicFile.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include "FileTestSupport.h"
 
@@ -15,6 +18,19 @@ using tagmetry::test::Put;
 using tagmetry::test::Slurp;
 using tagmetry::test::TFolder;
 namespace fs = std::filesystem;
+
+// Calls of umask anywhere in this program: the umask belongs to the whole
+// process, so a writer that sets it, even for a moment, changes the mode of
+// files other threads create meanwhile.
+namespace {
+std::atomic<int> UmaskCalls{0};
+}  // namespace
+
+extern "C" mode_t umask(mode_t mask) noexcept {
+  UmaskCalls.fetch_add(1);
+  static const auto real = reinterpret_cast<mode_t (*)(mode_t)>(::dlsym(RTLD_NEXT, "umask"));
+  return real(mask);
+}
 
 namespace {
 
@@ -113,6 +129,27 @@ TEST(AtomicFile, ModeOfTheReplacedFileOrOfANewOne) {
   ::umask(mask);
   EXPECT_EQ(fs::status(d / "new").permissions(), fs::perms(0640));
   EXPECT_EQ(Slurp(d / "new"), "y");
+}
+
+TEST(AtomicFile, LeavesTheProcessUmaskAlone) {
+  TFolder d;
+  Put(d / "old", "x");
+  fs::permissions(d / "old", fs::perms(0600));
+  const mode_t mask = ::umask(022);
+  const int before = UmaskCalls.load();
+  Save(d / "new", "y");
+  Save(d / "old", "y");
+  {
+    // The temporary file is never more open than the file it becomes.
+    TAtomicFile f((d / "old").string());
+    struct stat st {};
+    ASSERT_EQ(::stat(f.TempPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+  }
+  EXPECT_EQ(UmaskCalls.load(), before);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(d / "new").permissions(), fs::perms(0644));
+  EXPECT_EQ(fs::status(d / "old").permissions(), fs::perms(0600));
 }
 
 TEST(AtomicFile, UncommittedWriteLeavesTheOldFile) {

@@ -166,7 +166,7 @@ TEST(FileChange, EncodingIsDecidedFromTheFirstBytes) {
       {std::string("\xFE\xFF\0" "0", 4), utf16},
       {std::string("0\0 \0", 4), utf16},
       {std::string("\0" "0\0 ", 4), utf16},
-      {std::string("\0\0\0\0", 4), utf16},
+      {std::string("\0\0\0\0", 4), "not a GEDCOM file, it begins with zero bytes"},
       {std::string("\xFF\xFE\0\0" "0\0\0\0", 8), utf32},
       {std::string("\0\0\xFE\xFF\0\0\0" "0", 8), utf32},
       {std::string("0\0\0\0 \0\0\0", 8), utf32},
@@ -181,16 +181,24 @@ TEST(FileChange, EncodingIsDecidedFromTheFirstBytes) {
       EXPECT_EQ(c.Message, "") << testing::PrintToString(c.Start);
     } catch (const EFileError& e) {
       EXPECT_EQ(e.what(), c.Message) << testing::PrintToString(c.Start);
+    } catch (const EFileIOError& e) {
+      // No text at all: named with the file, as a file that cannot be read.
+      EXPECT_EQ(e.what(), "Cannot read file \"" + f.Path() + "\": " + c.Message) << testing::PrintToString(c.Start);
     }
   }
 }
 
 TEST(FileChange, AHugeFileOfZeroBytesIsRefusedBeforeItIsRead) {
   // Sparse: three gigabytes that take no disk space; loading them would take
-  // seconds and as much memory.
+  // seconds and as much memory. Zero bytes are no text in any encoding.
   TempFile f("");
   fs::resize_file(f.Path(), std::uintmax_t{3} << 30);
-  EXPECT_THROW(TReadGed r(f.Path()), EFileError);
+  try {
+    TReadGed r(f.Path());
+    ADD_FAILURE() << "read as text";
+  } catch (const EFileIOError& e) {
+    EXPECT_EQ(e.what(), "Cannot read file \"" + f.Path() + "\": not a GEDCOM file, it is empty of text (only zero bytes)");
+  }
 }
 
 }  // namespace

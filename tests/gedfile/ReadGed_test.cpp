@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -115,9 +117,12 @@ TEST(ReadGed, ContinuationFirstInFileIsALineOfItsOwn) {
 
 TEST(ReadGed, ByteOrderMarks) {
   EXPECT_EQ(ReadAll("\xEF\xBB\xBF" "0 HEAD\n"), (std::vector<Line>{{0, "", "HEAD", ""}}));
-  // The third byte is not examined: two bytes of a mark take the next byte too.
-  EXPECT_EQ(ReadAll("\xEF\xBBX0 HEAD\n"), (std::vector<Line>{{0, "", "HEAD", ""}}));
-  EXPECT_EQ(ReadAll("\xEF\xBB\n0 HEAD\n"), (std::vector<Line>{{0, "", "HEAD", ""}}));
+  // A mark is all three bytes: two of them are text like any other, as the
+  // header's character set is read.
+  const auto two = ReadAll("\xEF\xBBX0 HEAD\n");
+  ASSERT_EQ(two.size(), 1u);
+  EXPECT_NE(two[0], (Line{0, "", "HEAD", ""}));
+  EXPECT_EQ(ReadAll("\xEF\xBB\n0 HEAD\n").size(), 2u);
 
   for (std::string start : {std::string("\xFF\xFE"), std::string("\xFE\xFF"),
                             std::string("0\0", 2), std::string("\0" "0", 2)}) {
@@ -140,7 +145,39 @@ TEST(ReadGed, ShortFilesAreReadLikeAnyOther) {
   auto one = ReadAll("0");
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0], (Line{0, "", "", ""}));
-  EXPECT_EQ(ReadAll(std::string(1, '\0')).size(), 1u);
+}
+
+// A file of zero bytes holds no text in any encoding: it is no GEDCOM file,
+// not one in UTF-16. A sparse file's holes are not read to say so.
+TEST(ReadGed, ZeroBytesAreNoText) {
+  const std::string none = "not a GEDCOM file, it is empty of text (only zero bytes)";
+  const std::string begins = "not a GEDCOM file, it begins with zero bytes";
+  struct Case {
+    std::string Content;
+    std::int64_t SparseSize;  // grown to this size with a hole, when not 0
+    bool TextAtEnd;           // a line written at the end of the hole
+    std::string Says;
+  } cases[] = {
+      {std::string(100, '\0'), 0, false, none},
+      {std::string(1, '\0'), 0, false, none},
+      {std::string(4, '\0') + "0 HEAD\n", 0, false, begins},
+      {std::string(4, '\0'), std::int64_t{1} << 30, true, begins},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Content.size());
+    TempFile f(c.Content);
+    if (c.SparseSize > 0) std::filesystem::resize_file(f.Path(), static_cast<std::uintmax_t>(c.SparseSize));
+    if (c.TextAtEnd) {
+      std::fstream out(f.Path(), std::ios::in | std::ios::out | std::ios::binary);
+      out.seekp(c.SparseSize - 7) << "0 TRLR\n";
+    }
+    try {
+      TReadGed r(f.Path());
+      ADD_FAILURE() << "read as text";
+    } catch (const EFileIOError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + f.Path() + "\": " + c.Says);
+    }
+  }
 }
 
 TEST(ReadGed, MissingOrUnreadableFileNamesFileAndReason) {

@@ -28,7 +28,7 @@ TEST(TextDecoder, ReadsEachSetAsWritten) {
       {"ANSEL diacritic at the end", TCharset::Ansel, "a\xE2", "a \xCC\x81"},
       {"ANSEL spacing letters", TCharset::Ansel, "\xA1\xB2\xB5\xC3 1997", "\xC5\x81\xC3\xB8\xC3\xA6\xC2\xA9 1997"},
       {"ANSEL empty and black box", TCharset::Ansel, "\xBE\xBF", "\xE2\x96\xA1\xE2\x96\xA0"},
-      {"ANSEL midline e, o hook, eszett", TCharset::Ansel, "\xCD\xCE\xCF", "e\xC6\xA1\xC3\x9F"},
+      {"ANSEL midline e, midline o, eszett", TCharset::Ansel, "\xCD\xCE\xCF", "eo\xC3\x9F"},
       {"ANSEL undefined bytes", TCharset::Ansel, "a\xAF" "b\xFC" "c\x80", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD"},
       {"declared ANSEL, really UTF-8", TCharset::Ansel, "Jos\xC3\xA9", "Jos\xC3\xA9"},
       {"code page 437", TCharset::Cp437, "Andr\x82 \x81\xE1\xB0", "Andr\xC3\xA9 \xC3\xBC\xC3\x9F\xE2\x96\x91"},

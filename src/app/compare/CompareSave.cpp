@@ -4,11 +4,10 @@
 
 #include "CompareWindow.h"
 #include "Dialogs.h"
-#include "MainForm.h"
+#include "SaveTarget.h"
 #include "WindowText.h"
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "CompareWorkbook.h"
-#include "ExportWorkbooks.h"
 #endif
 
 namespace tagmetry {
@@ -18,22 +17,15 @@ void TCompareWindow::SaveClick() {
   const TComparison* cmp = Comparison();
   if (!cmp) return;
   try {
-    const QFileInfo reference(FromLocalPath(cmp->Files()[0]->Path()));
+    std::vector<std::string> inputs;
+    for (const auto& file : cmp->Files()) inputs.push_back(file->Path());
+    const QFileInfo reference(FromLocalPath(inputs.front()));
     const QString proposed = reference.completeBaseName() + QStringLiteral("-compare.xlsx");
-    const TSaveChoice choice = FDialogs.ChooseSaveFile(QString::fromUtf8(SaveComparisonTitle),
-                                                       QtSaveFilter(SaveFilter), reference.absolutePath(), proposed);
-    if (choice.Path.isEmpty()) return;
-    // A name ending in a format's extension decides; any other gets the filter's.
-    std::string path = LocalPath(choice.Path);
-    TSaveFormat format;
-    if (const auto named = FormatOfFileName(path)) {
-      format = *named;
-    } else {
-      format = SaveFormats(choice.FilterIndex);
-      path += std::string(".") + FormatExtension(format);
-    }
-    WriteCompareWorkbook(path, format, *cmp);
-    Statusbox->setText(QStringLiteral("Saved ") + FromLocalPath(path));
+    const auto target = ChooseSaveTarget(FDialogs, QString::fromUtf8(SaveComparisonTitle),
+                                         reference.absolutePath(), proposed, inputs);
+    if (!target) return;
+    WriteCompareWorkbook(target->Path, target->Format, *cmp);
+    Statusbox->setText(QStringLiteral("Saved ") + FromLocalPath(target->Path));
   } catch (const std::exception& e) {
     FDialogs.ShowError(QString::fromLocal8Bit(e.what()));
   }

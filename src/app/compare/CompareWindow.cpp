@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -72,8 +73,17 @@ class TCompareWindow::TProgress : public TRunProgress {
 
 TCompareWindow::TCompareWindow(const std::string& thisFile, const std::string& otherFile,
                                TDialogs& dialogs, QWidget* parent)
+    : TCompareWindow(thisFile, otherFile, &dialogs, parent) {}
+
+TCompareWindow::TCompareWindow(const std::string& thisFile, const std::string& otherFile,
+                               QWidget* parent)
+    : TCompareWindow(thisFile, otherFile, static_cast<TDialogs*>(nullptr), parent) {}
+
+TCompareWindow::TCompareWindow(const std::string& thisFile, const std::string& otherFile,
+                               TDialogs* dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      FDialogs(dialogs),
+      FOwnDialogs(dialogs ? nullptr : std::make_unique<TQtDialogs>(this)),
+      FDialogs(dialogs ? *dialogs : *FOwnDialogs),
       FComparison(std::make_unique<TComparison>(std::vector<std::string>{thisFile, otherFile})),
       FProgress(std::make_unique<TProgress>(*this)),
       FWorker(new TRunWorker(this)),
@@ -174,6 +184,9 @@ void TCompareWindow::BuildControls() {
   connect(MoreBut, &QPushButton::clicked, this, &TCompareWindow::MoreClick);
   connect(CloseValuesBut, &QPushButton::clicked, this, &TCompareWindow::CloseValuesClick);
   connect(SaveBut, &QPushButton::clicked, this, &TCompareWindow::SaveClick);
+  // Ctrl+S saves here as it does in the main window; nothing while the button is off.
+  auto* save = new QShortcut(QKeySequence::Save, this);
+  connect(save, &QShortcut::activated, SaveBut, [this] { SaveBut->animateClick(); });
   connect(CancelBut, &QPushButton::clicked, this, &TCompareWindow::CancelClick);
 }
 

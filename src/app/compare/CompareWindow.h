@@ -34,6 +34,8 @@ class TCompareWindow : public QWidget {
   // picked. The dialogs must outlive the window.
   TCompareWindow(const std::string& thisFile, const std::string& otherFile, TDialogs& dialogs,
                  QWidget* parent = nullptr);
+  // With dialogs of its own, owned by this window so they open over it.
+  TCompareWindow(const std::string& thisFile, const std::string& otherFile, QWidget* parent);
   // Stops a comparison still running and waits for its thread.
   ~TCompareWindow() override;
 
@@ -78,12 +80,15 @@ class TCompareWindow : public QWidget {
 
  private:
   class TProgress;
+  TCompareWindow(const std::string& thisFile, const std::string& otherFile, TDialogs* dialogs,
+                 QWidget* parent);
   void BuildControls();
   void RunFinished(std::exception_ptr error);
   void ShowFiles();
   void ShowRecordTab(std::size_t tab);
   void ShowHeader();
 
+  std::unique_ptr<TDialogs> FOwnDialogs;  // set when no dialogs were given
   TDialogs& FDialogs;
   std::unique_ptr<TComparison> FComparison;
   std::unique_ptr<TProgress> FProgress;

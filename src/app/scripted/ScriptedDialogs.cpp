@@ -33,4 +33,12 @@ TSaveChoice TScriptedDialogs::ChooseSaveFile(const QString& title, const QString
 
 void TScriptedDialogs::ShowError(const QString& text) { Errors.append(text); }
 
+bool TScriptedDialogs::ConfirmReplace(const QString& /*title*/, const QString& fileName) {
+  ReplaceAsked.append(fileName);
+  if (Replace.empty()) return false;
+  const bool yes = Replace.front();
+  Replace.pop_front();
+  return yes;
+}
+
 }  // namespace tagmetry

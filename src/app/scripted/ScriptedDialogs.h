@@ -21,11 +21,13 @@ class TScriptedDialogs : public TDialogs {
   std::deque<TButton> Answers;        // when empty: the first button offered
   std::deque<QString> OpenFiles;      // when empty: cancel
   std::deque<TSaveChoice> SaveFiles;  // when empty: cancel
+  std::deque<bool> Replace;           // when empty: No
 
   std::vector<TQuestion> Asked;
   std::vector<TFileAsk> OpenAsked;
   std::vector<TFileAsk> SaveAsked;
   QStringList Errors;
+  QStringList ReplaceAsked;  // the file names asked about
 
   TButton Ask(const TQuestion& question) override;
   QString ChooseOpenFile(const QString& title, const QString& filter,
@@ -33,6 +35,7 @@ class TScriptedDialogs : public TDialogs {
   TSaveChoice ChooseSaveFile(const QString& title, const QString& filter, const QString& initialDir,
                              const QString& proposedName) override;
   void ShowError(const QString& text) override;
+  bool ConfirmReplace(const QString& title, const QString& fileName) override;
 };
 
 }  // namespace tagmetry

@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QtTest>
+#include <unistd.h>
 
 #include "AppTestSupport.h"
 #include "CompareFixtures.h"
@@ -164,6 +165,38 @@ class CompareWindowTest : public QObject {
     c.Window.Dialogs.SaveFiles.push_back({c.Dir.filePath(QStringLiteral("no-folder/c.xls")), 1});
     w.SaveBut->click();
     QCOMPARE(c.Window.Dialogs.Errors.size(), 1);
+  }
+
+  // Any compared file, by any name, is refused; the question before replacing
+  // names the file written, its ending added.
+  void SaveComparisonTarget() {
+    Compared c(Bytes(kFamily), Bytes(kFamilyReexported));
+    TCompareWindow& w = *c.Compare;
+    auto& dialogs = c.Window.Dialogs;
+    const QString other = c.Dir.filePath(QStringLiteral("new.ged"));
+    const QString hard = c.Dir.filePath(QStringLiteral("copy.xlsx"));
+    QCOMPARE(::link(QFile::encodeName(other).constData(), QFile::encodeName(hard).constData()), 0);
+    QVERIFY(QFile::link(c.Dir.filePath(QStringLiteral("old.ged")), c.Dir.filePath(QStringLiteral("old.ods"))));
+    dialogs.Replace = {true, true};
+    dialogs.SaveFiles = {{hard, 2}, {c.Dir.filePath(QStringLiteral("old")), 3}};
+    w.SaveBut->click();
+    QCOMPARE(dialogs.Errors.size(), 2);
+    for (const QString& name : {hard, c.Dir.filePath(QStringLiteral("old.ods"))})
+      QVERIFY(dialogs.Errors.contains(QLatin1Char('"') + name +
+              QStringLiteral("\" is a GEDCOM file being compared; choose another file for the workbook")));
+    QVERIFY(dialogs.ReplaceAsked.isEmpty());
+    QCOMPARE(Bytes(kFamilyReexported), [&] {
+      QFile f(other);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    // "rep" under the .xls filter with rep.xls there: asked about rep.xls.
+    WriteFile(c.Dir, QStringLiteral("rep.xls"), "old");
+    dialogs.Replace = {true};
+    dialogs.SaveFiles = {{c.Dir.filePath(QStringLiteral("rep")), 1}};
+    w.SaveBut->click();
+    QCOMPARE(dialogs.ReplaceAsked, QStringList{QStringLiteral("rep.xls")});
+    QCOMPARE(w.Statusbox->text(), QStringLiteral("Saved ") + c.Dir.filePath(QStringLiteral("rep.xls")));
+    QCOMPARE(dialogs.Errors.size(), 2);
   }
 
   void UnreadableOtherFile() {
