@@ -9,6 +9,7 @@ build=${1:-build}
 ged=${2:-samples/sample.ged}
 tab=${3:-INDI}
 row=${4:-2}
+scripts/install-packages.sh screenshot xvfb xauth
 ninja -C "$build" tagmetry_screenshot tagmetry_compare_screenshot >/dev/null
 mkdir -p docs/screenshots
 shoot() {

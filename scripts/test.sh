@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the release build (core, report, export and the
 # window, headless), then the core unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer. Installs first what building needs
+# (scripts/setup.sh) and what only the tests need: a virtual display and a
+# window manager for the window's end-to-end test, clang, and the spreadsheet
+# readers that check the written workbooks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
+
+scripts/setup.sh
+TEST_PACKAGES=(
+  xvfb xauth openbox xdotool x11-utils
+  clang libclang-rt-14-dev
+  libgsf-bin python3 python3-openpyxl python3-xlrd python3-odf
+  libreoffice-calc-nogui
+)
+scripts/install-packages.sh test "${TEST_PACKAGES[@]}"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"

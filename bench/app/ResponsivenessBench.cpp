@@ -19,9 +19,9 @@
 #include <map>
 #include <sys/resource.h>
 
-#include "Dialogs.h"
 #include "GridContents.h"
 #include "GridView.h"
+#include "ScriptedDialogs.h"
 #include "MainForm.h"
 
 using namespace tagmetry;

@@ -15,6 +15,7 @@
 #include "GridContents.h"
 #include "GridView.h"
 #include "MainForm.h"
+#include "ScriptedDialogs.h"
 
 using namespace tagmetry;
 

@@ -5,37 +5,22 @@
 #include <thread>
 
 #include "PathKey.h"
-#include "QuestionTexts.h"
 #include "ReadGed.h"
+#include "RunGuard.h"
 #include "SortedSearch.h"
 
 namespace tagmetry {
 
-namespace {
-
-// Hides the progress bar and drops the busy cursor when a run ends early.
-class TRunGuard {
- public:
-  explicit TRunGuard(TRunProgress& p) : FProgress(p) {}
-  TRunGuard(const TRunGuard&) = delete;
-  TRunGuard& operator=(const TRunGuard&) = delete;
-  ~TRunGuard() {
-    if (FArmed) {
-      FProgress.ShowProgress(false);
-      FProgress.Busy(false);
-    }
-  }
-  void Disarm() { FArmed = false; }
-
- private:
-  TRunProgress& FProgress;
-  bool FArmed = true;
-};
-
-}  // namespace
 
 TAnalysis::TAnalysis(TQuestions& questions, TRunProgress& progress)
-    : FQuestions(questions), FProgress(progress) {}
+    : FQuestions(&questions), FProgress(progress) {}
+
+TAnalysis::TAnalysis(TRunProgress& progress) : FQuestions(nullptr), FProgress(progress) {}
+
+TQuestions& TAnalysis::Questions() const {
+  if (!FQuestions) throw std::logic_error("this run has no one to ask");
+  return *FQuestions;
+}
 
 TAnalysis::~TAnalysis() = default;
 
@@ -68,9 +53,31 @@ bool IsHeader(const TReadGed& reader) {
 }  // namespace
 
 void TAnalysis::RunAnalysis(const std::string& gedPath) {
+  Questions();
+  Scan(gedPath);
+  Resolve(Questions());
+}
+
+void TAnalysis::Resolve(TQuestions& questions) {
+  try {
+    if (AskScanQuestions(questions)) CountToStop();
+    AskLinkQuestions(questions);
+  } catch (...) {
+    FProgress.Busy(false);
+    throw;
+  }
+  FProgress.Busy(false);
+  ReleaseWorkLists();
+  FProgress.Stage("Done");
+}
+
+void TAnalysis::Scan(const std::string& gedPath) {
   FFileError.clear();
   FFileEmpty = false;
   FDeclined = false;
+  FFindings = {};
+  FStopIndex = FStopLineNo = 0;
+  FGedPath = gedPath;
 
   TRunGuard guard(FProgress);
   FProgress.Busy(true);
@@ -82,94 +89,53 @@ void TAnalysis::RunAnalysis(const std::string& gedPath) {
       reader->KeepValueBytes(kScanValueBytes);
     } catch (const EFileError& e) {
       ResetRun();
-      FFileError = e.what();
-      if (FQuestions.Ask(EncodingAdviceQuestion(e.what())) == TButton::Yes && OnShowAdvice)
-        OnShowAdvice();
+      FFileError = FFindings.FileError = e.what();
     }
     if (!reader) {
-      // Refused: the advice was offered.
+      // Refused: the questions offer the advice.
     } else if (!reader->NextLine()) {
       ResetRun();
-      FFileEmpty = true;
-    } else if (!IsHeader(*reader) &&
-               FQuestions.Ask(NotGedcomQuestion(gedPath)) != TButton::Yes) {
-      // Declined before anything was counted: the last run's results stay.
+      FFileEmpty = FFindings.FileEmpty = true;
+    } else if (FFindings.NoHeader = !IsHeader(*reader); FFindings.NoHeader && !ReadWithoutHeader) {
+      ResetRun();
       FDeclined = true;
     } else {
       ResetRun();
-      FGedPath = gedPath;
       LoadCharset(gedPath);
       ScanLines(*reader, true);
       reader.reset();
-      FProgress.Stage("Computing Occurrences");
-      ComputeOccurrences();
-      ListChildPaths();
-      FProgress.Stage("Checking Links");
-      if (OnLinkListsReady) OnLinkListsReady(*this);
-      CheckLinks();
+      SettleCounts();
     }
   } catch (const EFileChanged&) {
     // Nothing half-counted is kept.
     ResetRun();
+    FFindings = {};
     FProgress.ScanFinished(false);
     throw;
   }
   guard.Disarm();
-  FProgress.Busy(false);
+}
+
+void TAnalysis::SettleCounts() {
+  FProgress.Stage("Computing Occurrences");
+  ComputeOccurrences();
+  ListChildPaths();
+  FProgress.Stage("Checking Links");
+  FindMissingTargets();
+}
+
+void TAnalysis::ReleaseWorkLists() {
   FTargets.Clear();
   FLinkParts = {};
   FListsMade = false;
   FTargetList = {};
   FLinkList = {};
   FOccur.Clear();
-  FProgress.Stage("Done");
-}
-
-// Asks as the scan meets things, on the thread of the run.
-class TAnalysis::TLiveEvents : public TScanEvents {
- public:
-  TLiveEvents(TAnalysis& a, std::int64_t begin, std::int64_t linesBefore)
-      : FA(a), FBegin(begin), FLinesBefore(linesBefore) {}
-  bool LevelGap(std::int32_t lastLevel, std::int32_t level, std::int64_t lineNo,
-                std::int64_t) override {
-    return FA.AskLevelGap(lastLevel, level, FLinesBefore + lineNo);
-  }
-  void Label(std::string_view label, std::string_view recordTag, std::int64_t lineNo) override {
-    FA.TakeLabel(label, recordTag, FLinesBefore + lineNo);
-  }
-  void Tick(TReadGed& reader) override {
-    if (FBegin == 0) {
-      FA.FProgress.Position(reader.PercentDone());
-    } else {
-      const std::int64_t size = reader.FileSize();
-      FA.FProgress.Position(
-          size > 0 ? static_cast<int>((FBegin + reader.BytesRead()) * 100 / size) : 100);
-    }
-    if (FA.FProgress.Cancelled()) throw ERunCancelled();
-  }
-
- private:
-  TAnalysis& FA;
-  std::int64_t FBegin, FLinesBefore;
-};
-
-bool TAnalysis::AskLevelGap(std::int32_t lastLevel, std::int32_t level, std::int64_t lineNo) {
-  return FQuestions.Ask(LevelGapQuestion(FLastXRef, lastLevel, level, lineNo, FText)) ==
-         TButton::OK;
-}
-
-void TAnalysis::TakeLabel(std::string_view label, std::string_view recordTag, std::int64_t lineNo) {
-  FLastXRef.assign(label);
-  if (OnRecordLabel) OnRecordLabel(label, recordTag);
-  if (FTargets.Insert(label)) return;
-  ++FDuplicateLabels;
-  if (!FIgnoreDuplicates &&
-      FQuestions.Ask(DuplicateLabelQuestion(label, lineNo, FText)) == TButton::Ignore)
-    FIgnoreDuplicates = true;
 }
 
 void TAnalysis::ScanFile(const std::string& gedPath) {
   FGedPath = gedPath;
+  FFindings = {};
   TReadGed reader(gedPath);
   reader.KeepValueBytes(kScanValueBytes);
   LoadCharset(gedPath);
@@ -185,7 +151,6 @@ void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
   FProgress.ShowProgress(true);
   FProgress.Position(0);
   FLastXRef.clear();
-  FIgnoreDuplicates = false;
   FLinesRead = 0;
   unsigned threads = FScanOptions.Threads;
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
@@ -194,20 +159,6 @@ void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
       !ScanParallel(reader, threads))
     ScanRest(reader, lineRead, 0, 0);
   FinishScan(reader);
-}
-
-void TAnalysis::ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin,
-                         std::int64_t linesBefore) {
-  // About one record per 500 bytes and a link per 100; reserving spares the
-  // copies and rehashing of growth.
-  const auto bytes = static_cast<std::size_t>(reader.FileSize() - begin);
-  FTargets.Reserve(static_cast<std::size_t>(reader.FileSize()) / 500);
-  TIdList& links = FLinkParts.emplace_back();
-  links.Reserve(bytes / 100, bytes / 20);
-  TLiveEvents events(*this, begin, linesBefore);
-  TRangeScan scan{FEntries, FOccur, links, events};
-  scan.Run(reader, lineRead);
-  FLinesRead += scan.LinesRead;
 }
 
 void TAnalysis::FinishScan(const TReadGed& reader) {

@@ -1,6 +1,8 @@
 // One analysis run over a GEDCOM file: the record scan, the occurrence
-// computation and the link check. Knows no widgets; questions and progress go
-// through TQuestions and TRunProgress.
+// computation and the link check, which only record what they find; then the
+// resolve step, which asks about the findings in file order and applies the
+// answers. Knows no widgets; questions and progress go through TQuestions and
+// TRunProgress.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,7 @@
 #include "EntryTables.h"
 #include "GedFile.h"
 #include "FileCharset.h"
+#include "Findings.h"
 #include "IdList.h"
 #include "IdSet.h"
 #include "OccurTally.h"
@@ -45,16 +48,52 @@ struct TScanOptions {
 class TAnalysis {
  public:
   TAnalysis(TQuestions& questions, TRunProgress& progress);
+  // For runs resolved by the caller (Resolve, RunWithPolicy): RunAnalysis
+  // and CheckLinks have no one to ask.
+  explicit TAnalysis(TRunProgress& progress);
   virtual ~TAnalysis();
 
-  // Runs scan, occurrences and link check on the file. A UTF-16 or UTF-32
-  // file is answered with the advice question; an empty file ends the run with
-  // no entries (FileEmpty); a file that does not begin with a header is asked
-  // about first, and No leaves the last run's entries as they were. A file
-  // that changes while it is read throws EFileChanged with no entries kept;
-  // any other failure (the file cannot be read, memory) propagates with the
-  // stage text left as it was.
+  // Runs the whole analysis, asking the questions of the constructor's seam:
+  // Scan, then AskScanQuestions, CountToStop when an answer stopped the scan,
+  // AskLinkQuestions, and the end of the run. A UTF-16 or UTF-32 file is
+  // answered with the advice question; an empty file ends the run with no
+  // entries (FileEmpty); a file that does not begin with a header is asked
+  // about first, and No keeps no entries (Declined). A file that changes
+  // while it is read throws EFileChanged with no entries kept; any other
+  // failure (the file cannot be read, memory) propagates with the stage text
+  // left as it was.
   void RunAnalysis(const std::string& gedPath);
+
+  // The steps of a run, for callers that read on one thread and ask on
+  // another. Scan reads the file, counts, and records its findings (level
+  // gaps, duplicate labels, missing targets, the character set): it asks
+  // nothing and needs nothing of the thread that asks.
+  void Scan(const std::string& gedPath);
+  // Asks about the file (the encoding advice, a missing header), then about
+  // each level gap and duplicate label in file order, with the same texts
+  // and buttons as ever. True when Abort at a level gap stopped the scan
+  // there: CountToStop then counts the lines before it, as if the scan had
+  // ended at that line.
+  bool AskScanQuestions(TQuestions& questions);
+  // Reads the file again up to the line Abort stopped at (on any thread; it
+  // reports progress and may be cancelled). Throws EFileChanged when the file
+  // is no longer the one scanned.
+  void CountToStop();
+  // The missing-target questions in order, Ignore All and "Save links and
+  // targets?" after an Abort.
+  void AskLinkQuestions(TQuestions& questions);
+  // Frees what only the questions needed.
+  void ReleaseWorkLists();
+  // The questions of a scanned run on this thread: AskScanQuestions,
+  // CountToStop when needed, AskLinkQuestions, then the end of the run ("Done").
+  void Resolve(TQuestions& questions);
+  const TScanFindings& Findings() const { return FFindings; }
+  // The line Abort stopped the scan at (physical, from 1); 0 when none did.
+  std::int64_t StoppedAtLine() const { return FStopLineNo; }
+  // False: a file without a header is not read at all and taken as declined
+  // (for callers whose answer to that question is No).
+  bool ReadWithoutHeader = true;
+
   // Forgets the entries of the last run.
   void Clear();
 
@@ -69,7 +108,7 @@ class TAnalysis {
   std::ptrdiff_t FindSorted(std::string_view path) const;
 
   // Working lists of the run, sorted once at the end of the scan. They are
-  // complete while OnLinkListsReady and OnSaveLinks run, empty afterwards
+  // complete while OnLinkListsReady and OnSaveLinks run, empty after the run
   // (TargetList is only made when one of them is set).
   const std::vector<std::string>& TargetList() const { return FTargetList; }
   const std::vector<std::string>& LinkList() const { return FLinkList; }
@@ -82,7 +121,8 @@ class TAnalysis {
   const std::string& FileError() const { return FFileError; }
   // The last run found no line in the file.
   bool FileEmpty() const { return FFileEmpty; }
-  // The last run was told No when it asked about a file without a header.
+  // The last run was told No when it asked about a file without a header
+  // (or did not read such a file); it kept no entries.
   bool Declined() const { return FDeclined; }
   // The file the entries were counted from, as it was then: a viewer of its
   // values checks that it still is.
@@ -101,11 +141,12 @@ class TAnalysis {
 
   // Called before the link check with both identifier lists complete.
   std::function<void(const TAnalysis&)> OnLinkListsReady;
-  // "Save links and targets?" answered Yes.
+  // "Save links and targets?" answered Yes; called by AskLinkQuestions.
   std::function<void(const TAnalysis&)> OnSaveLinks;
-  // The UTF-16 advice answered Yes.
+  // The UTF-16 advice answered Yes; called by AskScanQuestions.
   std::function<void()> OnShowAdvice;
-  // Each level-0 line with a label, as it is read: the label and the record's tag.
+  // Each level-0 line with a label, in file order, as the scan records it:
+  // the label and the record's tag (all of the file's, whatever is answered).
   std::function<void(std::string_view label, std::string_view recordTag)> OnRecordLabel;
 
   // Steps of the run, public so tests can drive them on their own.
@@ -113,30 +154,34 @@ class TAnalysis {
   // MinOccur needs the scan's tally, which it frees; the child lists come after.
   void ComputeOccurrences();
   void ListChildPaths();
+  // Records the links without target (and where they stand, when located).
+  void FindMissingTargets();
+  // FindMissingTargets, then AskLinkQuestions with the constructor's seam.
   void CheckLinks();
 
  private:
-  class TLiveEvents;
+  TQuestions& Questions() const;
   void ResetRun();
   void ScanLines(TReadGed& reader, bool lineRead);
+  // Occurrences, child paths and missing targets, after a scan or a count to the stop.
+  void SettleCounts();
   // The character set the file's texts are shown in, from its header.
   void LoadCharset(const std::string& gedPath);
-  // Scans [begin, end of file) on this thread into the run's entries, asking
-  // at once; line numbers start after `linesBefore` physical lines.
+  // Scans [begin, end of file) on this thread into the run's entries, noting
+  // as a part does; line numbers start after `linesBefore` physical lines.
   void ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin, std::int64_t linesBefore);
   bool ScanParallel(TReadGed& reader, unsigned threads);
-  bool MergePart(const TReadGed& whole, TScanPart& part, std::int64_t linesBefore);
+  void MergePart(TScanPart& part, std::int64_t linesBefore);
+  // Takes a part's labels and level gaps into the findings, in file order.
+  void NoteFindings(const TScanPart& part, std::int64_t linesBefore);
   void FinishScan(const TReadGed& reader);
   void MakeLinkLists();
   // Distinct links without target, sorted as LinkList.
   std::vector<std::string> MissingLinks();
-  // The questions of the scan, asked in file order by either way of scanning.
-  bool AskLevelGap(std::int32_t lastLevel, std::int32_t level, std::int64_t lineNo);
-  void TakeLabel(std::string_view label, std::string_view recordTag, std::int64_t lineNo);
   void FillSorted();
   void DropNullPointers(std::vector<std::string>& links) const;
 
-  TQuestions& FQuestions;
+  TQuestions* FQuestions;
   TRunProgress& FProgress;
   TScanOptions FScanOptions;
 
@@ -158,8 +203,9 @@ class TAnalysis {
   std::int64_t FMissingTargets = 0;
   std::int64_t FDuplicateLabels = 0;
   std::string FGedPath;  // the file scanned, read again for where missing targets are linked
-  std::string FLastXRef;
-  bool FIgnoreDuplicates = false;
+  std::string FLastXRef;  // the last record label noted, named by a level gap
+  TScanFindings FFindings;
+  std::int64_t FStopIndex = 0, FStopLineNo = 0;  // where Abort stopped the scan
   std::string FFileError;
   bool FFileEmpty = false;
   bool FDeclined = false;

@@ -59,34 +59,46 @@ std::vector<std::string> TAnalysis::MissingLinks() {
   return merged;
 }
 
-void TAnalysis::CheckLinks() {
+void TAnalysis::FindMissingTargets() {
   if (FProgress.Cancelled()) throw ERunCancelled();
-  const std::vector<std::string> missing = MissingLinks();
+  std::vector<std::string> missing = MissingLinks();
   std::vector<TLinkHolder> holders(missing.size());
   if (LocateMissingTargets && !missing.empty()) {
     holders = FindLinkHolders(FGedPath, FIdentity, missing, [this] { return FProgress.Cancelled(); });
     if (FProgress.Cancelled()) throw ERunCancelled();
   }
+  FFindings.MissingTargets.clear();
+  FFindings.MissingTargets.reserve(missing.size());
+  for (std::size_t i = 0; i < missing.size(); ++i)
+    FFindings.MissingTargets.push_back({std::move(missing[i]), std::move(holders[i])});
+  // The lists a save needs are sorted here, off the thread that asks.
+  if (!FFindings.MissingTargets.empty() && OnSaveLinks && !FListsMade) MakeLinkLists();
+}
+
+void TAnalysis::AskLinkQuestions(TQuestions& questions) {
+  if (FDeclined || !FFindings.FileError.empty() || FFindings.FileEmpty) return;
+  if (OnLinkListsReady) OnLinkListsReady(*this);
   bool asking = true;
-  for (std::size_t i = 0; i < missing.size(); ++i) {
+  for (const TMissingTarget& m : FFindings.MissingTargets) {
     ++FMissingTargets;
     if (!asking) continue;
-    const TLinkHolder& h = holders[i];
+    const TLinkHolder& h = m.Holder;
     const TButton answer =
-        FQuestions.Ask(MissingTargetQuestion(missing[i], h.Label, h.RecordTag, h.LineNo, FText));
+        questions.Ask(MissingTargetQuestion(m.Target, h.Label, h.RecordTag, h.LineNo, FText));
     if (answer == TButton::IgnoreAll) asking = false;
     if (answer != TButton::Abort) continue;
-    if (FQuestions.Ask(SaveLinksQuestion()) == TButton::Yes && OnSaveLinks) {
+    if (questions.Ask(SaveLinksQuestion()) == TButton::Yes && OnSaveLinks) {
       if (!FListsMade) MakeLinkLists();
       OnSaveLinks(*this);
     }
     break;
   }
-  FLinkParts = {};
-  FListsMade = false;
-  FLinkList.clear();
-  FTargetList.clear();
-  FTargets.Clear();
+}
+
+void TAnalysis::CheckLinks() {
+  FindMissingTargets();
+  AskLinkQuestions(Questions());
+  ReleaseWorkLists();
 }
 
 }  // namespace tagmetry

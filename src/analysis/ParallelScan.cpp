@@ -1,13 +1,15 @@
-// The scan on every core: the file is cut at record starts into parts, each
-// part scanned on a thread of its own into entries of its own, and the parts
-// merged into the run in file order. Questions wait for the merge, so they
-// are asked in file order; only an answer that ends the scan changes what a
-// part counted, and that part is counted again up to the line it ended at.
+// The scan: the file is cut at record starts into parts, each part scanned on
+// a thread of its own into entries of its own, and the parts merged into the
+// run in file order. A file too small to cut is scanned as one part, straight
+// into the run's entries. Either way a part only notes its labels and level
+// gaps; the merge takes them into the findings in file order, and nothing is
+// asked until the scan is over.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -61,54 +63,41 @@ constexpr std::size_t kLabelsAhead = 8;
 // Ends a part's scan when the run no longer needs it.
 struct EPartStopped {};
 
-// Notes what a part meets; every gap is taken as omitted until the merge asks.
+// Notes what a part meets; every gap is taken as omitted: an Abort is
+// applied by counting again (TAnalysis::CountToStop).
 class TPartEvents : public TScanEvents {
  public:
-  TPartEvents(TScanPart& part, const std::atomic<bool>* stop, std::atomic<std::int64_t>* bytes)
-      : FPart(part), FStop(stop), FBytes(bytes) {}
+  TPartEvents(TScanPart& part, std::function<void(TReadGed&)> tick)
+      : FPart(part), FTick(std::move(tick)) {}
   bool LevelGap(std::int32_t lastLevel, std::int32_t level, std::int64_t lineNo,
                 std::int64_t lineIndex) override {
-    if (FStop) FPart.Gaps.push_back({lineNo, lineIndex, lastLevel, level});
+    FPart.Gaps.push_back({lineNo, lineIndex, lastLevel, level});
     return true;
   }
   void Label(std::string_view label, std::string_view recordTag, std::int64_t lineNo) override {
-    if (!FStop) return;
     FPart.Labels.push_back({lineNo, FPart.LabelTexts.size(), static_cast<std::uint32_t>(label.size()),
                             static_cast<std::uint32_t>(recordTag.size())});
     FPart.LabelTexts.append(label);
     FPart.LabelTexts.append(recordTag);
   }
-  bool Noting() const { return FStop != nullptr; }
-  void Tick(TReadGed& reader) override {
-    if (!FStop) return;
-    if (FStop->load(std::memory_order_relaxed)) throw EPartStopped();
-    const std::int64_t read = reader.BytesRead();
-    FBytes->fetch_add(read - FReported, std::memory_order_relaxed);
-    FReported = read;
-  }
+  void Tick(TReadGed& reader) override { FTick(reader); }
 
  private:
   TScanPart& FPart;
-  // Both null for a part counted again at the merge: nothing to note then.
-  const std::atomic<bool>* FStop;
-  std::atomic<std::int64_t>* FBytes;
-  std::int64_t FReported = 0;
+  std::function<void(TReadGed&)> FTick;
 };
 
-// Scans one part; `lineLimit` as TRangeScan::Run.
-void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events,
-              std::int64_t lineLimit = -1) {
+// Scans one part on a thread of the scan.
+void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events) {
   TReadGed reader(whole.File(), part.Begin, part.End, part.BlockBytes,
                   part.Begin == 0 && whole.HasByteOrderMark());
   reader.KeepValueBytes(kScanValueBytes);
   const auto bytes = static_cast<std::size_t>(part.End - part.Begin);
   part.Links.Reserve(bytes / 100, bytes / 20);
-  if (events.Noting()) {
-    part.Labels.reserve(bytes / 400);
-    part.LabelTexts.reserve(bytes / 40);
-  }
+  part.Labels.reserve(bytes / 400);
+  part.LabelTexts.reserve(bytes / 40);
   TRangeScan scan{part.Entries, part.Occur, part.Links, events};
-  scan.Run(reader, false, lineLimit);
+  scan.Run(reader, false);
   part.LinesRead = scan.LinesRead;
   part.DottedRecordTag = scan.DottedRecordTag;
   part.PhysicalLines = reader.PhysicalLinesRead();
@@ -147,7 +136,13 @@ class TPartThreads {
       if (k >= FParts.size() || FStop) return;
       TScanPart& part = *FParts[k];
       try {
-        TPartEvents events(part, &FStop, &FBytes);
+        std::int64_t reported = 0;
+        TPartEvents events(part, [this, &reported](TReadGed& reader) {
+          if (FStop.load(std::memory_order_relaxed)) throw EPartStopped();
+          const std::int64_t read = reader.BytesRead();
+          FBytes.fetch_add(read - reported, std::memory_order_relaxed);
+          reported = read;
+        });
         ScanPart(FWhole, part, events);
       } catch (...) {
         part.Error = std::current_exception();
@@ -217,63 +212,73 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
       ScanRest(rest, false, begin, linesBefore);
       return true;
     }
-    if (!MergePart(reader, part, linesBefore)) return true;
+    MergePart(part, linesBefore);
     linesBefore += part.PhysicalLines;
     parts[k].reset();
   }
-  // The parts may all have been read before the last question was answered:
-  // a file changed meanwhile ends the run as it would on one thread.
+  // Each part's reader saw its own range only: a file changed meanwhile ends
+  // the run as it would on one thread.
   reader.File().CheckUnchanged();
   return true;
 }
 
-bool TAnalysis::MergePart(const TReadGed& whole, TScanPart& part, std::int64_t linesBefore) {
-  // The part's labels and questions, in file order.
-  std::int64_t endAt = -1;
+void TAnalysis::ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin,
+                         std::int64_t linesBefore) {
+  // About one record per 500 bytes and a link per 100; reserving spares the
+  // copies and rehashing of growth.
+  const std::int64_t size = reader.FileSize();
+  const auto bytes = static_cast<std::size_t>(size - begin);
+  FTargets.Reserve(static_cast<std::size_t>(size) / 500);
+  TIdList& links = FLinkParts.emplace_back();
+  links.Reserve(bytes / 100, bytes / 20);
+  TScanPart notes;
+  // The bytes the lines cover tell the progress: nothing counts the file's lines first.
+  TPartEvents events(notes, [this, begin, size](TReadGed& r) {
+    FProgress.Position(size > 0 ? static_cast<int>((begin + r.BytesConsumed()) * 100 / size) : 100);
+    if (FProgress.Cancelled()) throw ERunCancelled();
+  });
+  TRangeScan scan{FEntries, FOccur, links, events};
+  scan.Run(reader, lineRead);
+  NoteFindings(notes, linesBefore);
+  FLinesRead += scan.LinesRead;
+}
+
+void TAnalysis::NoteFindings(const TScanPart& part, std::int64_t linesBefore) {
+  const std::int64_t indexBefore = FLinesRead;
   std::size_t li = 0, gi = 0;
+  const std::string_view texts(part.LabelTexts);
   while (li < part.Labels.size() || gi < part.Gaps.size()) {
     if (gi < part.Gaps.size() &&
         (li == part.Labels.size() || part.Gaps[gi].LineNo < part.Labels[li].LineNo)) {
       const TScanPart::TGap& g = part.Gaps[gi++];
-      if (!AskLevelGap(g.LastLevel, g.Level, linesBefore + g.LineNo)) {
-        endAt = g.LineIndex;
-        break;
-      }
-    } else {
-      const std::string_view texts(part.LabelTexts);
-      // The label set outgrows the caches on a large file: fetch ahead.
-      if (li + kLabelsAhead < part.Labels.size()) {
-        const TScanPart::TLabel& next = part.Labels[li + kLabelsAhead];
-        FTargets.Prefetch(texts.substr(next.At, next.Length));
-      }
-      const TScanPart::TLabel& l = part.Labels[li++];
-      TakeLabel(texts.substr(l.At, l.Length), texts.substr(l.At + l.Length, l.TagLength),
-                linesBefore + l.LineNo);
+      FFindings.Gaps.push_back(
+          {linesBefore + g.LineNo, indexBefore + g.LineIndex, g.LastLevel, g.Level, FLastXRef});
+      continue;
     }
+    // The label set outgrows the caches on a large file: fetch ahead.
+    if (li + kLabelsAhead < part.Labels.size()) {
+      const TScanPart::TLabel& next = part.Labels[li + kLabelsAhead];
+      FTargets.Prefetch(texts.substr(next.At, next.Length));
+    }
+    const TScanPart::TLabel& l = part.Labels[li++];
+    const std::string_view label = texts.substr(l.At, l.Length);
+    FLastXRef.assign(label);
+    if (OnRecordLabel) OnRecordLabel(label, texts.substr(l.At + l.Length, l.TagLength));
+    if (!FTargets.Insert(label)) FFindings.Duplicates.push_back({linesBefore + l.LineNo, std::string(label)});
   }
-  TScanPart cut;
-  TScanPart* counted = &part;
-  if (endAt >= 0) {
-    // The scan ends at that line: the part counted again up to it.
-    cut.Begin = part.Begin;
-    cut.End = part.End;
-    cut.BlockBytes = part.BlockBytes;
-    TPartEvents quiet(cut, nullptr, nullptr);
-    ScanPart(whole, cut, quiet, endAt - 1);
-    cut.LinesRead = endAt;
-    counted = &cut;
-  }
+}
 
+void TAnalysis::MergePart(TScanPart& part, std::int64_t linesBefore) {
+  NoteFindings(part, linesBefore);
   // Entries new to the run are copied in, a chunk freed at a time; known
   // ones add their counts.
   std::vector<std::uint32_t> global;
-  global.reserve(counted->Entries.Store.Size());
-  counted->Entries.Store.Drain([&](const TStats& e) { global.push_back(FEntries.Merge(e).Index); });
-  FEntries.Adopt(counted->Entries);
-  FOccur.Merge(counted->Occur, global, FEntries.Store.Size());
-  FLinkParts.push_back(std::move(counted->Links));
-  FLinesRead += counted->LinesRead;
-  return endAt < 0;
+  global.reserve(part.Entries.Store.Size());
+  part.Entries.Store.Drain([&](const TStats& e) { global.push_back(FEntries.Merge(e).Index); });
+  FEntries.Adopt(part.Entries);
+  FOccur.Merge(part.Occur, global, FEntries.Store.Size());
+  FLinkParts.push_back(std::move(part.Links));
+  FLinesRead += part.LinesRead;
 }
 
 }  // namespace tagmetry

@@ -55,17 +55,9 @@ void TMainForm::FreeLater(std::unique_ptr<TAnalysis> analysis) {
 
 void TMainForm::FormCreate(const QString& helpFile) {
   FProgress = std::make_unique<TWindowProgress>(*this);
-  FAnalysis = std::make_unique<TAnalysis>(*FDialogs, *FProgress);
+  FAnalysis = std::make_unique<TAnalysis>(*FProgress);
   FWorker = std::make_unique<TRunWorker>();
-  FRunQuestions = std::make_unique<TWorkerQuestions>(*FWorker, *FDialogs);
   FRunProgress = std::make_unique<TWorkerProgress>(*FWorker, *FProgress);
-  FRunQuestions->OnAnswer = [this](const TQuestion& q, TButton answer) {
-    if (q.Kind == TQuestionKind::LevelGap && answer == TButton::OK) ++FTally.GapsOmitted;
-    if (q.Kind == TQuestionKind::MissingTarget && answer == TButton::Abort)
-      FTally.LinkCheckStopped = true;
-    if (q.Kind == TQuestionKind::LevelGap && answer == TButton::Abort)
-      FTally.StoppedAtLine = q.LineNo;
-  };
   connect(FWorker.get(), &TRunWorker::Finished, this,
           [this](std::exception_ptr error) { Command([&] { RunFinished(error); }); });
   ViewMode = Statistics;
@@ -76,12 +68,16 @@ void TMainForm::FormCreate(const QString& helpFile) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
-  // A run in progress stops: the scan looks at the flag every few lines.
+  // A run in progress stops: the scan looks at the flag every few lines, and
+  // the questions after each answer (a close during a question is left to
+  // them: the run they ask about stays until they return).
   if (FRunning) {
     FWorker->Cancel();
     FWorker->Wait();
-    FreeLater(std::move(FRun));
-    SetRunning(false);
+    if (!FAsking) {
+      FreeLater(std::move(FRun));
+      SetRunning(false);
+    }
   }
   StoreGeometry();
   FormClose();

@@ -42,7 +42,6 @@ class TRecordViewer;
 class TRunWorker;
 class TStats;
 class TWorkerProgress;
-class TWorkerQuestions;
 
 // The application's icon, drawn at the sizes a desktop asks for.
 QIcon MainIcon();
@@ -214,6 +213,9 @@ class TMainForm : public QMainWindow {
                   const std::vector<Qt::Alignment>& titleAlign);
   void RunAnalysis();
   void RunFinished(std::exception_ptr error);
+  // The questions of a run whose reading ended; false when an answer sent it
+  // back to the worker (an Abort at a level gap).
+  bool AskRunQuestions();
   void SetRunning(bool running);
   void ShowFileName(const std::string& path);
   void SaveLinksAndTargets(const TAnalysis& analysis, const std::string& gedPath);
@@ -254,6 +256,8 @@ class TMainForm : public QMainWindow {
   int FViewButTag = 0;
   bool FBusy = false;
   bool FRunning = false;  // an analysis run is in progress
+  bool FCountingToStop = false;  // the run counts again up to an Abort
+  bool FAsking = false;  // the run's questions are being asked
   QShortcut* FEscape = nullptr;  // Esc cancels a run
   QFrame* FTabPane = nullptr;
   bool FSettingsErrorShown = false;  // an unwritable settings file is told once
@@ -267,7 +271,6 @@ class TMainForm : public QMainWindow {
   // entries take a second to free, which neither a new run nor a close waits for.
   void FreeLater(std::unique_ptr<TAnalysis> analysis);
   std::thread FFreeing;
-  std::unique_ptr<TWorkerQuestions> FRunQuestions;
   std::unique_ptr<TWorkerProgress> FRunProgress;
   // Last, so destroyed first: the worker's thread ends before what it uses goes.
   std::unique_ptr<TRunWorker> FWorker;

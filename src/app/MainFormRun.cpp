@@ -1,5 +1,9 @@
-// Opening a file and running its analysis on the worker thread. The results
-// shown stay until a run ends well; a cancelled or failed run leaves them.
+// Opening a file and running its analysis: the worker thread reads and
+// counts, and hands the findings back through the event loop; the questions
+// about them are asked here, on the GUI thread, once the reading is over
+// (an Abort at a level gap sends the count up to that line back to the
+// worker). Nothing on the worker waits for this thread. The results shown
+// stay until a run ends well; a cancelled or failed run leaves them.
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -22,6 +26,8 @@
 #include "WindowProgress.h"
 #include "WindowText.h"
 #include "WorkerSeams.h"
+
+#include <functional>
 
 namespace tagmetry {
 
@@ -67,27 +73,77 @@ void TMainForm::ShowFileName(const std::string& path) {
   filenamebox->setToolTip(ShownPath(path));
 }
 
+namespace {
+// The run's questions through the window's dialogs: each answer is told to
+// `answered`; a run cancelled (or a window closed) while a question was on
+// screen stops there.
+class TRunQuestions : public TQuestions {
+ public:
+  TRunQuestions(TDialogs& dialogs, const TRunWorker& worker,
+                std::function<void(const TQuestion&, TButton)> answered)
+      : FDialogs(dialogs), FWorker(worker), FAnswered(std::move(answered)) {}
+  TButton Ask(const TQuestion& question) override {
+    if (FWorker.Cancelled()) throw ERunCancelled();
+    const TButton answer = FDialogs.Ask(question);
+    if (FWorker.Cancelled()) throw ERunCancelled();
+    FAnswered(question, answer);
+    return answer;
+  }
+
+ private:
+  TDialogs& FDialogs;
+  const TRunWorker& FWorker;
+  std::function<void(const TQuestion&, TButton)> FAnswered;
+};
+}  // namespace
+
 void TMainForm::RunAnalysis() {
-  FRun = std::make_unique<TAnalysis>(*FRunQuestions, *FRunProgress);
-  // Both are asked for on the worker thread; their windows belong to this one.
+  FRun = std::make_unique<TAnalysis>(*FRunProgress);
+  // Both are called by the questions, on this thread.
   FRun->OnShowAdvice = [this] {
-    FWorker->CallOnGui([this] {
-      FHelpSystem->ShowPage(FHelpSystem->PageAddress(QString::fromLatin1(kHelpPageUtf16)));
-    });
+    FHelpSystem->ShowPage(FHelpSystem->PageAddress(QString::fromLatin1(kHelpPageUtf16)));
   };
   const std::string path = FRunPath;
-  FRun->OnSaveLinks = [this, path](const TAnalysis& a) {
-    FWorker->CallOnGui([&] { SaveLinksAndTargets(a, path); });
-  };
+  FRun->OnSaveLinks = [this, path](const TAnalysis& a) { SaveLinksAndTargets(a, path); };
   FTally = {};
+  FCountingToStop = false;
   SetRunning(true);
   TAnalysis* run = FRun.get();
   TRecordTypes* types = &FRunTypes;
   *types = {};
   FWorker->Start([run, path, types] {
-    run->RunAnalysis(path);
+    run->Scan(path);
     *types = MakeRecordTypes(*run);
   });
+}
+
+bool TMainForm::AskRunQuestions() {
+  TAnalysis& run = *FRun;
+  TRunQuestions questions(*FDialogs, *FWorker, [this](const TQuestion& q, TButton answer) {
+    if (q.Kind == TQuestionKind::LevelGap && answer == TButton::OK) ++FTally.GapsOmitted;
+    if (q.Kind == TQuestionKind::MissingTarget && answer == TButton::Abort)
+      FTally.LinkCheckStopped = true;
+  });
+  const struct TAsking {
+    bool& Flag;
+    explicit TAsking(bool& flag) : Flag(flag) { Flag = true; }
+    ~TAsking() { Flag = false; }
+  } asking(FAsking);
+  if (!FCountingToStop && run.AskScanQuestions(questions)) {
+    // Abort: the lines before the gap are counted again, off this thread.
+    FTally.StoppedAtLine = run.StoppedAtLine();
+    FCountingToStop = true;
+    TAnalysis* r = FRun.get();
+    TRecordTypes* types = &FRunTypes;
+    FWorker->Start([r, types] {
+      r->CountToStop();
+      *types = MakeRecordTypes(*r);
+    });
+    return false;
+  }
+  run.AskLinkQuestions(questions);
+  run.ReleaseWorkLists();
+  return true;
 }
 
 void TMainForm::CancelRun() {
@@ -110,6 +166,13 @@ void TMainForm::SetRunning(bool running) {
 
 void TMainForm::RunFinished(std::exception_ptr error) {
   if (!FRun) return;  // the window closed during the run
+  if (!error) {
+    try {
+      if (!AskRunQuestions()) return;  // counting again on the worker
+    } catch (...) {
+      error = std::current_exception();
+    }
+  }
   std::unique_ptr<TAnalysis> run = std::move(FRun);
   SetRunning(false);
   // The run's own cursor and bar are gone with it, whatever ended it.

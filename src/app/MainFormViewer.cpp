@@ -17,6 +17,7 @@
 #include "MainForm.h"
 #include "FileErrors.h"
 #include "RecordViewer.h"
+#include "ValueRows.h"
 #include "WaitCursor.h"
 #include "WindowText.h"
 
@@ -99,19 +100,16 @@ void TMainForm::ShowMoreData() {
   }
   FViewValues.assign(std::max<std::size_t>(1, rows.size()), std::string());
   FViewTexts.clear();
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    FViewTexts.append(QString::fromStdString(RecordNoText(rows[r].RecordNo)));
-    // Continuation lines in one cell: their breaks show as spaces.
-    QString value = Display(FAnalysis->Text(), rows[r].Value);
-    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  ForEachValueRow(rows, FAnalysis->Text(), [&](int, const QString& recordNo, const QString& value) {
+    FViewTexts.append(recordNo);
     FViewTexts.append(value);
-    FViewValues[r] = std::move(rows[r].Value);
-  }
+  });
+  for (std::size_t r = 0; r < rows.size(); ++r) FViewValues[r] = std::move(rows[r].Value);
   // New rows: no highlight left on a row that now shows another record.
   ShowViewRows();
   FitColumns();
   ResultGrid->scrollToTop();
-  if (static_cast<int>(rows.size()) < kViewBatch) ViewBut->setEnabled(false);
+  if (LastValueBatch(rows)) ViewBut->setEnabled(false);
 }
 
 void TMainForm::ShowViewRows() {

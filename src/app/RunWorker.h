@@ -1,13 +1,12 @@
 // Runs one core job on a thread of its own while the GUI thread goes on
-// painting. Whatever the job needs from the GUI (a question, a file dialog)
-// is carried to the GUI thread, and the job waits for it there.
+// painting. The job tells the GUI thread things (progress) without waiting,
+// and never waits for it: questions come after the job, on the GUI thread.
 #pragma once
 
 #include <QObject>
 #include <atomic>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <thread>
 
 namespace tagmetry {
@@ -25,17 +24,13 @@ class TRunWorker : public QObject {
   // the GUI thread when it returns or throws.
   bool Start(std::function<void()> job);
   bool Running() const { return FRunning; }
-  // Any thread: asks the job to stop. A GUI call not yet begun is dropped;
-  // one in progress (a dialog on screen) is waited for.
+  // Any thread: asks the job to stop.
   void Cancel();
   bool Cancelled() const { return FCancel.load(); }
   // GUI thread: waits for the job's thread to end; Finished is still
   // delivered through the event loop.
   void Wait();
 
-  // Job thread: runs `call` on the GUI thread and waits for it. False when the
-  // job was cancelled before the call began (it is then never made).
-  bool CallOnGui(const std::function<void()>& call);
   // Job thread: runs `call` on the GUI thread later, without waiting.
   void PostToGui(std::function<void()> call);
 
@@ -44,11 +39,9 @@ class TRunWorker : public QObject {
   void Finished(std::exception_ptr error);
 
  private:
-  struct TGuiCall;
   std::thread FThread;
   std::atomic<bool> FCancel{false};
   bool FRunning = false;
-  std::shared_ptr<TGuiCall> FPending;  // the call the job waits for, if any
 };
 
 }  // namespace tagmetry

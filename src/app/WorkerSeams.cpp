@@ -4,16 +4,6 @@
 
 namespace tagmetry {
 
-TButton TWorkerQuestions::Ask(const TQuestion& question) {
-  TButton answer = TButton::None;
-  if (!FWorker.CallOnGui([&] {
-        answer = FDialogs.Ask(question);
-        if (OnAnswer) OnAnswer(question, answer);
-      }))
-    throw ERunCancelled();
-  return answer;
-}
-
 void TWorkerProgress::Stage(std::string_view text) {
   FWorker.PostToGui([&shown = FShown, text = std::string(text)] { shown.Stage(text); });
 }

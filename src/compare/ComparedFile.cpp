@@ -5,6 +5,7 @@
 #include <new>
 #include <thread>
 
+#include "AnswerPolicy.h"
 #include "FileCharset.h"
 #include "FileErrors.h"
 #include "QuestionTexts.h"
@@ -16,29 +17,6 @@ void TWarningList::Add(std::string message) {
   ++Count;
   if (First.size() < kKept) First.push_back(std::move(message));
 }
-
-class TComparedFile::TAnswers : public TQuestions {
- public:
-  TAnswers(TComparedFile& file, const std::atomic<bool>& cancel) : FFile(file), FCancel(cancel) {}
-  TButton Ask(const TQuestion& q) override {
-    if (FCancel.load(std::memory_order_relaxed)) throw ECompareCancelled();
-    switch (q.Kind) {
-      case TQuestionKind::LevelGap: FFile.FLevelGaps.Add(q.Message); return TButton::OK;
-      case TQuestionKind::DuplicateLabel: FFile.FDuplicateLabels.Add(q.Message); return TButton::OK;
-      case TQuestionKind::MissingTarget: FFile.FMissingTargets.Add(q.Message); return TButton::OK;
-      // Compared as it is, as the report analyses it, unless told to refuse it.
-      case TQuestionKind::NotGedcom:
-        return FFile.FNotGedcom == TNotGedcom::Refuse ? TButton::No : TButton::Yes;
-      case TQuestionKind::SaveLinks:
-      case TQuestionKind::EncodingAdvice: return TButton::No;
-    }
-    return TButton::OK;
-  }
-
- private:
-  TComparedFile& FFile;
-  const std::atomic<bool>& FCancel;
-};
 
 // Positions into one number the comparison reads from another thread; the
 // analysis polls the cancel request through Cancelled.
@@ -60,9 +38,8 @@ TComparedFile::TComparedFile(std::string path, TNotGedcom notGedcom)
 TComparedFile::~TComparedFile() = default;
 
 void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& cancel) {
-  FAnswers = std::make_unique<TAnswers>(*this, cancel);
   FProgress = std::make_unique<TProgress>(percent, cancel);
-  FAnalysis = std::make_unique<TAnalysis>(*FAnswers, *FProgress);
+  FAnalysis = std::make_unique<TAnalysis>(*FProgress);
   FAnalysis->LocateMissingTargets = false;  // the comparison keeps the message alone
   // Both files are analysed at once: each takes half of the cores.
   TScanOptions options;
@@ -72,7 +49,20 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
     FLabels.Add(label, tag);
   };
   try {
-    FAnalysis->RunAnalysis(FPath);
+    // Level gaps omitted, duplicate labels and links without a target each
+    // reported; a file without a header compared as it is, as the report
+    // reads it, unless told to refuse it.
+    TAnswerPolicy policy;
+    policy.AnalyseWithoutHeader = FNotGedcom != TNotGedcom::Refuse;
+    RunWithPolicy(*FAnalysis, FPath, policy, [&](const TQuestion& q) {
+      if (cancel.load(std::memory_order_relaxed)) throw ECompareCancelled();
+      switch (q.Kind) {
+        case TQuestionKind::LevelGap: FLevelGaps.Add(q.Message); break;
+        case TQuestionKind::DuplicateLabel: FDuplicateLabels.Add(q.Message); break;
+        case TQuestionKind::MissingTarget: FMissingTargets.Add(q.Message); break;
+        default: break;
+      }
+    });
     FError = FAnalysis->Declined() ? NotGedcomReason() : FAnalysis->FileError();
     if (FError.empty()) {
       std::error_code ec;

@@ -77,7 +77,6 @@ class TComparedFile {
   const TAnalysis& Analysis() const { return *FAnalysis; }
 
  private:
-  class TAnswers;
   class TProgress;
 
   std::string FPath;
@@ -90,7 +89,6 @@ class TComparedFile {
   TWarningList FLevelGaps, FDuplicateLabels, FMissingTargets;
   TRecordLabels FLabels;
   TFileValues FValues;
-  std::unique_ptr<TAnswers> FAnswers;
   std::unique_ptr<TProgress> FProgress;
   std::unique_ptr<TAnalysis> FAnalysis;
 };

@@ -8,10 +8,6 @@
 #include "GedLine.h"
 #include "TextStart.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace tagmetry {
 
 namespace {
@@ -39,34 +35,6 @@ inline const char* FindEol(const char* p, const char* end) {
   }
   while (p < end && *p != '\n' && *p != '\r') ++p;
   return p;
-}
-
-// Line ends in a run that never splits a CR LF: LF everywhere, CR where it is
-// not the first half of CR LF.
-std::int64_t CountLineEnds(const unsigned char* p, std::size_t n) {
-  std::int64_t ends = 0;
-  std::size_t i = 0;
-#ifdef __SSE2__
-  // Sixteen bytes a step: each match subtracts -1 from a byte counter, and the
-  // counters are summed before any of them can wrap.
-  const __m128i lf = _mm_set1_epi8('\n');
-  while (i + 16 <= n) {
-    __m128i counts = _mm_setzero_si128();
-    for (int k = 0; k < 255 && i + 16 <= n; ++k, i += 16) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(x, lf));
-    }
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    ends += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
-  }
-#endif
-  for (; i < n; ++i) ends += p[i] == '\n';
-  // Most files hold no CR, so this usually stops at memchr.
-  if (const void* cr = std::memchr(p, '\r', n)) {
-    for (i = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - p); i < n; ++i)
-      ends += p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n');
-  }
-  return ends;
 }
 
 }  // namespace
@@ -115,8 +83,9 @@ bool TReadGed::NextRun() {
   std::string_view run;
   std::int64_t offset = 0;
   if (!FBlocks.Next(run, offset)) return false;
-  FPos = run.data();
+  FPos = FRunStart = run.data();
   FRunEnd = run.data() + run.size();
+  FRunOffset = offset;
   if (FSkipMark) {
     // The mark's three bytes, checked when the file was opened.
     FSkipMark = false;
@@ -127,20 +96,6 @@ bool TReadGed::NextRun() {
     if (drop > 0 && FPos == FRunEnd) ++FLineNo;
   }
   return true;
-}
-
-std::int64_t TReadGed::CountPhysicalLines() const {
-  TLineBlocks blocks(FFile, FBegin, FEnd);
-  std::string_view run;
-  std::int64_t offset = 0;
-  std::int64_t ends = 0;
-  char last = '\n';
-  while (blocks.Next(run, offset)) {
-    ends += CountLineEnds(reinterpret_cast<const unsigned char*>(run.data()), run.size());
-    if (!run.empty()) last = run.back();
-  }
-  // Text after the last line end is one more line.
-  return ends + ((last == '\n' || last == '\r') ? 0 : 1);
 }
 
 bool TReadGed::ReadRawLine() {
@@ -328,10 +283,9 @@ void TReadGed::KeepCurrent() {
   Value = FJoined;
 }
 
-int TReadGed::PercentDone() {
-  if (FLineCount < 0) FLineCount = CountPhysicalLines();
-  if (FLineCount == 0) return 100;
-  return static_cast<int>(FLineNo * 100 / FLineCount);
+int TReadGed::PercentDone() const {
+  const std::int64_t range = FEnd - FBegin;
+  return range > 0 ? static_cast<int>(BytesConsumed() * 100 / range) : 100;
 }
 
 }  // namespace tagmetry

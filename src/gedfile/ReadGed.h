@@ -34,9 +34,13 @@ class TReadGed {
   // Makes the next logical line current. False once no non-empty line is left.
   // Throws EFileChanged when the file is found cut, grown or rewritten.
   bool NextLine();
-  // Physical lines consumed, in percent (0..100); counts the range's lines
-  // on first need.
-  int PercentDone();
+  // BytesConsumed in percent of the range (0..100): the file is read once,
+  // nothing is counted ahead.
+  int PercentDone() const;
+  // Bytes of the range the lines read so far cover, the line read ahead included.
+  std::int64_t BytesConsumed() const {
+    return FRunStart ? FRunOffset - FBegin + (FPos - FRunStart) : 0;
+  }
   std::int64_t FileSize() const { return FFile.Size(); }
   const TGedFile& File() const { return FFile; }
   // The file begins with a UTF-8 byte-order mark (whole-file reader only).
@@ -82,7 +86,6 @@ class TReadGed {
   bool NextRun();
   // Copies the current line's texts out of the run they stand in.
   void KeepCurrent();
-  std::int64_t CountPhysicalLines() const;
 
   std::unique_ptr<TGedFile> FOwnFile;
   const TGedFile& FFile;
@@ -90,10 +93,11 @@ class TReadGed {
   TLineBlocks FBlocks;
   const char* FPos = nullptr;  // start of the next physical line in the run
   const char* FRunEnd = nullptr;
+  const char* FRunStart = nullptr;
+  std::int64_t FRunOffset = 0;  // file offset of FRunStart
   bool FSkipMark = false;  // drop a UTF-8 byte-order mark from the first line
   bool FHasMark = false;
   std::int64_t FLineNo = 0;          // physical lines consumed
-  std::int64_t FLineCount = -1;      // counted on first need
   bool FHeld = false;
   bool FDone = false;
   std::int32_t FNextLevel = 0;

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "AnswerPolicy.h"
 #include "ByteText.h"
 #include "QuestionTexts.h"
 #include "CompareReport.h"
@@ -27,32 +28,21 @@ namespace tagmetry {
 
 namespace {
 
-// Answers every question without asking, as the options say, and echoes it.
-class TAutoAnswers : public TQuestions {
+// The warnings of a run: each question the policy answered, as its message.
+class TWarnings {
  public:
-  TAutoAnswers(const TReportOptions& o, std::ostream& err) : FOptions(o), FErr(err) {}
+  TWarnings(const TReportOptions& o, std::ostream& err) : FOptions(o), FErr(err) {}
   std::vector<std::string> Messages;
 
-  TButton Ask(const TQuestion& q) override {
+  void Told(const TQuestion& q) {
     switch (q.Kind) {
-      case TQuestionKind::EncodingAdvice:
-      case TQuestionKind::SaveLinks:
-        return TButton::No;
       case TQuestionKind::LevelGap:
-        Warn(q);
-        return FOptions.AbortOnGap ? TButton::Abort : TButton::OK;
       case TQuestionKind::DuplicateLabel:
-        Warn(q);
-        return FOptions.IgnoreDuplicates ? TButton::Ignore : TButton::OK;
-      case TQuestionKind::MissingTarget:
-        Warn(q);
-        return TButton::OK;
-      case TQuestionKind::NotGedcom:
-        if (FOptions.Strict) return TButton::No;
-        Warn(NotGedcomWarning(FOptions.File));
-        return TButton::Yes;
+      case TQuestionKind::MissingTarget: Warn(q.Message); break;
+      case TQuestionKind::NotGedcom: Warn(NotGedcomWarning(FOptions.File)); break;
+      case TQuestionKind::EncodingAdvice:
+      case TQuestionKind::SaveLinks: break;
     }
-    return TButton::None;
   }
 
   void Warn(const std::string& message) {
@@ -61,7 +51,6 @@ class TAutoAnswers : public TQuestions {
   }
 
  private:
-  void Warn(const TQuestion& q) { Warn(q.Message); }
   const TReportOptions& FOptions;
   std::ostream& FErr;
 };
@@ -455,31 +444,18 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
 
 namespace {
 
-// Answers as the report does by default, and says nothing: for a second look
-// at a file whose warnings were already given or are not wanted.
-class TSilentAnswers : public TQuestions {
- public:
-  TButton Ask(const TQuestion& q) override {
-    switch (q.Kind) {
-      case TQuestionKind::EncodingAdvice:
-      case TQuestionKind::SaveLinks: return TButton::No;
-      case TQuestionKind::NotGedcom: return TButton::Yes;
-      default: return TButton::OK;
-    }
-  }
-};
-
 // Suggestions offered for a tag path the file does not hold.
 constexpr std::size_t kNearestShown = 5;
 
 // Empty when the file holds `path` (letter case ignored); else the message
 // that says it does not, with the nearest paths it does hold.
 std::string MissingPathMessage(const std::string& file, const std::string& path) {
-  TSilentAnswers answers;
   TRunProgress progress;
-  TAnalysis analysis(answers, progress);
+  TAnalysis analysis(progress);
   analysis.LocateMissingTargets = false;
-  analysis.RunAnalysis(file);
+  // Answered as the report does by default, silently: a second look at a
+  // file whose warnings were already given or are not wanted.
+  RunWithPolicy(analysis, file, TAnswerPolicy{}, nullptr);
   std::vector<std::string> paths;
   for (const TStats* e : analysis.SortedStats()) {
     if (EqualNoCase(e->Path(), path)) return {};
@@ -544,9 +520,13 @@ int RunChosen(const TReportOptions& options, std::ostream& out, std::ostream& er
   }
   if (options.Compare) return RunCompare(options, out, err, progressTerminal);
   if (!options.ValuesPath.empty()) return RunValues(options, out, err);
-  TAutoAnswers answers(options, err);
+  TWarnings answers(options, err);
   TTerminalProgress progress(err, progressTerminal);
-  TAnalysis analysis(answers, progress);
+  TAnswerPolicy policy;
+  policy.AbortOnGap = options.AbortOnGap;
+  policy.IgnoreDuplicates = options.IgnoreDuplicates;
+  policy.AnalyseWithoutHeader = !options.Strict;
+  TAnalysis analysis(progress);
   analysis.LocateMissingTargets = false;  // warnings give the message alone
   std::vector<std::string> targets, links;
   // Only the links workbook and the JSON output show the lists.
@@ -556,7 +536,7 @@ int RunChosen(const TReportOptions& options, std::ostream& out, std::ostream& er
       links = a.LinkList();
     };
   try {
-    analysis.RunAnalysis(options.File);
+    RunWithPolicy(analysis, options.File, policy, [&](const TQuestion& q) { answers.Told(q); });
   } catch (const EFileIOError& e) {
     err << "tagmetry-report: " << e.what() << '\n';
     return kExitUnreadable;

@@ -1,5 +1,7 @@
 // An analysis run whose file is cut or rewritten while a question waits, and
 // the run's first checks: empty files and files without a header.
+// Questions come after the file was read: a change meanwhile matters only to
+// an answer that reads the file again (Abort at a level gap).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,17 +26,20 @@ std::string Asking(const std::string& question) {
   return s + "0 TRLR\n";
 }
 
-TEST(ChangedFile, AFileCutWhileAQuestionWaitsEndsTheRunWithNothingKept) {
+TEST(ChangedFile, AFileChangedWhileAQuestionWaitsEndsARunThatReadsItAgain) {
   struct Case {
     const char* Name;
     std::string Question;  // lines that make the run ask
     bool SameLength;       // rewrite at the same length instead of cutting
+    TButton Answer;
+    bool Changed;          // the run ends with EFileChanged
   } cases[] = {
-      {"gap, cut", "0 @X@ INDI\n1 BIRT\n3 DATE x\n", false},
-      {"duplicate, cut", "0 @X@ INDI\n0 @X@ INDI\n", false},
-      {"gap, rewritten", "0 @X@ INDI\n1 BIRT\n3 DATE x\n", true},
+      {"gap, cut, abort", "0 @X@ INDI\n1 BIRT\n3 DATE x\n", false, TButton::Abort, true},
+      {"gap, rewritten, abort", "0 @X@ INDI\n1 BIRT\n3 DATE x\n", true, TButton::Abort, true},
+      {"gap, cut, omit", "0 @X@ INDI\n1 BIRT\n3 DATE x\n", false, TButton::OK, false},
+      {"duplicate, cut", "0 @X@ INDI\n0 @X@ INDI\n", false, TButton::OK, false},
   };
-  // On one thread, and on several, which may have read the whole file before asking.
+  // On one thread, and on several.
   for (const Case& c : cases) {
     for (const TScanOptions& options : {TScanOptions{1, 1, 1}, TScanOptions{2, 1, 4}}) {
       SCOPED_TRACE(std::string(c.Name) + ", threads " + std::to_string(options.Threads));
@@ -42,6 +47,7 @@ TEST(ChangedFile, AFileCutWhileAQuestionWaitsEndsTheRunWithNothingKept) {
       TempFile f(content);
       fs::last_write_time(f.Path(), fs::last_write_time(f.Path()) - std::chrono::hours(24));
       ScriptedQuestions q;
+      q.Script = {c.Answer};
       q.OnAsk = [&](const TQuestion&) {
         if (c.SameLength) {
           std::ofstream out(f.Path(), std::ios::binary | std::ios::trunc);
@@ -53,17 +59,19 @@ TEST(ChangedFile, AFileCutWhileAQuestionWaitsEndsTheRunWithNothingKept) {
       RecordingProgress p;
       TAnalysis a(q, p);
       a.SetScanOptions(options);
+      bool changed = false;
       try {
         a.RunAnalysis(f.Path());
-        ADD_FAILURE() << "no error";
       } catch (const EFileChanged& e) {
+        changed = true;
         EXPECT_EQ(std::string(e.what()),
                   "The file " + f.Path() + " changed while it was being read; open it again.");
       }
+      EXPECT_EQ(changed, c.Changed);
       EXPECT_EQ(q.Asked.size(), 1u);
-      EXPECT_TRUE(a.StatsList().empty());
-      EXPECT_TRUE(a.SortedStats().empty());
-      EXPECT_FALSE(p.HadEntries);
+      // What was read stays whole, or nothing is kept.
+      EXPECT_EQ(a.SortedStats().empty(), c.Changed);
+      EXPECT_EQ(p.HadEntries, !c.Changed);
       EXPECT_FALSE(p.IsBusy);
       EXPECT_EQ(p.Shows, p.Hides);
     }
@@ -112,7 +120,8 @@ TEST(ChangedFile, AFileWithoutAHeaderIsAskedAboutFirst) {
     ASSERT_EQ(!yes.Asked.empty() && yes.Asked[0].Kind == TQuestionKind::NotGedcom, c.Asked);
     EXPECT_FALSE(yesRun.Declined());
     if (!c.Asked) continue;
-    // No keeps what the last run found and counts nothing.
+    // No keeps nothing of the file (the window reads into a run of its own,
+    // so the results it shows stay).
     ScriptedQuestions q;
     q.RecordHeaderQuestion = true;
     RecordingProgress p;
@@ -127,7 +136,7 @@ TEST(ChangedFile, AFileWithoutAHeaderIsAskedAboutFirst) {
     EXPECT_EQ(q.Asked[0].Text(),
               bad.Path() + " does not begin with a GEDCOM header (0 HEAD). Analyse it anyway?");
     EXPECT_TRUE(a.Declined());
-    EXPECT_EQ(a.SortedStats().size(), 2u);
+    EXPECT_TRUE(a.SortedStats().empty());
     EXPECT_EQ(p.Stages.back(), "Done");
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "FileErrors.h"
 #include "TestSupport.h"
 
@@ -195,8 +197,18 @@ TEST(Scan, DuplicateLabels) {
   EXPECT_EQ(ok.TargetsSeen, Strings{"I1"});
   EXPECT_EQ(ok.Entry("INDI")->Count, 4);
 
+  EXPECT_EQ(ok.Analysis.DuplicateLabels(), 3);
+
+  // Passed over after Ignore, still counted.
   Analysed ignore(file, {TButton::Ignore});
   EXPECT_EQ(ignore.Questions.Asked.size(), 1u);
+  EXPECT_EQ(ignore.Analysis.DuplicateLabels(), 3);
+
+  // Abort at a gap: only the duplicates before it count.
+  Analysed abort("0 @I1@ INDI\n0 @I1@ INDI\n1 BIRT\n3 DATE x\n0 @I1@ INDI\n",
+                 {TButton::OK, TButton::Abort});
+  EXPECT_EQ(abort.Questions.Asked.size(), 2u);
+  EXPECT_EQ(abort.Analysis.DuplicateLabels(), 1);
 }
 
 TEST(Scan, ProgressMovesEvery32Lines) {
@@ -208,7 +220,7 @@ TEST(Scan, ProgressMovesEvery32Lines) {
   // pass goes over the entries (here one) from 0 to 100.
   EXPECT_EQ(r31.Progress.Positions, (std::vector<int>{0, 0, 100}));
   Analysed r64(s64);
-  // The scan shows the reader's position, one line read ahead.
+  // The scan shows the bytes its lines cover, one line read ahead.
   EXPECT_EQ(r64.Progress.Positions, (std::vector<int>{0, 51, 100, 0, 100}));
   EXPECT_EQ(r64.Progress.Shows, 2);
   EXPECT_EQ(r64.Progress.Hides, 2);
@@ -320,3 +332,82 @@ TEST(Scan, CancelStopsTheRunInEveryStage) {
     EXPECT_GE(p.Hides, p.Shows);
   }
 }
+
+namespace {
+
+// The scan records every finding with where it stands and asks nothing; the
+// file is read once for the counts (and again only to locate missing links).
+TEST(Scan, RecordsEveryFindingInFileOrderAndAsksNothing) {
+  const std::string content =
+      "0 HEAD\n0 @I1@ INDI\n1 NAME x\n3 DATE y\n1 FAMS @F9@\n0 @I1@ INDI\n1 FAMC @F8@\n"
+      "0 NOTE n\n2 X\n0 @I1@ INDI\n0 TRLR\n";
+  for (const tagmetry::TScanOptions& options :
+       {tagmetry::TScanOptions{1, 1, 1}, tagmetry::TScanOptions{2, 16, 4}}) {
+    tagmetry::test::RecordingProgress p;
+    tagmetry::TAnalysis a(p);  // no one to ask
+    a.SetScanOptions(options);
+    tagmetry::test::TempFile f(content);
+    a.Scan(f.Path());
+    const tagmetry::TScanFindings& found = a.Findings();
+    ASSERT_EQ(found.Gaps.size(), 2u);
+    EXPECT_EQ(found.Gaps[0].LineNo, 4);
+    EXPECT_EQ(found.Gaps[0].LineIndex, 4);
+    EXPECT_EQ(found.Gaps[0].From, 1);
+    EXPECT_EQ(found.Gaps[0].To, 3);
+    EXPECT_EQ(found.Gaps[0].Record, "I1");
+    // Under a record without a label: the last label before it.
+    EXPECT_EQ(found.Gaps[1].LineNo, 9);
+    EXPECT_EQ(found.Gaps[1].Record, "I1");
+    ASSERT_EQ(found.Duplicates.size(), 2u);
+    EXPECT_EQ(found.Duplicates[0].LineNo, 6);
+    EXPECT_EQ(found.Duplicates[1].LineNo, 10);
+    EXPECT_EQ(found.Duplicates[1].Label, "I1");
+    ASSERT_EQ(found.MissingTargets.size(), 2u);
+    EXPECT_EQ(found.MissingTargets[0].Target, "F8");
+    EXPECT_EQ(found.MissingTargets[0].Holder.LineNo, 7);
+    EXPECT_EQ(found.MissingTargets[1].Target, "F9");
+    EXPECT_EQ(found.MissingTargets[1].Holder.Label, "I1");
+    EXPECT_EQ(found.MissingTargets[1].Holder.LineNo, 5);
+    EXPECT_FALSE(found.NoHeader);
+    // The counts omit both gap lines until an answer says otherwise.
+    EXPECT_EQ(a.FindEntry("INDI.NAME.DATE,V"), nullptr);
+    EXPECT_EQ(a.LinesRead(), 11);
+    EXPECT_THROW(a.RunAnalysis(f.Path()), std::logic_error);
+  }
+}
+
+// Abort at a gap keeps the lines before it, whichever gap it is.
+TEST(Scan, AbortAtAGapCountsTheLinesBeforeIt) {
+  const std::string content =
+      "0 HEAD\n0 @I1@ INDI\n1 NAME x\n3 DATE y\n1 FAMS @F9@\n0 @F9@ FAM\n2 X\n0 @I2@ INDI\n0 TRLR\n";
+  struct Case {
+    std::vector<TButton> Answers;
+    std::int64_t Lines, Stop;
+    Strings Asked;  // kinds, in order
+  } cases[] = {
+      // The first gap: the link to F9 is not read, so nothing is missing.
+      {{TButton::Abort}, 4, 4, {"gap"}},
+      // The second: F9 was read, its link found its target.
+      {{TButton::OK, TButton::Abort}, 7, 7, {"gap", "gap"}},
+  };
+  for (const Case& c : cases) {
+    tagmetry::test::ScriptedQuestions q;
+    q.Script = c.Answers;
+    tagmetry::test::RecordingProgress p;
+    tagmetry::TAnalysis a(q, p);
+    tagmetry::test::TempFile f(content);
+    a.RunAnalysis(f.Path());
+    Strings asked;
+    for (const auto& question : q.Asked)
+      asked.push_back(question.Kind == tagmetry::TQuestionKind::LevelGap ? "gap" : "other");
+    EXPECT_EQ(asked, c.Asked);
+    EXPECT_EQ(a.LinesRead(), c.Lines);
+    EXPECT_EQ(a.StoppedAtLine(), c.Stop);
+    EXPECT_EQ(a.FindEntry("INDI.FAMS,L") != nullptr, c.Lines > 5);
+    EXPECT_EQ(a.FindEntry("FAM") != nullptr, c.Lines > 6);
+    EXPECT_EQ(a.FindEntry("TRLR"), nullptr);
+    EXPECT_EQ(a.MissingTargets(), 0);
+  }
+}
+
+}  // namespace

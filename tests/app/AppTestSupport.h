@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "Dialogs.h"
+#include "ScriptedDialogs.h"
 #include "MainForm.h"
 
 namespace tagmetry::test {

@@ -331,8 +331,8 @@ class MainFormTest : public QObject {
     QCOMPARE(asked[3].Type, TDialogType::Information);
     QCOMPARE(QString::fromStdString(asked[3].Text()), QStringLiteral("Save links and targets?"));
     QCOMPARE(asked[3].Buttons, (std::vector<TButton>{TButton::Yes, TButton::No}));
-    QCOMPARE(w.Dialogs.StatusAtAsk,
-             (QStringList{"Reading file", "Reading file", "Checking Links", "Checking Links"}));
+    // Asked once the reading is over, in file order.
+    QCOMPARE(w.Dialogs.StatusAtAsk, QStringList(4, QStringLiteral("Checking Links")));
     // The run's hourglass is on while it asks.
     QCOMPARE(w.Dialogs.CursorAtAsk, QList<Qt::CursorShape>(4, Qt::WaitCursor));
     QVERIFY(!QApplication::overrideCursor());

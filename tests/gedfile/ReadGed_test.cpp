@@ -194,23 +194,29 @@ TEST(ReadGed, MissingOrUnreadableFileNamesFileAndReason) {
   EXPECT_THROW(TReadGed r(dir), EFileIOError);
 }
 
-TEST(ReadGed, PercentDoneCountsPhysicalLines) {
+TEST(ReadGed, PercentDoneIsTheBytesTheLinesCover) {
   std::string s;
   for (int i = 0; i < 200; ++i) s += (i == 0 ? "0 HEAD\n" : "1 NOTE x\n");
   TempFile f(s);
   TReadGed r(f.Path());
   EXPECT_EQ(r.PercentDone(), 0);
   ASSERT_TRUE(r.NextLine());
-  EXPECT_EQ(r.PercentDone(), 1);  // two lines consumed, one read ahead
+  EXPECT_EQ(r.BytesConsumed(), 16);  // two lines: one read ahead
+  EXPECT_EQ(r.PercentDone(), 0);
   while (r.NextLine()) {
   }
   EXPECT_EQ(r.PercentDone(), 100);
 
-  // Empty lines count as physical lines; CR LF is one line end.
+  // Empty lines and both bytes of CR LF are covered; a part of a file counts its own range.
   TempFile g("0 A\r\n\r\n0 B\r\n\n");
   TReadGed q(g.Path());
   ASSERT_TRUE(q.NextLine());
-  EXPECT_EQ(q.PercentDone(), 75);
+  EXPECT_EQ(q.BytesConsumed(), 12);
+  EXPECT_EQ(q.PercentDone(), 92);
+  tagmetry::TGedFile file(g.Path());
+  TReadGed part(file, 7, file.Size(), 16);
+  ASSERT_TRUE(part.NextLine());
+  EXPECT_EQ(part.PercentDone(), 100);
 }
 
 TEST(ReadGed, LastLineTrlrFollowedByEmptyLines) {

@@ -10,6 +10,7 @@
 #include "CompareWindow.h"
 #include "Dialogs.h"
 #include "RecordViewer.h"
+#include "ValueRows.h"
 #include "WaitCursor.h"
 #include "WindowText.h"
 
@@ -65,14 +66,12 @@ void TCompareWindow::MoreClick() {
   }
   const TTextDecoder& text = Comparison()->Files()[FViewerFile]->Text();
   ValuesGrid->setRowCount(static_cast<int>(rows.size()));
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    QString value = Display(text, rows[static_cast<std::size_t>(r)].Value);
-    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    ValuesGrid->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(RecordNoText(rows[static_cast<std::size_t>(r)].RecordNo))));
+  ForEachValueRow(rows, text, [&](int r, const QString& recordNo, const QString& value) {
+    ValuesGrid->setItem(r, 0, new QTableWidgetItem(recordNo));
     ValuesGrid->setItem(r, 1, new QTableWidgetItem(value));
-  }
+  });
   ValuesGrid->scrollToTop();
-  if (static_cast<int>(rows.size()) < kViewBatch) MoreBut->setEnabled(false);
+  if (LastValueBatch(rows)) MoreBut->setEnabled(false);
 }
 
 void TCompareWindow::CloseValuesClick() {

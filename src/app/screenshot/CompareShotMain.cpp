@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "CompareWindow.h"
-#include "Dialogs.h"
+#include "ScriptedDialogs.h"
 #include "MainForm.h"
 #include "WindowText.h"
 

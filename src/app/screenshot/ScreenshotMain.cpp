@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "MainForm.h"
+#include "ScriptedDialogs.h"
 
 int main(int argc, char** argv) {
   // Settings go to a scratch folder, never the user's.
