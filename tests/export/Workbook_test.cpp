@@ -423,6 +423,10 @@ TEST(Workbook, FailedWriteKeepsThePreviousFile) {
 // belongs to the whole process and is left as it is (another thread's words
 // must not vanish meanwhile); the message gives the system's reason.
 TEST(Workbook, XlsxFailureGivesTheReasonAndLeavesStandardErrorAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' own checks need descriptors that this test takes away.
+  GTEST_SKIP() << "file descriptors exhausted on purpose starve the sanitizer runtime";
+#endif
   TempDir dir;
   TWorkbook book;
   for (int i = 0; i < 20; ++i) book.AddSheet(std::to_string(i)).WriteText(0, 0, "x");
