@@ -155,6 +155,7 @@ void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
   unsigned threads = FScanOptions.Threads;
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   FThreads = threads;
+  if (ScanWork) ScanWork->Begin(FText);
   if (threads < 2 || reader.FileSize() < 2 * FScanOptions.MinPartBytes ||
       !ScanParallel(reader, threads))
     ScanRest(reader, lineRead, 0, 0);

@@ -23,6 +23,7 @@
 #include "OccurTally.h"
 #include "Questions.h"
 #include "RangeScan.h"
+#include "ScanWork.h"
 #include "Stats.h"
 #include "TextDecoder.h"
 
@@ -136,6 +137,8 @@ class TAnalysis {
   // reading the file again when a target is missing. Off for answerers that
   // show the message alone.
   bool LocateMissingTargets = true;
+  // Work of the caller's done inside the next scans; not owned.
+  TScanWork* ScanWork = nullptr;
   // How the next runs share out the scan.
   void SetScanOptions(const TScanOptions& options) { FScanOptions = options; }
 

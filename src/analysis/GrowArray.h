@@ -51,6 +51,14 @@ class TGrowArray {
     Reserve(FSize + 1);
     FData[FSize++] = value;
   }
+  // Gives back the room reserved ahead, for an array that is done growing.
+  void shrink_to_fit() {
+    if (FSize == 0 || FSize == FCapacity) return;
+    if (void* p = std::realloc(FData, FSize * sizeof(T))) {
+      FData = static_cast<T*>(p);
+      FCapacity = FSize;
+    }
+  }
   void clear() {
     std::free(FData);
     FData = nullptr;

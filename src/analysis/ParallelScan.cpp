@@ -45,6 +45,7 @@ struct TScanPart {
   std::int64_t LinesRead = 0;
   std::int64_t PhysicalLines = 0;
   bool DottedRecordTag = false;
+  std::unique_ptr<TScanWork::TPart> Work;  // the caller's, when it has some
   std::exception_ptr Error;
 };
 
@@ -97,6 +98,7 @@ void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events) {
   part.Labels.reserve(bytes / 400);
   part.LabelTexts.reserve(bytes / 40);
   TRangeScan scan{part.Entries, part.Occur, part.Links, events};
+  scan.Work = part.Work.get();
   scan.Run(reader, false);
   part.LinesRead = scan.LinesRead;
   part.DottedRecordTag = scan.DottedRecordTag;
@@ -181,6 +183,7 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
     parts.back()->Begin = bounds[k];
     parts.back()->End = bounds[k + 1];
     parts.back()->BlockBytes = FScanOptions.PartBlockBytes;
+    if (ScanWork) parts.back()->Work = ScanWork->NewPart();
   }
   FTargets.Reserve(static_cast<std::size_t>(size) / 500);
   TPartThreads workers(reader, parts, threads);
@@ -238,8 +241,11 @@ void TAnalysis::ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin,
     if (FProgress.Cancelled()) throw ERunCancelled();
   });
   TRangeScan scan{FEntries, FOccur, links, events};
+  std::unique_ptr<TScanWork::TPart> work = ScanWork ? ScanWork->NewPart() : nullptr;
+  scan.Work = work.get();
   scan.Run(reader, lineRead);
   NoteFindings(notes, linesBefore);
+  if (work) ScanWork->Merge(*work, linesBefore, reader.PhysicalLinesRead(), nullptr);
   FLinesRead += scan.LinesRead;
 }
 
@@ -277,6 +283,7 @@ void TAnalysis::MergePart(TScanPart& part, std::int64_t linesBefore) {
   part.Entries.Store.Drain([&](const TStats& e) { global.push_back(FEntries.Merge(e).Index); });
   FEntries.Adopt(part.Entries);
   FOccur.Merge(part.Occur, global, FEntries.Store.Size());
+  if (part.Work) ScanWork->Merge(*part.Work, linesBefore, part.PhysicalLines, global.data());
   FLinkParts.push_back(std::move(part.Links));
   FLinesRead += part.LinesRead;
 }

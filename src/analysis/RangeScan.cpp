@@ -78,6 +78,7 @@ void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
     recordSize += size;
     if (level == 0) recordEntry = entry;
     Occur.Line(Entries.Store, entry->Index, level);
+    if (Work) Work->Line(reader, pathTags, *entry);
 
     if (level == 0 && !reader.XRef.empty()) Events.Label(reader.XRef, reader.Tag, reader.LineNo);
   }

@@ -12,6 +12,7 @@
 #include "EntryTables.h"
 #include "IdList.h"
 #include "OccurTally.h"
+#include "ScanWork.h"
 
 namespace tagmetry {
 
@@ -36,6 +37,8 @@ struct TRangeScan {
   TOccurTally& Occur;
   TIdList& Links;
   TScanEvents& Events;
+  // Sees each counted line when set.
+  TScanWork::TPart* Work = nullptr;
   // Logical lines read, the last one (where a scan was ended) included.
   std::int64_t LinesRead = 0;
   // A level-0 line's tag held a ".": its key may equal a deeper line's key,

@@ -45,6 +45,8 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
   TScanOptions options;
   options.Threads = std::max(1u, std::thread::hardware_concurrency() / 2);
   FAnalysis->SetScanOptions(options);
+  // The values are gathered in the analysis' own scan: the file is read once.
+  FAnalysis->ScanWork = &FValues;
   FAnalysis->OnRecordLabel = [this](std::string_view label, std::string_view tag) {
     FLabels.Add(label, tag);
   };
@@ -71,7 +73,7 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
       FLines = FAnalysis->LinesRead();
       FEncoding = DescribeCharset(FAnalysis->FileCharset(), FPath);
       FLabels.Finish();
-      if (!FValues.Read(FPath, FAnalysis->Text(), cancel)) throw ECompareCancelled();
+      if (!FValues.FinishScan(FPath, *FAnalysis, cancel)) throw ECompareCancelled();
     }
   } catch (const ECompareCancelled&) {
     throw;

@@ -1,7 +1,10 @@
 #include "FileValues.h"
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
 
+#include "Analysis.h"
 #include "ByteText.h"
 #include "PathKey.h"
 #include "ReadGed.h"
@@ -11,24 +14,276 @@ namespace tagmetry {
 
 namespace {
 
+constexpr std::uint32_t kSpacedApart = 0x80000000u;
+constexpr std::uint32_t kNoList = 0xFFFFFFFFu;
+
 bool IsAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const char* p = s.data();
+  std::size_t n = s.size();
+  std::uint64_t any = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    any |= w;
+  }
+  for (; n > 0; ++p, --n) any |= static_cast<unsigned char>(*p);
+  return (any & 0x8080808080808080ull) == 0;
+}
+
+// A 64-bit form hash made from the folded one and a 32-bit one of its own:
+// texts alike when folded tell apart by the 32 bits.
+std::uint64_t Widen(std::uint64_t folded, std::uint32_t own, std::uint64_t kind) {
+  std::uint64_t h = (kind << 32 | own) + 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+  return folded ^ h ^ (h >> 31);
+}
+
+void UpperInPlace(std::string& s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 }  // namespace
 
+// The values and records of one part of a file, gathered on the thread that
+// scans it; records and lines are numbered from the part's start.
+class TValueGatherer : public TScanWork::TPart {
+ public:
+  explicit TValueGatherer(const TTextDecoder& text) : FText(text) {}
+
+  void Line(const TReadGed& reader, const std::string* tags, const TStats& entry) override {
+    Gather(reader, tags, entry.Index);
+  }
+
+  // A counted line, `list` the number of its entry's values.
+  void Gather(const TReadGed& reader, const std::string* tags, std::uint32_t list) {
+    const std::int32_t level = reader.Level;
+    if (level == 0) {
+      StartRecord(reader, tags[0]);
+      return;
+    }
+    if (!FInRecord) return;
+    if (level <= 2) {
+      FUpper[level].assign(tags[level]);
+      UpperInPlace(FUpper[level]);
+      if (Content.Wants(FUpper, level)) {
+        if (reader.ValueCut) Incomplete = true;
+        if (IsAscii(reader.Value)) {
+          Content.Line(FUpper, level, reader.Value);
+        } else {
+          const std::string decoded = FText.Text(reader.Value);
+          Content.Line(FUpper, level, decoded);
+        }
+      }
+    }
+    if (LineFlag(reader) != 'V' || list == kNoList) return;
+    if (reader.ValueCut) {
+      Incomplete = true;
+      return;
+    }
+    const TFormHashes h = IsAscii(reader.Value) ? HashForms(reader.Value, FScratch)
+                                                : HashForms(FText.Text(reader.Value), FScratch);
+    if (list >= Lists.size()) Lists.resize(list + 1);
+    if (!Lists[list]) Lists[list] = std::make_unique<TFileValues::TValues>();
+    Lists[list]->Add(h.Folded, h.Exact, h.Spaced, Records - 1, reader.LineNo - FRecordLine);
+  }
+
+  // Per record: its label's end in Labels, its type and first line.
+  std::string Labels;
+  TGrowArray<std::uint64_t> LabelEnds;
+  TGrowArray<std::uint32_t> RecordTypes;
+  TGrowArray<std::int64_t> RecordLines;
+  std::vector<std::string> Types;
+  std::uint32_t Records = 0;
+  TRecordContent Content;
+  std::vector<std::unique_ptr<TFileValues::TValues>> Lists;
+  bool Incomplete = false;
+
+ private:
+  void StartRecord(const TReadGed& reader, const std::string& tag) {
+    FUpper[0].assign(PathTag(tag));
+    UpperInPlace(FUpper[0]);
+    if (Types.empty() || Types[FType] != FUpper[0]) {
+      auto it = std::find(Types.begin(), Types.end(), FUpper[0]);
+      FType = static_cast<std::uint32_t>(it - Types.begin());
+      if (it == Types.end()) Types.push_back(FUpper[0]);
+    }
+    if (Records == 0xFFFFFFFFu) throw std::length_error("too many records to compare");
+    ++Records;
+    Labels.append(reader.XRef);
+    LabelEnds.push_back(Labels.size());
+    RecordTypes.push_back(FType);
+    RecordLines.push_back(FRecordLine = reader.LineNo);
+    if (reader.ValueCut) Incomplete = true;
+    if (IsAscii(reader.Value)) {
+      Content.StartRecord(FUpper[0], reader.Value);
+    } else {
+      const std::string decoded = FText.Text(reader.Value);
+      Content.StartRecord(FUpper[0], decoded);
+    }
+    FInRecord = true;
+  }
+
+  const TTextDecoder& FText;
+  std::string FUpper[3];
+  std::uint32_t FType = 0;
+  std::int64_t FRecordLine = 0;
+  bool FInRecord = false;
+  TValueForms FScratch;
+};
+
+void TFileValues::TValues::Add(std::uint64_t folded, std::uint32_t exact, std::uint32_t spaced, std::uint32_t record,
+                               std::int64_t lineInRecord) {
+  if (lineInRecord < 0 || lineInRecord >= kSpacedApart) throw std::length_error("record too long to compare");
+  auto line = static_cast<std::uint32_t>(lineInRecord);
+  if (spaced != exact) {
+    line |= kSpacedApart;
+    FSpaced.emplace_back(static_cast<std::uint32_t>(FFolded.size()), spaced);
+  }
+  FFolded.push_back(folded);
+  FExact.push_back(exact);
+  FRecord.push_back(record);
+  FLine.push_back(line);
+}
+
+void TFileValues::TValues::Append(TValues& part, std::uint32_t recordsBefore) {
+  const auto before = static_cast<std::uint32_t>(FFolded.size());
+  if (before == 0 && recordsBefore == 0) {
+    FFolded = std::move(part.FFolded);
+    FExact = std::move(part.FExact);
+    FRecord = std::move(part.FRecord);
+    FLine = std::move(part.FLine);
+    FSpaced = std::move(part.FSpaced);
+    return;
+  }
+  for (std::size_t i = 0; i < part.FFolded.size(); ++i) {
+    FFolded.push_back(part.FFolded[i]);
+    FExact.push_back(part.FExact[i]);
+    FRecord.push_back(recordsBefore + part.FRecord[i]);
+    FLine.push_back(part.FLine[i]);
+  }
+  for (const auto& [value, hash] : part.FSpaced) FSpaced.emplace_back(before + value, hash);
+  part = TValues();
+}
+
+std::uint64_t TFileValues::TValues::Exact(std::size_t i) const { return Widen(FFolded[i], FExact[i], 1); }
+
+std::uint64_t TFileValues::TValues::Spaced(std::size_t i) const {
+  std::uint32_t spaced = FExact[i];
+  if (FLine[i] & kSpacedApart) {
+    const auto at = static_cast<std::uint32_t>(i);
+    auto it = std::lower_bound(FSpaced.begin(), FSpaced.end(), std::make_pair(at, std::uint32_t{0}));
+    if (it != FSpaced.end() && it->first == at) spaced = it->second;
+  }
+  return Widen(FFolded[i], spaced, 2);
+}
+
+std::int64_t TFileValues::TValues::Line(std::size_t i) const {
+  return (FRecordLines ? FRecordLines[FRecord[i]] : 0) + (FLine[i] & ~kSpacedApart);
+}
+
+TFileValues::TValue TFileValues::TValues::operator[](std::size_t i) const {
+  return {Exact(i), Spaced(i), FFolded[i], FRecord[i], Line(i)};
+}
+
+TFileValues::TFileValues() = default;
+TFileValues::~TFileValues() = default;
+
+void TFileValues::Clear() {
+  FIndex.clear();
+  FValues.clear();
+  FLabels.clear();
+  FLabelEnds.clear();
+  FRecordTypes.clear();
+  FRecordLines.clear();
+  FTypes.clear();
+  FTypeIndex.clear();
+  FPhysicalLines = 0;
+  FIncomplete = FScanned = false;
+  FContent = TRecordContent();
+}
+
+void TFileValues::Begin(const TTextDecoder& text) {
+  Clear();
+  FText = text;
+}
+
+std::unique_ptr<TScanWork::TPart> TFileValues::NewPart() { return std::make_unique<TValueGatherer>(FText); }
+
+void TFileValues::Merge(TPart& part, std::int64_t linesBefore, std::int64_t lines, const std::uint32_t* runEntry) {
+  Take(static_cast<TValueGatherer&>(part), linesBefore, runEntry);
+  FPhysicalLines = linesBefore + lines;
+  FScanned = true;
+}
+
+void TFileValues::Take(TValueGatherer& part, std::int64_t linesBefore, const std::uint32_t* listOf) {
+  if (part.Incomplete) FIncomplete = true;
+  const std::uint32_t recordsBefore = RecordCount();
+  if (static_cast<std::uint64_t>(recordsBefore) + part.Records > 0xFFFFFFFFu)
+    throw std::length_error("too many records to compare");
+  std::vector<std::uint32_t> typeOf(part.Types.size());
+  for (std::size_t t = 0; t < part.Types.size(); ++t) {
+    auto it = FTypeIndex.find(part.Types[t]);
+    if (it == FTypeIndex.end()) {
+      it = FTypeIndex.emplace(part.Types[t], static_cast<std::uint32_t>(FTypes.size())).first;
+      FTypes.push_back(part.Types[t]);
+    }
+    typeOf[t] = it->second;
+  }
+  const std::uint64_t labelsBefore = FLabels.size();
+  for (std::uint32_t r = 0; r < part.Records; ++r) {
+    FLabelEnds.push_back(labelsBefore + part.LabelEnds[r]);
+    FRecordTypes.push_back(typeOf[part.RecordTypes[r]]);
+    FRecordLines.push_back(linesBefore + part.RecordLines[r]);
+  }
+  FLabels += part.Labels;
+  FContent.Append(part.Content);
+  for (std::size_t i = 0; i < part.Lists.size(); ++i) {
+    if (!part.Lists[i]) continue;
+    const std::uint32_t list = listOf ? listOf[i] : static_cast<std::uint32_t>(i);
+    if (list >= FValues.size()) FValues.resize(list + 1);
+    if (!FValues[list]) FValues[list] = std::make_unique<TValues>();
+    FValues[list]->Append(*part.Lists[i], recordsBefore);
+    part.Lists[i].reset();
+  }
+}
+
+void TFileValues::SetRecordLines() {
+  FLabelEnds.shrink_to_fit();
+  FRecordTypes.shrink_to_fit();
+  FRecordLines.shrink_to_fit();
+  for (auto& values : FValues) {
+    if (!values) continue;
+    values->FFolded.shrink_to_fit();
+    values->FExact.shrink_to_fit();
+    values->FRecord.shrink_to_fit();
+    values->FLine.shrink_to_fit();
+    values->FRecordLines = FRecordLines.size() ? &FRecordLines[0] : nullptr;
+  }
+}
+
+bool TFileValues::FinishScan(const std::string& path, const TAnalysis& analysis, const std::atomic<bool>& cancel) {
+  // A file of no lines is not scanned at all, yet may have blank lines.
+  if (FIncomplete || !FScanned) return Read(path, analysis.Text(), cancel);
+  FPath = path;
+  const std::vector<TStats*> entries = analysis.StatsList();
+  for (std::uint32_t i = 0; i < FValues.size(); ++i)
+    if (FValues[i] && i < entries.size()) FIndex.emplace(UpperAscii(entries[i]->Path()), i);
+  SetRecordLines();
+  return true;
+}
+
 bool TFileValues::Read(const std::string& path, const TTextDecoder& text, const std::atomic<bool>& cancel,
                        std::atomic<int>* percent) {
+  Begin(text);
   FPath = path;
-  FText = text;
   TReadGed reader(path);
+  TValueGatherer gatherer(FText);
   std::string tags[kPathLevels];
   std::string key;
-  TValueForms forms;
-  std::unordered_map<std::string, std::uint32_t> typeIndex;
+  std::unordered_map<std::string, std::uint32_t> lists;
   std::int32_t lastLevel = 0;
-  std::uint32_t record = 0;
-  bool inRecord = false;
   std::int64_t counter = 0;
   while (reader.NextLine()) {
     if ((++counter & 4095) == 0) {
@@ -38,63 +293,39 @@ bool TFileValues::Read(const std::string& path, const TTextDecoder& text, const 
     const std::int32_t level = reader.Level;
     if (level > lastLevel + 1) continue;
     lastLevel = level;
-    // Upper-cased in place: the strings keep their memory from line to line.
     std::string& tag = tags[level];
     tag.assign(PathTag(reader.Tag));
-    for (char& c : tag)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (level == 0) {
-      const std::string& type = tags[0];
-      auto it = typeIndex.find(type);
-      if (it == typeIndex.end()) {
-        it = typeIndex.emplace(type, static_cast<std::uint32_t>(FTypes.size())).first;
-        FTypes.push_back(type);
-      }
-      record = static_cast<std::uint32_t>(FRecords.size());
-      FRecords.push_back({FLabels.size(), static_cast<std::uint32_t>(reader.XRef.size()), it->second});
-      FLabels.append(reader.XRef);
-      FContent.StartRecord(type, IsAscii(reader.Value) ? reader.Value : std::string_view(FText.Text(reader.Value)));
-      inRecord = true;
-      continue;
+    UpperInPlace(tag);
+    std::uint32_t list = kNoList;
+    if (level > 0 && ValueFlag(reader.Value) == 'V') {
+      BuildPathKey(key, tags, level, 'V');
+      list = lists.emplace(key, static_cast<std::uint32_t>(lists.size())).first->second;
     }
-    if (!inRecord) continue;
-    if (level <= 2) {
-      if (IsAscii(reader.Value)) {
-        FContent.Line(tags, level, reader.Value);
-      } else {
-        const std::string decoded = FText.Text(reader.Value);
-        FContent.Line(tags, level, decoded);
-      }
-    }
-    if (ValueFlag(reader.Value) != 'V') continue;
-    BuildPathKey(key, tags, level, 'V');
-    auto it = FIndex.find(key);
-    if (it == FIndex.end()) {
-      it = FIndex.emplace(key, static_cast<std::uint32_t>(FValues.size())).first;
-      FValues.emplace_back();
-    }
-    const TValueHashes h =
-        IsAscii(reader.Value) ? HashValueForms(reader.Value, forms) : HashValueForms(FText.Text(reader.Value), forms);
-    FValues[it->second].push_back({h.Exact, h.Spaced, h.Folded, record, reader.LineNo});
+    gatherer.Gather(reader, tags, list);
   }
-  FContent.Finish();
+  Take(gatherer, 0, nullptr);
+  FIncomplete = false;
   FPhysicalLines = reader.PhysicalLinesRead();
+  for (auto& [k, list] : lists)
+    if (list < FValues.size() && FValues[list]) FIndex.emplace(k, list);
+  SetRecordLines();
   return true;
 }
 
-const std::vector<TFileValues::TValue>* TFileValues::Find(std::string_view key) const {
+const TFileValues::TValues* TFileValues::Find(std::string_view key) const {
   auto it = FIndex.find(UpperAscii(key));
-  return it == FIndex.end() ? nullptr : &FValues[it->second];
+  return it == FIndex.end() ? nullptr : FValues[it->second].get();
 }
 
 std::string_view TFileValues::RecordLabel(std::uint32_t record) const {
-  if (record >= FRecords.size()) return {};
-  return std::string_view(FLabels).substr(FRecords[record].Label, FRecords[record].LabelLength);
+  if (record >= FLabelEnds.size()) return {};
+  const std::size_t begin = record == 0 ? 0 : FLabelEnds[record - 1];
+  return std::string_view(FLabels).substr(begin, FLabelEnds[record] - begin);
 }
 
 std::string_view TFileValues::RecordType(std::uint32_t record) const {
-  if (record >= FRecords.size()) return {};
-  return FTypes[FRecords[record].Type];
+  if (record >= FRecordTypes.size()) return {};
+  return FTypes[FRecordTypes[record]];
 }
 
 std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std::int64_t> lines) const {

@@ -1,22 +1,30 @@
-// Every value of one file by statistics entry, read in a pass of its own
-// beside the analysis: each value kept as hashes of its forms, with the record
-// it stands in and its line. Texts are read again only for the few values a
-// comparison shows as examples.
+// Every value of one file by statistics entry, gathered while the analysis
+// scans the file (each part of it on the thread that scans it): each value
+// kept as hashes of its forms, with the record it stands in and its line,
+// never as text. Texts are read again only for the few values a comparison
+// shows as examples.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "GrowArray.h"
 #include "RecordContent.h"
+#include "ScanWork.h"
 #include "TextDecoder.h"
 
 namespace tagmetry {
 
-class TFileValues {
+class TAnalysis;
+class TValueGatherer;
+
+class TFileValues : public TScanWork {
  public:
   struct TValue {
     std::uint64_t Exact = 0;
@@ -26,15 +34,84 @@ class TFileValues {
     std::int64_t Line = 0;     // physical line, from 1
   };
 
-  // Reads the values of the lines flagged V below level 0, decoded with
-  // `text`; a line after a level gap is left out, as the analysis omits it.
-  // False when `cancel` was set before the end.
+  // The values of one entry in file order, kept compact and read as TValue.
+  class TValues {
+   public:
+    std::size_t size() const { return FFolded.size(); }
+    bool empty() const { return FFolded.size() == 0; }
+    TValue operator[](std::size_t i) const;
+    // Parts of operator[], for what needs only some.
+    std::uint64_t Folded(std::size_t i) const { return FFolded[i]; }
+    std::uint64_t Exact(std::size_t i) const;
+    std::uint64_t Spaced(std::size_t i) const;
+    std::uint32_t Record(std::size_t i) const { return FRecord[i]; }
+    std::int64_t Line(std::size_t i) const;
+
+    class const_iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = TValue;
+      using difference_type = std::ptrdiff_t;
+      using pointer = void;
+      using reference = TValue;
+      const_iterator() = default;
+      const_iterator(const TValues* values, std::size_t i) : FValues(values), FI(i) {}
+      TValue operator*() const { return (*FValues)[FI]; }
+      const_iterator& operator++() {
+        ++FI;
+        return *this;
+      }
+      const_iterator operator++(int) {
+        const_iterator was = *this;
+        ++FI;
+        return was;
+      }
+      bool operator==(const const_iterator& o) const { return FI == o.FI; }
+      bool operator!=(const const_iterator& o) const { return FI != o.FI; }
+
+     private:
+      const TValues* FValues = nullptr;
+      std::size_t FI = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+   private:
+    friend class TFileValues;
+    friend class TValueGatherer;
+    void Add(std::uint64_t folded, std::uint32_t exact, std::uint32_t spaced, std::uint32_t record,
+             std::int64_t lineInRecord);
+    // Appends `part`'s values, their records numbered after `recordsBefore`.
+    void Append(TValues& part, std::uint32_t recordsBefore);
+
+    const std::int64_t* FRecordLines = nullptr;  // the file's, set once all are read
+    TGrowArray<std::uint64_t> FFolded;
+    TGrowArray<std::uint32_t> FExact;
+    TGrowArray<std::uint32_t> FRecord;
+    // The line less the record's first line; the top bit says the spaced
+    // form differs from the exact one and its hash is in FSpaced.
+    TGrowArray<std::uint32_t> FLine;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> FSpaced;  // value, hash; by value
+  };
+
+  TFileValues();
+  ~TFileValues() override;
+  TFileValues(const TFileValues&) = delete;
+  TFileValues& operator=(const TFileValues&) = delete;
+
+  // Reads the values of the lines flagged V below level 0 in a pass of its
+  // own, decoded with `text`; a line after a level gap is left out, as the
+  // analysis omits it. False when `cancel` was set before the end.
   bool Read(const std::string& path, const TTextDecoder& text, const std::atomic<bool>& cancel,
             std::atomic<int>* percent = nullptr);
+  // After an analysis that gathered the values in its scan (set as its
+  // ScanWork): names them by the run's entries. A value longer than the scan
+  // keeps is only whole in the file: then the file is read again with Read.
+  bool FinishScan(const std::string& path, const TAnalysis& analysis, const std::atomic<bool>& cancel);
 
   // The values of an entry by its key (letter case ignored); null when none.
-  const std::vector<TValue>* Find(std::string_view key) const;
-  std::uint32_t RecordCount() const { return static_cast<std::uint32_t>(FRecords.size()); }
+  const TValues* Find(std::string_view key) const;
+  std::uint32_t RecordCount() const { return static_cast<std::uint32_t>(FRecordTypes.size()); }
   std::string_view RecordLabel(std::uint32_t record) const;
   // The record's tag upper-cased.
   std::string_view RecordType(std::uint32_t record) const;
@@ -46,20 +123,32 @@ class TFileValues {
   // file again; lines that hold no value are left out.
   std::unordered_map<std::int64_t, std::string> Texts(std::vector<std::int64_t> lines) const;
 
+  // The scan's work (TScanWork).
+  void Begin(const TTextDecoder& text) override;
+  std::unique_ptr<TPart> NewPart() override;
+  void Merge(TPart& part, std::int64_t linesBefore, std::int64_t lines, const std::uint32_t* runEntry) override;
+
  private:
-  struct TRecord {
-    std::size_t Label;
-    std::uint32_t LabelLength;
-    std::uint32_t Type;
-  };
+  friend class TValueGatherer;
+  void Clear();
+  // Takes over a gathered part's records and values; its list i is this
+  // one's list `listOf[i]` (the same when null).
+  void Take(TValueGatherer& part, std::int64_t linesBefore, const std::uint32_t* listOf);
+  void SetRecordLines();
+
   std::string FPath;
   TTextDecoder FText;
   std::unordered_map<std::string, std::uint32_t> FIndex;  // upper-cased key
-  std::vector<std::vector<TValue>> FValues;
+  std::vector<std::unique_ptr<TValues>> FValues;          // by the run's entry, or by key when read alone
   std::string FLabels;
-  std::vector<TRecord> FRecords;
+  TGrowArray<std::uint64_t> FLabelEnds;
+  TGrowArray<std::uint32_t> FRecordTypes;
+  TGrowArray<std::int64_t> FRecordLines;  // the first physical line of each record
   std::vector<std::string> FTypes;
+  std::unordered_map<std::string, std::uint32_t> FTypeIndex;
   std::int64_t FPhysicalLines = 0;
+  bool FIncomplete = false;  // a value was longer than the scan keeps
+  bool FScanned = false;     // a part was merged
   TRecordContent FContent;
 };
 

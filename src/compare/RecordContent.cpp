@@ -61,55 +61,98 @@ std::string NameKey(std::string_view name) {
 
 void TRecordContent::StartRecord(std::string_view type, std::string_view value) {
   Close();
-  TRecord r;
-  r.Type.assign(type);
-  if (!value.empty() && r.Type == "NOTE") {
-    Part(r, "NOTE", Folded(value));
-    r.Name = std::string(value.substr(0, 60));
-    r.HasName = true;
+  FType.assign(type);
+  FKind = FType == "INDI"                      ? TKind::Indi
+          : FType == "FAM"                     ? TKind::Fam
+          : FType == "SOUR"                    ? TKind::Sour
+          : FType == "REPO" || FType == "SUBM" ? TKind::Named
+          : FType == "OBJE"                    ? TKind::Obje
+          : FType == "NOTE"                    ? TKind::Note
+                                               : TKind::Other;
+  FSum = 0;
+  FOpen = true;
+  FHasContent = FHasName = false;
+  FNameEnds.push_back(FNames.size());
+  FLinkEnds.push_back(FLinks.size());
+  FKeys.push_back(0);
+  if (!value.empty() && FKind == TKind::Note) {
+    Part("NOTE", Folded(value));
+    SetName(value.substr(0, 60), false);
   }
-  FRecords.push_back(std::move(r));
+}
+
+bool TRecordContent::Wants(const std::string* tags, int level) const {
+  if (!FOpen || level < 1 || level > 2) return false;
+  const std::string& tag = tags[level];
+  switch (FKind) {
+    case TKind::Indi:
+      return level == 1 ? (tag == "NAME" && !FHasName) || tag == "SEX" : tag == "DATE" && IsEvent(tags[1]);
+    case TKind::Fam:
+      return level == 1 ? tag == "HUSB" || tag == "WIFE" || tag == "CHIL" : tag == "DATE" && tags[1] == "MARR";
+    case TKind::Sour: return level == 1 && (tag == "TITL" || tag == "AUTH");
+    case TKind::Named: return level == 1 && tag == "NAME";
+    case TKind::Obje: return tag == "FILE";
+    case TKind::Note: return false;
+    case TKind::Other: return true;
+  }
+  return false;
+}
+
+void TRecordContent::SetName(std::string_view name, bool dropSlashes) {
+  if (FHasName) return;
+  FHasName = true;
+  for (char c : name)
+    if (!(dropSlashes && c == '/')) FNames += c;
+  FNameEnds[FNameEnds.size() - 1] = FNames.size();
 }
 
 void TRecordContent::Line(const std::string* tags, int level, std::string_view value) {
-  if (FRecords.empty() || level < 1) return;
-  TRecord& r = FRecords.back();
+  if (!Wants(tags, level)) return;
   const std::string& tag = tags[level];
-  const auto part = [&](const std::string& what, std::string key, bool name) {
-    if (name && !r.HasName) {
-      r.Name.assign(value);
-      r.Name.erase(std::remove(r.Name.begin(), r.Name.end(), '/'), r.Name.end());
-      r.HasName = true;
-    }
-    Part(r, what, key);
-  };
-  if (r.Type == "INDI") {
-    if (level == 1 && tag == "NAME" && !r.HasName) part("NAME", NameKey(value), true);
-    else if (level == 1 && tag == "SEX") part("SEX", Folded(value), false);
-    else if (level == 2 && tag == "DATE" && IsEvent(tags[1])) part(tags[1], DateKey(value), false);
-  } else if (r.Type == "FAM") {
-    if (level == 1 && (tag == "HUSB" || tag == "WIFE" || tag == "CHIL") && value.size() >= 3 &&
-        value.front() == '@' && value.back() == '@') {
-      std::string label(value.substr(1, value.size() - 2));
-      for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      r.Links.push_back(std::move(label));
-    } else if (level == 2 && tag == "DATE" && tags[1] == "MARR") {
-      part("MARR", DateKey(value), false);
-    }
-  } else if (r.Type == "SOUR") {
-    if (level == 1 && (tag == "TITL" || tag == "AUTH")) part(tag, NameKey(value), tag == "TITL");
-  } else if (r.Type == "REPO" || r.Type == "SUBM") {
-    if (level == 1 && tag == "NAME") part(tag, NameKey(value), true);
-  } else if (r.Type == "OBJE") {
-    if ((level == 1 || level == 2) && tag == "FILE") part(tag, Folded(value), true);
-  } else if (r.Type == "NOTE") {
-    // The note's text is on its level-0 line.
-  } else if (!value.empty() && !(value.size() >= 3 && value.front() == '@' && value.back() == '@')) {
-    part(tag, Folded(value), false);
+  switch (FKind) {
+    case TKind::Indi:
+      if (level == 1 && tag == "NAME") {
+        SetName(value, true);
+        Part("NAME", NameKey(value));
+      } else if (level == 1) {
+        Part("SEX", Folded(value));
+      } else {
+        Part(tags[1], DateKey(value));
+      }
+      break;
+    case TKind::Fam:
+      if (level == 1) {
+        if (value.size() >= 3 && value.front() == '@' && value.back() == '@') {
+          for (char c : value.substr(1, value.size() - 2))
+            FLinks += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+          FLinks += '\n';
+          FLinkEnds[FLinkEnds.size() - 1] = FLinks.size();
+        }
+      } else {
+        Part("MARR", DateKey(value));
+      }
+      break;
+    case TKind::Sour:
+      if (tag == "TITL") SetName(value, true);
+      Part(tag, NameKey(value));
+      break;
+    case TKind::Named:
+      SetName(value, true);
+      Part(tag, NameKey(value));
+      break;
+    case TKind::Obje:
+      SetName(value, true);
+      Part(tag, Folded(value));
+      break;
+    case TKind::Note: break;
+    case TKind::Other:
+      if (!value.empty() && !(value.size() >= 3 && value.front() == '@' && value.back() == '@'))
+        Part(tag, Folded(value));
+      break;
   }
 }
 
-void TRecordContent::Part(TRecord& r, std::string_view what, std::string_view key) {
+void TRecordContent::Part(std::string_view what, std::string_view key) {
   std::string part(what);
   part += '=';
   part += key;
@@ -117,17 +160,46 @@ void TRecordContent::Part(TRecord& r, std::string_view what, std::string_view ke
   std::uint64_t h = ValueHash(part) + 0x9E3779B97F4A7C15ull;
   h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
   h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-  r.Sum += h ^ (h >> 31);
-  r.Key = 1;  // has content; made final in Close
+  FSum += h ^ (h >> 31);
+  FHasContent = true;
 }
 
 void TRecordContent::Close() {
-  if (FRecords.empty()) return;
-  TRecord& r = FRecords.back();
-  if (r.Key == 0) return;
-  r.Key = (ValueHash(r.Type) ^ r.Sum) | 1;  // never 0, which means no content
+  if (!FOpen) return;
+  FOpen = false;
+  if (FHasContent) FKeys[FKeys.size() - 1] = (ValueHash(FType) ^ FSum) | 1;  // never 0, which means no content
 }
 
 void TRecordContent::Finish() { Close(); }
+
+void TRecordContent::Append(TRecordContent& part) {
+  part.Finish();
+  Finish();
+  const std::uint64_t names = FNames.size(), links = FLinks.size();
+  for (std::size_t r = 0; r < part.FKeys.size(); ++r) {
+    FKeys.push_back(part.FKeys[r]);
+    FNameEnds.push_back(names + part.FNameEnds[r]);
+    FLinkEnds.push_back(links + part.FLinkEnds[r]);
+  }
+  FNames += part.FNames;
+  FLinks += part.FLinks;
+  part = TRecordContent();
+}
+
+std::string_view TRecordContent::Slice(const std::string& text, const TGrowArray<std::uint64_t>& ends,
+                                       std::size_t i) {
+  const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+  return std::string_view(text).substr(begin, ends[i] - begin);
+}
+
+std::string TRecordContent::Name(std::size_t record) const { return std::string(Slice(FNames, FNameEnds, record)); }
+
+std::vector<std::string> TRecordContent::Links(std::size_t record) const {
+  std::vector<std::string> links;
+  std::string_view all = Slice(FLinks, FLinkEnds, record);
+  for (std::size_t end; (end = all.find('\n')) != std::string_view::npos; all.remove_prefix(end + 1))
+    links.emplace_back(all.substr(0, end));
+  return links;
+}
 
 }  // namespace tagmetry

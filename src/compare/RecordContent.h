@@ -12,36 +12,46 @@
 #include <string_view>
 #include <vector>
 
+#include "GrowArray.h"
+
 namespace tagmetry {
 
 class TRecordContent {
  public:
   // A level-0 line: `type` upper-cased, `value` read in the file's set.
   void StartRecord(std::string_view type, std::string_view value);
+  // Whether Line needs a line of the open record: `tags[0..level]` upper-cased.
+  bool Wants(const std::string* tags, int level) const;
   // A line below it: `tags[0..level]` upper-cased, `value` read in the file's set.
   void Line(const std::string* tags, int level, std::string_view value);
   // After the last line.
   void Finish();
+  // Takes over the records of `part`, finished, as the ones after these.
+  void Append(TRecordContent& part);
 
-  std::size_t Count() const { return FRecords.size(); }
+  std::size_t Count() const { return FKeys.size(); }
   // The record's content without its links; 0 when it has none.
-  std::uint64_t Key(std::size_t record) const { return FRecords[record].Key; }
+  std::uint64_t Key(std::size_t record) const { return FKeys[record]; }
   // The labels a family links to (HUSB, WIFE, CHIL), upper-cased without "@".
-  const std::vector<std::string>& Links(std::size_t record) const { return FRecords[record].Links; }
-  const std::string& Name(std::size_t record) const { return FRecords[record].Name; }
+  std::vector<std::string> Links(std::size_t record) const;
+  std::string Name(std::size_t record) const;
 
  private:
-  struct TRecord {
-    std::string Type;
-    std::uint64_t Sum = 0;  // of the parts' hashes, in any order
-    std::vector<std::string> Links;
-    std::string Name;
-    std::uint64_t Key = 0;
-    bool HasName = false;
-  };
+  enum class TKind : std::uint8_t { Indi, Fam, Sour, Named, Obje, Note, Other };
   void Close();
-  void Part(TRecord& r, std::string_view what, std::string_view key);
-  std::vector<TRecord> FRecords;
+  void Part(std::string_view what, std::string_view key);
+  void SetName(std::string_view name, bool dropSlashes);
+  static std::string_view Slice(const std::string& text, const TGrowArray<std::uint64_t>& ends, std::size_t i);
+
+  // Per record: its key, and where its name and links end in the texts.
+  TGrowArray<std::uint64_t> FKeys, FNameEnds, FLinkEnds;
+  std::string FNames;
+  std::string FLinks;  // each link ended by a line break
+  // The open record.
+  std::string FType;
+  TKind FKind = TKind::Other;
+  std::uint64_t FSum = 0;  // of the parts' hashes, in any order
+  bool FOpen = false, FHasContent = false, FHasName = false;
 };
 
 // A date as programs rewrite it: case-folded, without calendar escapes

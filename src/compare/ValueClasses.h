@@ -37,8 +37,8 @@ struct TValueClasses {
 using TRecordPairing = std::function<std::uint32_t(std::uint32_t)>;
 
 // Counts the classes and picks the examples (lines only: see FillExampleTexts).
-TValueClasses CompareValues(const std::vector<TFileValues::TValue>& reference,
-                            const std::vector<TFileValues::TValue>& other, const TRecordPairing& paired,
+TValueClasses CompareValues(const TFileValues::TValues& reference, const TFileValues::TValues& other,
+                            const TRecordPairing& paired,
                             const TFileValues& referenceFile, const TFileValues& otherFile);
 
 // Reads the texts of the examples: `from` for the reference's lines, `to`

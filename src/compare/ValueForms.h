@@ -20,13 +20,24 @@ struct TValueForms {
 // `utf8` is the value already read in its file's character set; the reader's
 // CONT break ('\r') becomes '\n'.
 void MakeValueForms(std::string_view utf8, TValueForms& forms);
+// The same through Unicode for any text; MakeValueForms makes an ASCII text's
+// forms without it.
+void MakeUnicodeForms(std::string_view utf8, TValueForms& forms);
 
-// The hashes of the three forms, equal to hashing the texts MakeValueForms
-// makes (ValueHash); an ASCII value is hashed without making them.
-struct TValueHashes {
-  std::uint64_t Exact = 0, Spaced = 0, Folded = 0;
+// The forms of a value as kept for comparing: a 64-bit hash of the folded
+// text, and 32-bit hashes of the exact and spaced texts, which only need to
+// tell apart texts whose folded forms are alike. Equal to hashing the texts
+// MakeValueForms makes (FormHash64, FormHash32); an ASCII value is hashed
+// without ICU.
+struct TFormHashes {
+  std::uint64_t Folded = 0;
+  std::uint32_t Exact = 0, Spaced = 0;
 };
-TValueHashes HashValueForms(std::string_view utf8, TValueForms& scratch);
+TFormHashes HashForms(std::string_view utf8, TValueForms& scratch);
+std::uint64_t FormHash64(std::string_view text);
+std::uint32_t FormHash32(std::string_view text);
+
+// FNV-1a of the bytes, for keys made of several texts.
 std::uint64_t ValueHash(std::string_view text);
 
 }  // namespace tagmetry

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 
 #include "ByteText.h"
 #include "Comparison.h"
@@ -11,7 +10,8 @@ namespace tagmetry {
 
 namespace {
 
-using TCounts = std::unordered_map<std::uint64_t, std::int64_t>;
+// Folded values and how often each stands, by value.
+using TCounts = std::vector<std::pair<std::uint64_t, std::int64_t>>;
 
 // The record type of a key: its first tag.
 std::string TypeOf(const TStats& e) {
@@ -19,14 +19,27 @@ std::string TypeOf(const TStats& e) {
   return UpperAscii(path.substr(0, path.find_first_of(".,")));
 }
 
-// The folded values of `values` that the other side's `against` lacks, as a
-// multiset: the whole list when `against` is null.
-TCounts Surplus(const std::vector<TFileValues::TValue>& values, const std::vector<TFileValues::TValue>* against) {
+std::vector<std::uint64_t> SortedFolded(const TFileValues::TValues* values) {
+  std::vector<std::uint64_t> folded;
+  if (!values) return folded;
+  folded.reserve(values->size());
+  for (std::size_t i = 0; i < values->size(); ++i) folded.push_back(values->Folded(i));
+  std::sort(folded.begin(), folded.end());
+  return folded;
+}
+
+// The values of `values` (sorted) that `against` (sorted) lacks, as a multiset.
+TCounts Surplus(const std::vector<std::uint64_t>& values, const std::vector<std::uint64_t>& against) {
   TCounts counts;
-  for (const auto& v : values) ++counts[v.Folded];
-  if (against)
-    for (const auto& v : *against)
-      if (auto it = counts.find(v.Folded); it != counts.end() && --it->second == 0) counts.erase(it);
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < values.size();) {
+    const std::uint64_t h = values[i];
+    std::int64_t n = 0;
+    for (; i < values.size() && values[i] == h; ++i) ++n;
+    while (j < against.size() && against[j] < h) ++j;
+    for (; j < against.size() && against[j] == h; ++j) --n;
+    if (n > 0) counts.emplace_back(h, n);
+  }
   return counts;
 }
 
@@ -54,34 +67,52 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     const auto* b = row.Files[file] ? to.Find(row.Shown->Path()) : nullptr;
     // Entries in both files whose values were all kept lose and gain nothing.
     const TValueClasses& classes = row.Values[file];
-    if (a && !(classes.Compared && classes.Gone == 0)) {
-      TSide s{r, TypeOf(*row.Shown), Surplus(*a, b)};
+    const bool loses = a && !(classes.Compared && classes.Gone == 0);
+    const bool gains = b && !(classes.Compared && classes.New == 0);
+    if (!loses && !gains) continue;
+    const std::vector<std::uint64_t> fa = SortedFolded(a), fb = SortedFolded(b);
+    if (loses) {
+      TSide s{r, TypeOf(*row.Shown), Surplus(fa, fb)};
       for (const auto& [h, n] : s.Values) s.Total += n;
       if (s.Total > 0) lost.push_back(std::move(s));
     }
-    if (b && !(classes.Compared && classes.New == 0)) {
-      TSide s{r, TypeOf(*row.Shown), Surplus(*b, a)};
+    if (gains) {
+      TSide s{r, TypeOf(*row.Shown), Surplus(fb, fa)};
       for (const auto& [h, n] : s.Values) s.Total += n;
       if (s.Total > 0) gained.push_back(std::move(s));
     }
   }
-  // Which gained entries hold each value, and how often.
-  std::unordered_map<std::uint64_t, std::vector<std::pair<std::size_t, std::int64_t>>> holders;
+  // Which gained entries hold each value, and how often: by value.
+  struct THolder {
+    std::uint64_t Hash;
+    std::size_t Side;
+    std::int64_t Count;
+    bool operator<(const THolder& o) const { return Hash < o.Hash; }
+  };
+  std::vector<THolder> holders;
   for (std::size_t k = 0; k < gained.size(); ++k)
-    for (const auto& [h, n] : gained[k].Values) holders[h].emplace_back(k, n);
-  std::unordered_map<std::size_t, std::int64_t> found;
+    for (const auto& [h, n] : gained[k].Values) holders.push_back({h, k, n});
+  std::sort(holders.begin(), holders.end());
+  std::vector<std::int64_t> found(gained.size(), 0);
+  std::vector<std::size_t> touched;
   for (const TSide& l : lost) {
-    found.clear();
     for (const auto& [h, n] : l.Values) {
-      auto it = holders.find(h);
-      if (it == holders.end()) continue;
-      for (const auto& [k, m] : it->second)
-        if (gained[k].Type == l.Type && gained[k].Row != l.Row) found[k] += std::min(n, m);
+      auto it = std::lower_bound(holders.begin(), holders.end(), THolder{h, 0, 0});
+      for (; it != holders.end() && it->Hash == h; ++it) {
+        const TSide& g = gained[it->Side];
+        if (g.Type != l.Type || g.Row == l.Row) continue;
+        if (found[it->Side] == 0) touched.push_back(it->Side);
+        found[it->Side] += std::min(n, it->Count);
+      }
     }
     TValueMove best;
-    for (const auto& [k, values] : found)
+    for (std::size_t k : touched) {
+      const std::int64_t values = found[k];
       if (values > best.Values || (values == best.Values && values > 0 && gained[k].Row < best.To))
         best = {l.Row, gained[k].Row, values, l.Total};
+      found[k] = 0;
+    }
+    touched.clear();
     // At least 80 % of what it lost.
     if (best.Values > 0 && best.Values * 5 >= best.Lost * 4) moves.push_back(best);
   }

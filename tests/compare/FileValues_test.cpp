@@ -1,0 +1,158 @@
+// The values a comparison keeps of a file: the forms of ASCII values made
+// without ICU as ICU makes them, and the values and records gathered in the
+// analysis' scan, in parts on several threads, as one pass of their own over
+// the file reads them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Analysis.h"
+#include "FileValues.h"
+#include "PathKey.h"
+#include "TestSupport.h"
+#include "ValueForms.h"
+
+using namespace tagmetry;
+
+namespace {
+
+TEST(ValueForms, AsciiFormsAsThroughUnicode) {
+  const char* const cases[] = {"",          " ",         "  ",          "a",         "A",
+                               "Smith",     "SMITH",     " smith",      "smith ",    "  Ann   Lee  ",
+                               "a\tb",      "a\rb",      "a\r\rb",      "\r",        "a \r b",
+                               "x\vy\fz",   "\t\t",      "@#DJULIAN@ 12 MAR 1638",   "1637/38",
+                               "[]{}^_`~",  "AZaz@[`{",  "a\x1f" "b",   "a\x7f" "b", "0123456789ABCDEFGHIJ klmno",
+                               "exactly8",  "exactly8 ", "sixteen bytes!!!",         "\x01\x02 \x03"};
+  TValueForms ascii, unicode, scratch;
+  for (const char* text : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(text)));
+    MakeValueForms(text, ascii);
+    MakeUnicodeForms(text, unicode);
+    EXPECT_EQ(ascii.Exact, unicode.Exact);
+    EXPECT_EQ(ascii.Spaced, unicode.Spaced);
+    EXPECT_EQ(ascii.Folded, unicode.Folded);
+    const TFormHashes h = HashForms(text, scratch);
+    EXPECT_EQ(h.Folded, FormHash64(unicode.Folded));
+    EXPECT_EQ(h.Exact, FormHash32(unicode.Exact));
+    EXPECT_EQ(h.Spaced, FormHash32(unicode.Spaced));
+  }
+}
+
+TEST(ValueForms, HashesTellFormsApart) {
+  TValueForms scratch;
+  const TFormHashes a = HashForms("Ann  Lee", scratch), b = HashForms("ann lee", scratch),
+                    c = HashForms("Ann Lee", scratch), d = HashForms("Ann Lea", scratch);
+  EXPECT_EQ(a.Folded, b.Folded);
+  EXPECT_EQ(a.Spaced, c.Spaced);
+  EXPECT_NE(a.Exact, c.Exact);
+  EXPECT_NE(b.Spaced, c.Spaced);
+  EXPECT_NE(c.Folded, d.Folded);
+  // Decomposed and composed letters are one text.
+  EXPECT_EQ(HashForms("Caf\xC3\xA9", scratch).Exact, HashForms("Cafe\xCC\x81", scratch).Exact);
+  EXPECT_EQ(HashForms("\xC3\x89MILE", scratch).Folded, HashForms("\xC3\xA9mile", scratch).Folded);
+}
+
+// Everything the comparison reads of the values, one line per value and record.
+std::vector<std::string> Dump(const TFileValues& values, const std::vector<std::string>& keys) {
+  std::vector<std::string> out;
+  out.push_back("lines " + std::to_string(values.PhysicalLines()));
+  const TRecordContent& content = values.Content();
+  for (std::uint32_t r = 0; r < values.RecordCount(); ++r) {
+    std::ostringstream s;
+    s << r << '|' << values.RecordLabel(r) << '|' << values.RecordType(r) << '|' << content.Key(r) << '|'
+      << content.Name(r) << '|';
+    for (const std::string& l : content.Links(r)) s << l << ',';
+    out.push_back(s.str());
+  }
+  for (const std::string& key : keys) {
+    const TFileValues::TValues* list = values.Find(key);
+    if (!list) {
+      out.push_back(key + " none");
+      continue;
+    }
+    for (const TFileValues::TValue& v : *list) {
+      std::ostringstream s;
+      s << key << '|' << v.Exact << '|' << v.Spaced << '|' << v.Folded << '|' << v.Record << '|' << v.Line;
+      out.push_back(s.str());
+    }
+  }
+  return out;
+}
+
+std::string Records(int n) {
+  std::string s = "0 HEAD\n1 CHAR UTF-8\n";
+  for (int i = 1; i <= n; ++i) {
+    const std::string k = std::to_string(i);
+    s += "0 @I" + k + "@ INDI\n1 NAME Ann" + k + " /Lee/\n1 SEX " + (i % 2 ? "F" : "m") + "\n1 BIRT\n2 DATE " +
+         k + " MAR 1637/38\n1 NOTE Caf\xC3\xA9  " + k + "\n2 CONT line  two\n2 CONC  more\n";
+    if (i % 3 == 0) s += "0 @F" + k + "@ FAM\n1 HUSB @I" + k + "@\n1 WIFE @i1@\n1 MARR\n2 DATE ABT 1700\n";
+    if (i % 5 == 0) s += "0 @S" + k + "@ SOUR\n1 TITL Book /" + k + "/\n1 AUTH X\n";
+    if (i % 7 == 0) s += "0 @N" + k + "@ NOTE Text of  note " + k + "\n1 CONT and more\n";
+    if (i % 11 == 0) s += "0 @X" + k + "@ _CUSTOM value\n1 _A one\n2 _B Two\n";
+  }
+  return s + "0 TRLR\n";
+}
+
+TEST(FileValues, GatheredInScanPartsAsReadAlone) {
+  struct Case {
+    const char* Name;
+    std::string Text;
+  };
+  const Case cases[] = {
+      {"records of every kind", Records(200)},
+      {"level gaps", Records(60) + "0 @I999@ INDI\n1 NAME Gap\n3 DEEP lost\n1 SEX M\n0 TRLR\n"},
+      {"lines before the first record", "1 LOOSE x\n2 DEEPER y\n" + Records(60)},
+      {"ANSEL", "0 HEAD\n1 CHAR ANSEL\n" + Records(60).substr(19) + "0 @I1000@ INDI\n1 NAME \xE2" "Emile /\xE2" "e/\n"},
+      {"a record tag holding a dot", Records(60) + "0 INDI.NAME,V x\n1 X y\n" + Records(60).substr(19)},
+      {"a value longer than the scan keeps",
+       Records(30) + "0 @I2000@ INDI\n1 NOTE " + std::string(kScanValueBytes + 10, 'x') + "\n" + Records(30).substr(19)},
+  };
+  // One thread; parts of a record or two read in small blocks; a few parts.
+  const TScanOptions options[] = {{1, 1, 1, 1 << 16}, {2, 1, 40, 64}, {3, 1, 40, 1000}, {2, 1, 1, 1 << 16}};
+  const std::atomic<bool> cancel{false};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TempFile file(c.Text);
+    std::vector<std::vector<std::string>> dumps;
+    std::vector<std::string> keys;
+    for (const TScanOptions& o : options) {
+      SCOPED_TRACE("threads " + std::to_string(o.Threads) + ", block " + std::to_string(o.PartBlockBytes));
+      TRunProgress progress;
+      TAnalysis analysis(progress);
+      TFileValues values;
+      analysis.ScanWork = &values;
+      analysis.SetScanOptions(o);
+      analysis.Scan(file.Path());
+      ASSERT_TRUE(values.FinishScan(file.Path(), analysis, cancel));
+      if (keys.empty()) {
+        for (const TStats* e : analysis.SortedStats())
+          if (e->Flag == 'V' && e->Level > 0) keys.emplace_back(e->Path());
+      }
+      TFileValues alone;
+      ASSERT_TRUE(alone.Read(file.Path(), analysis.Text(), cancel));
+      const std::vector<std::string> scanned = Dump(values, keys);
+      EXPECT_EQ(scanned, Dump(alone, keys));
+      if (!dumps.empty()) {
+        EXPECT_EQ(scanned, dumps.front());
+      }
+      dumps.push_back(scanned);
+    }
+    EXPECT_GT(keys.size(), 3u);
+  }
+}
+
+TEST(FileValues, BlankLinesOfAFileWithoutRecords) {
+  test::TempFile file("\r\n\n\r");
+  TRunProgress progress;
+  TAnalysis analysis(progress);
+  TFileValues values, alone;
+  analysis.ScanWork = &values;
+  analysis.Scan(file.Path());
+  const std::atomic<bool> cancel{false};
+  ASSERT_TRUE(values.FinishScan(file.Path(), analysis, cancel));
+  ASSERT_TRUE(alone.Read(file.Path(), analysis.Text(), cancel));
+  EXPECT_EQ(values.PhysicalLines(), alone.PhysicalLines());
+  EXPECT_EQ(values.RecordCount(), 0u);
+}
+
+}  // namespace
