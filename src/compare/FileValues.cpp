@@ -232,12 +232,20 @@ void TFileValues::Take(TValueGatherer& part, std::int64_t linesBefore, const std
     typeOf[t] = it->second;
   }
   const std::uint64_t labelsBefore = FLabels.size();
-  for (std::uint32_t r = 0; r < part.Records; ++r) {
-    FLabelEnds.push_back(labelsBefore + part.LabelEnds[r]);
-    FRecordTypes.push_back(typeOf[part.RecordTypes[r]]);
-    FRecordLines.push_back(linesBefore + part.RecordLines[r]);
+  if (recordsBefore == 0 && linesBefore == 0) {
+    // The first part: taken over as it is.
+    FLabels = std::move(part.Labels);
+    FLabelEnds = std::move(part.LabelEnds);
+    FRecordLines = std::move(part.RecordLines);
+    for (std::uint32_t r = 0; r < part.Records; ++r) FRecordTypes.push_back(typeOf[part.RecordTypes[r]]);
+  } else {
+    for (std::uint32_t r = 0; r < part.Records; ++r) {
+      FLabelEnds.push_back(labelsBefore + part.LabelEnds[r]);
+      FRecordTypes.push_back(typeOf[part.RecordTypes[r]]);
+      FRecordLines.push_back(linesBefore + part.RecordLines[r]);
+    }
+    FLabels += part.Labels;
   }
-  FLabels += part.Labels;
   FContent.Append(part.Content);
   for (std::size_t i = 0; i < part.Lists.size(); ++i) {
     if (!part.Lists[i]) continue;

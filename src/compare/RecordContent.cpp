@@ -175,6 +175,11 @@ void TRecordContent::Finish() { Close(); }
 void TRecordContent::Append(TRecordContent& part) {
   part.Finish();
   Finish();
+  if (FKeys.size() == 0) {
+    *this = std::move(part);
+    part = TRecordContent();
+    return;
+  }
   const std::uint64_t names = FNames.size(), links = FLinks.size();
   for (std::size_t r = 0; r < part.FKeys.size(); ++r) {
     FKeys.push_back(part.FKeys[r]);

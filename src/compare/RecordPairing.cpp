@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <unordered_map>
 
 #include "ValueForms.h"
 
@@ -25,44 +24,81 @@ namespace {
 
 using TIndex = std::uint32_t;
 
+// A label key by a hash of it (LabelKey); 0 for an empty label.
+std::uint64_t LabelHash(std::string_view label, std::string& scratch) {
+  scratch = LabelKey(label);
+  return scratch.empty() ? 0 : ValueHash(scratch) | 1;
+}
+
 struct TSide {
   const TFileValues& File;
-  std::unordered_map<std::string, TIndex> ByLabel;  // LabelKey -> record
-  std::vector<std::string> Labels;                  // LabelKey per record
+  std::vector<std::uint64_t> Labels;                   // label key hash per record
+  std::vector<std::pair<std::uint64_t, TIndex>> ByLabel;  // sorted; of records alike, the first
   explicit TSide(const TFileValues& file) : File(file) {
+    std::string scratch;
     Labels.resize(file.RecordCount());
     for (TIndex r = 0; r < file.RecordCount(); ++r) {
-      Labels[r] = LabelKey(file.RecordLabel(r));
-      if (!Labels[r].empty()) ByLabel.emplace(Labels[r], r);
+      Labels[r] = LabelHash(file.RecordLabel(r), scratch);
+      if (Labels[r]) ByLabel.emplace_back(Labels[r], r);
     }
+    std::sort(ByLabel.begin(), ByLabel.end());
+    ByLabel.erase(std::unique(ByLabel.begin(), ByLabel.end(),
+                              [](const auto& x, const auto& y) { return x.first == y.first; }),
+                  ByLabel.end());
+  }
+  // The first record of a label key hash, or kNoRecord.
+  TIndex Find(std::uint64_t label) const {
+    auto it = std::lower_bound(ByLabel.begin(), ByLabel.end(), std::make_pair(label, TIndex{0}));
+    return it != ByLabel.end() && it->first == label ? it->second : kNoRecord;
   }
 };
+
+// Records with a key, by key, each key's in record order.
+std::vector<std::pair<std::uint64_t, TIndex>> ByKey(const std::vector<std::uint64_t>& keys,
+                                                    const std::vector<bool>& skip, bool skipWhenSet,
+                                                    const std::vector<TIndex>* pairs) {
+  std::vector<std::pair<std::uint64_t, TIndex>> out;
+  for (TIndex r = 0; r < keys.size(); ++r) {
+    if (!keys[r]) continue;
+    if (pairs ? (*pairs)[r] != kNoRecord : skip[r] == skipWhenSet) continue;
+    out.emplace_back(keys[r], r);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 // Pairs the records of the given types by their keys: one on each side with
 // a key pair; of several alike, those whose labels agree.
 void PairByKeys(const TSide& a, const TSide& b, const std::vector<std::uint64_t>& keyA,
                 const std::vector<std::uint64_t>& keyB, std::vector<TIndex>& pairs, std::vector<bool>& pairedB,
                 std::vector<bool>& ambiguousA, std::vector<bool>& ambiguousB) {
-  std::unordered_map<std::uint64_t, std::vector<TIndex>> groupsA, groupsB;
-  for (TIndex r = 0; r < keyA.size(); ++r)
-    if (keyA[r] && pairs[r] == kNoRecord) groupsA[keyA[r]].push_back(r);
-  for (TIndex r = 0; r < keyB.size(); ++r)
-    if (keyB[r] && !pairedB[r]) groupsB[keyB[r]].push_back(r);
-  for (auto& [key, as] : groupsA) {
-    auto it = groupsB.find(key);
-    if (it == groupsB.end()) continue;
-    std::vector<TIndex>& bs = it->second;
+  const auto groupsA = ByKey(keyA, pairedB, true, &pairs);
+  const auto groupsB = ByKey(keyB, pairedB, true, nullptr);
+  std::vector<TIndex> as, bs;
+  std::vector<std::pair<std::uint64_t, TIndex>> byLabel;
+  for (std::size_t i = 0, j = 0; i < groupsA.size();) {
+    const std::uint64_t key = groupsA[i].first;
+    as.clear();
+    for (; i < groupsA.size() && groupsA[i].first == key; ++i) as.push_back(groupsA[i].second);
+    while (j < groupsB.size() && groupsB[j].first < key) ++j;
+    bs.clear();
+    for (; j < groupsB.size() && groupsB[j].first == key; ++j) bs.push_back(groupsB[j].second);
+    if (bs.empty()) continue;
     if (as.size() == 1 && bs.size() == 1) {
       pairs[as[0]] = bs[0];
       pairedB[bs[0]] = true;
       continue;
     }
     // Alike in content: the labels decide, or nothing does.
-    std::unordered_map<std::string, TIndex> byLabel;
-    for (TIndex r : bs) byLabel.emplace(b.Labels[r], r);
+    byLabel.clear();
+    for (TIndex r : bs) byLabel.emplace_back(b.Labels[r], r);
+    std::stable_sort(byLabel.begin(), byLabel.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
     for (TIndex r : as) {
-      auto m = byLabel.find(a.Labels[r]);
-      if (!a.Labels[r].empty() && m != byLabel.end() && !pairedB[m->second]) {
+      if (!a.Labels[r]) continue;
+      auto m = std::lower_bound(byLabel.begin(), byLabel.end(), std::make_pair(a.Labels[r], TIndex{0}),
+                                [](const auto& x, const auto& y) { return x.first < y.first; });
+      if (m != byLabel.end() && m->first == a.Labels[r] && !pairedB[m->second]) {
         pairs[r] = m->second;
         pairedB[m->second] = true;
       }
@@ -102,20 +138,18 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
     if (pairs[r] != kNoRecord) ofB[pairs[r]] = r;
   const auto familyKey = [](const TSide& side, const TRecordContent& content, TIndex r, bool viaPairs,
                             const std::vector<TIndex>& toRef) -> std::uint64_t {
-    std::vector<std::string> people;
+    // Each person as a token: a reference record, or an unknown label.
+    std::vector<std::uint64_t> people;
+    std::string scratch;
     for (const std::string& label : content.Links(r)) {
-      auto it = side.ByLabel.find(LabelKey(label));
-      if (it == side.ByLabel.end()) {
-        people.push_back("?" + label);
-        continue;
-      }
-      const TIndex person = viaPairs ? toRef[it->second] : it->second;
-      people.push_back(person == kNoRecord ? "?" + label : std::to_string(person));
+      const TIndex at = side.Find(LabelHash(label, scratch));
+      const TIndex person = at == kNoRecord ? kNoRecord : viaPairs ? toRef[at] : at;
+      people.push_back(person == kNoRecord ? ValueHash("?" + label) << 1 : (std::uint64_t{person} << 1 | 1));
     }
     if (people.empty()) return 0;
     std::sort(people.begin(), people.end());
     std::string all = std::to_string(content.Key(r));
-    for (const std::string& p : people) (all += '\n') += p;
+    for (std::uint64_t p : people) (all += '\n') += std::to_string(p);
     return ValueHash(all) | 1;
   };
   std::fill(keyA.begin(), keyA.end(), 0);
@@ -137,16 +171,15 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
       if (a.Labels[r] == b.Labels[pairs[r]]) ++k.first;
     }
   for (TIndex r = 0; r < na; ++r) {
-    if (pairs[r] != kNoRecord || a.Labels[r].empty()) continue;
+    if (pairs[r] != kNoRecord || !a.Labels[r]) continue;
     const auto& k = labelsKept[std::string(reference.RecordType(r))];
     if (k.first * 10 < k.second * 9) continue;
-    auto it = b.ByLabel.find(a.Labels[r]);
-    if (it == b.ByLabel.end() || pairedB[it->second] || other.RecordType(it->second) != reference.RecordType(r))
-      continue;
-    pairs[r] = it->second;
-    pairedB[it->second] = true;
+    const TIndex it = b.Find(a.Labels[r]);
+    if (it == kNoRecord || pairedB[it] || other.RecordType(it) != reference.RecordType(r)) continue;
+    pairs[r] = it;
+    pairedB[it] = true;
     ambiguousA[r] = false;
-    ambiguousB[it->second] = false;
+    ambiguousB[it] = false;
   }
   // A record type with one record in each file (HEAD) pairs it.
   std::map<std::string, std::pair<std::vector<TIndex>, std::vector<TIndex>>> ofType;
