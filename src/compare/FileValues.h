@@ -24,6 +24,38 @@ namespace tagmetry {
 class TAnalysis;
 class TValueGatherer;
 
+// An array of plain values that grows without copying what it holds: a first
+// block grown in place up to kBlock values, then blocks of kBlock each.
+template <class T>
+class TBlockArray {
+ public:
+  static constexpr std::size_t kBlock = std::size_t{1} << 14;
+  std::size_t size() const { return FSize; }
+  const T& operator[](std::size_t i) const { return FBlocks[i / kBlock][i % kBlock]; }
+  void push_back(const T& value) {
+    if (FSize < kBlock) {
+      FFirst.push_back(value);
+      if (FBlocks.empty()) FBlocks.push_back(nullptr);
+      FBlocks[0] = &FFirst[0];
+    } else {
+      if (FSize % kBlock == 0) FRest.push_back(std::make_unique_for_overwrite<T[]>(kBlock));
+      FRest.back()[FSize % kBlock] = value;
+      if (FBlocks.size() <= FSize / kBlock) FBlocks.push_back(FRest.back().get());
+    }
+    ++FSize;
+  }
+  void shrink_to_fit() {
+    FFirst.shrink_to_fit();
+    if (FSize) FBlocks[0] = &FFirst[0];
+  }
+
+ private:
+  TGrowArray<T> FFirst;
+  std::vector<std::unique_ptr<T[]>> FRest;
+  std::vector<const T*> FBlocks;
+  std::size_t FSize = 0;
+};
+
 class TFileValues : public TScanWork {
  public:
   struct TValue {
@@ -85,12 +117,12 @@ class TFileValues : public TScanWork {
     void Append(TValues& part, std::uint32_t recordsBefore);
 
     const std::int64_t* FRecordLines = nullptr;  // the file's, set once all are read
-    TGrowArray<std::uint64_t> FFolded;
-    TGrowArray<std::uint32_t> FExact;
-    TGrowArray<std::uint32_t> FRecord;
+    TBlockArray<std::uint64_t> FFolded;
+    TBlockArray<std::uint32_t> FExact;
+    TBlockArray<std::uint32_t> FRecord;
     // The line less the record's first line; the top bit says the spaced
     // form differs from the exact one and its hash is in FSpaced.
-    TGrowArray<std::uint32_t> FLine;
+    TBlockArray<std::uint32_t> FLine;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> FSpaced;  // value, hash; by value
   };
 

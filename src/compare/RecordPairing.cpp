@@ -148,9 +148,12 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
     }
     if (people.empty()) return 0;
     std::sort(people.begin(), people.end());
-    std::string all = std::to_string(content.Key(r));
-    for (std::uint64_t p : people) (all += '\n') += std::to_string(p);
-    return ValueHash(all) | 1;
+    std::uint64_t h = content.Key(r);
+    for (std::uint64_t p : people) {
+      h = (h ^ p) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 31;
+    }
+    return h | 1;
   };
   std::fill(keyA.begin(), keyA.end(), 0);
   std::fill(keyB.begin(), keyB.end(), 0);
