@@ -139,52 +139,50 @@ void TFileValues::TValues::Add(std::uint64_t folded, std::uint32_t exact, std::u
   auto line = static_cast<std::uint32_t>(lineInRecord);
   if (spaced != exact) {
     line |= kSpacedApart;
-    FSpaced.emplace_back(static_cast<std::uint32_t>(FFolded.size()), spaced);
+    FSpaced.emplace_back(static_cast<std::uint32_t>(FKept.size()), spaced);
   }
-  FFolded.push_back(folded);
-  FExact.push_back(exact);
-  FRecord.push_back(record);
-  FLine.push_back(line);
+  FKept.push_back({static_cast<std::uint32_t>(folded), static_cast<std::uint32_t>(folded >> 32), exact, record, line});
 }
 
 void TFileValues::TValues::Append(TValues& part, std::uint32_t recordsBefore) {
-  const auto before = static_cast<std::uint32_t>(FFolded.size());
+  const auto before = static_cast<std::uint32_t>(FKept.size());
   if (before == 0 && recordsBefore == 0) {
-    FFolded = std::move(part.FFolded);
-    FExact = std::move(part.FExact);
-    FRecord = std::move(part.FRecord);
-    FLine = std::move(part.FLine);
+    FKept = std::move(part.FKept);
     FSpaced = std::move(part.FSpaced);
     return;
   }
-  for (std::size_t i = 0; i < part.FFolded.size(); ++i) {
-    FFolded.push_back(part.FFolded[i]);
-    FExact.push_back(part.FExact[i]);
-    FRecord.push_back(recordsBefore + part.FRecord[i]);
-    FLine.push_back(part.FLine[i]);
+  for (std::size_t i = 0; i < part.FKept.size(); ++i) {
+    TKept kept = part.FKept[i];
+    kept.Record += recordsBefore;
+    FKept.push_back(kept);
   }
   for (const auto& [value, hash] : part.FSpaced) FSpaced.emplace_back(before + value, hash);
   part = TValues();
 }
 
-std::uint64_t TFileValues::TValues::Exact(std::size_t i) const { return Widen(FFolded[i], FExact[i], 1); }
+std::uint64_t TFileValues::TValues::Exact(std::size_t i) const {
+  const TKept& k = FKept[i];
+  return Widen(k.Folded(), k.Exact, 1);
+}
 
 std::uint64_t TFileValues::TValues::Spaced(std::size_t i) const {
-  std::uint32_t spaced = FExact[i];
-  if (FLine[i] & kSpacedApart) {
+  const TKept& k = FKept[i];
+  std::uint32_t spaced = k.Exact;
+  if (k.Line & kSpacedApart) {
     const auto at = static_cast<std::uint32_t>(i);
     auto it = std::lower_bound(FSpaced.begin(), FSpaced.end(), std::make_pair(at, std::uint32_t{0}));
     if (it != FSpaced.end() && it->first == at) spaced = it->second;
   }
-  return Widen(FFolded[i], spaced, 2);
+  return Widen(k.Folded(), spaced, 2);
 }
 
 std::int64_t TFileValues::TValues::Line(std::size_t i) const {
-  return (FRecordLines ? FRecordLines[FRecord[i]] : 0) + (FLine[i] & ~kSpacedApart);
+  const TKept& k = FKept[i];
+  return (FRecordLines ? FRecordLines[k.Record] : 0) + (k.Line & ~kSpacedApart);
 }
 
 TFileValues::TValue TFileValues::TValues::operator[](std::size_t i) const {
-  return {Exact(i), Spaced(i), FFolded[i], FRecord[i], Line(i)};
+  return {Exact(i), Spaced(i), Folded(i), Record(i), Line(i)};
 }
 
 TFileValues::TFileValues() = default;
@@ -263,10 +261,7 @@ void TFileValues::SetRecordLines() {
   FRecordLines.shrink_to_fit();
   for (auto& values : FValues) {
     if (!values) continue;
-    values->FFolded.shrink_to_fit();
-    values->FExact.shrink_to_fit();
-    values->FRecord.shrink_to_fit();
-    values->FLine.shrink_to_fit();
+    values->FKept.shrink_to_fit();
     values->FRecordLines = FRecordLines.size() ? &FRecordLines[0] : nullptr;
   }
 }

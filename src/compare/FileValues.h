@@ -38,9 +38,11 @@ class TBlockArray {
       if (FBlocks.empty()) FBlocks.push_back(nullptr);
       FBlocks[0] = &FFirst[0];
     } else {
-      if (FSize % kBlock == 0) FRest.push_back(std::make_unique_for_overwrite<T[]>(kBlock));
+      if (FSize % kBlock == 0) {
+        FRest.push_back(std::make_unique_for_overwrite<T[]>(kBlock));
+        FBlocks.push_back(FRest.back().get());
+      }
       FRest.back()[FSize % kBlock] = value;
-      if (FBlocks.size() <= FSize / kBlock) FBlocks.push_back(FRest.back().get());
     }
     ++FSize;
   }
@@ -69,14 +71,14 @@ class TFileValues : public TScanWork {
   // The values of one entry in file order, kept compact and read as TValue.
   class TValues {
    public:
-    std::size_t size() const { return FFolded.size(); }
-    bool empty() const { return FFolded.size() == 0; }
+    std::size_t size() const { return FKept.size(); }
+    bool empty() const { return FKept.size() == 0; }
     TValue operator[](std::size_t i) const;
     // Parts of operator[], for what needs only some.
-    std::uint64_t Folded(std::size_t i) const { return FFolded[i]; }
+    std::uint64_t Folded(std::size_t i) const { return FKept[i].Folded(); }
     std::uint64_t Exact(std::size_t i) const;
     std::uint64_t Spaced(std::size_t i) const;
-    std::uint32_t Record(std::size_t i) const { return FRecord[i]; }
+    std::uint32_t Record(std::size_t i) const { return FKept[i].Record; }
     std::int64_t Line(std::size_t i) const;
 
     class const_iterator {
@@ -117,12 +119,15 @@ class TFileValues : public TScanWork {
     void Append(TValues& part, std::uint32_t recordsBefore);
 
     const std::int64_t* FRecordLines = nullptr;  // the file's, set once all are read
-    TBlockArray<std::uint64_t> FFolded;
-    TBlockArray<std::uint32_t> FExact;
-    TBlockArray<std::uint32_t> FRecord;
-    // The line less the record's first line; the top bit says the spaced
-    // form differs from the exact one and its hash is in FSpaced.
-    TBlockArray<std::uint32_t> FLine;
+    // One value as kept: 20 bytes, written in one place.
+    struct TKept {
+      std::uint32_t FoldedLow, FoldedHigh, Exact, Record;
+      // The line less the record's first line; the top bit says the spaced
+      // form differs from the exact one and its hash is in FSpaced.
+      std::uint32_t Line;
+      std::uint64_t Folded() const { return std::uint64_t{FoldedHigh} << 32 | FoldedLow; }
+    };
+    TBlockArray<TKept> FKept;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> FSpaced;  // value, hash; by value
   };
 
