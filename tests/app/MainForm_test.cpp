@@ -32,6 +32,7 @@
 #include "AppTestSupport.h"
 #include "ByteText.h"
 #include "GridContents.h"
+#include "WorkerThreads.h"
 #include "HelpSystem.h"
 #include "QuestionTexts.h"
 
@@ -545,6 +546,7 @@ class MainFormTest : public QObject {
     QTest::newRow("Cancel button") << "button" << "Cancelled";
     QTest::newRow("Esc") << "esc" << "Cancelled";
     QTest::newRow("missing file") << "missing" << "";
+    QTest::newRow("no thread to run on") << "nothread" << "";
   }
   void stoppedRunKeepsThePreviousResults() {
     QFETCH(QString, how);
@@ -566,6 +568,8 @@ class MainFormTest : public QObject {
     g += "0 TRLR\n";
     QString second = WriteFile(w.AppData, QStringLiteral("second.ged"), g);
     if (how == QLatin1String("missing")) second = w.AppData.filePath(QStringLiteral("gone.ged"));
+    const bool failure = how == QLatin1String("missing") || how == QLatin1String("nothread");
+    if (how == QLatin1String("nothread")) LimitThreadStarts(0);
     bool disabled = false;
     w.Dialogs.OnAsk = [&] {
       disabled = !f.RecTabsPanel->isEnabled() && !f.FileOpen->isEnabled() &&
@@ -577,9 +581,12 @@ class MainFormTest : public QObject {
         QTest::keyClick(&f, Qt::Key_Escape);
     };
     w.Open(second);
-    if (how == QLatin1String("missing")) {
+    LimitThreadStarts(-1);
+    if (failure) {
       QCOMPARE(w.Dialogs.Errors.size(), 1);
       status = w.Dialogs.Errors[0];
+      if (how == QLatin1String("nothread"))
+        QCOMPARE(status, QStringLiteral("The system could not start a thread for the run."));
     } else {
       QVERIFY(disabled);
       QCOMPARE(w.Dialogs.Asked.size(), std::size_t(1));
