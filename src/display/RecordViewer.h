@@ -64,6 +64,13 @@ class TRecordViewer {
   // the call only). Ended() is true afterwards. Returns the number of lines.
   std::int64_t ShowAllData(
       const std::function<void(std::int64_t recordNo, std::string_view value)>& onRow);
+  // During onRow of ShowAllData: the row's value is longer than the viewer
+  // keeps, and onRow was given its first bytes only.
+  bool ValueCut() const;
+  // During onRow of ShowAllData: the row's whole value, read again from the
+  // file and handed to onPiece a piece at a time, none of it held whole.
+  // Throws EFileChanged when the file is no longer the one read.
+  void StreamValue(const std::function<void(std::string_view)>& onPiece) const;
   // The last batch found fewer lines than asked for: the file has ended. When the
   // last match of the file completed a batch, Ended stays false until the next
   // (empty) batch.
