@@ -92,6 +92,7 @@ bool TReadGed::NextRun() {
   FPos = FRunStart = run.data();
   FRunEnd = run.data() + run.size();
   FRunOffset = offset;
+  FRunBase = offset - reinterpret_cast<std::intptr_t>(run.data());
   if (FSkipMark) {
     // The mark's three bytes, checked when the file was opened.
     FSkipMark = false;
@@ -118,7 +119,7 @@ bool TReadGed::ReadRawLine() {
       FPos = FRunEnd;
       if (FBlocks.EndsInLine()) [[unlikely]] {
         FNextLineNo = ++FLineNo;
-        FNextOffset = FRunOffset + (s - FRunStart);
+        FNextOffset = FRunBase + reinterpret_cast<std::intptr_t>(s);
         ReadLongLine(s, e);
         return true;
       }
@@ -127,7 +128,7 @@ bool TReadGed::ReadRawLine() {
     if (e > s) break;
   }
   FNextLineNo = FLineNo;
-  FNextOffset = FRunOffset + (s - FRunStart);
+  FNextOffset = FRunBase + reinterpret_cast<std::intptr_t>(s);
   TGedLine line;
   ParseGedLine(s, static_cast<std::size_t>(e - s), line);
   FNextLevel = line.Level;

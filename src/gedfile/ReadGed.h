@@ -108,6 +108,9 @@ class TReadGed {
   const char* FRunEnd = nullptr;
   const char* FRunStart = nullptr;
   std::int64_t FRunOffset = 0;  // file offset of FRunStart
+  // File offset of a byte of the run less its address: a line's offset in
+  // one addition, which every line pays.
+  std::intptr_t FRunBase = 0;
   bool FSkipMark = false;  // drop a UTF-8 byte-order mark from the first line
   bool FHasMark = false;
   std::int64_t FLineNo = 0;          // physical lines consumed
