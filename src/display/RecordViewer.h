@@ -44,7 +44,7 @@ class TRecordViewer {
   // A key with ",N" lists nothing (its lines have no values); callers check
   // CanView first and do not start a view for it.
   // Values longer than `keepValueBytes` are listed cut (and ShowAllData hands
-  // out their first bytes only).
+  // out their first bytes only; StreamValue gives one whole).
   TRecordViewer(const std::string& gedPath, std::string viewPath,
                 const TFileIdentity* expected = nullptr,
                 std::size_t keepValueBytes = kViewValueBytes);
