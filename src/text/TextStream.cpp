@@ -85,27 +85,52 @@ TTextStream::TReading TTextStream::Decide(bool invalid) const {
   return FNonAscii ? TReading::CutEnd : TReading::Declared;
 }
 
+std::size_t TTextStream::SafeCut(std::string_view bytes) const {
+  if (FReading != TReading::Declared || FDecoder.Charset() == TCharset::Utf8) return WithoutCutSequence(bytes);
+  if (FDecoder.Charset() == TCharset::Ansel) return WithoutOpenDiacritics(bytes);
+  return bytes.size();
+}
+
 void TTextStream::AddDecided(std::string_view piece) {
   if (FReading == TReading::AsIs) {
     FOut(piece);
     return;
   }
-  std::string_view bytes = piece;
   if (!FCarry.empty()) {
-    FCarry.append(piece);
-    bytes = FCarry;
+    // The carried character finished by the piece's first bytes, so that the
+    // piece itself is not copied: up to a UTF-8 sequence's length, or to the
+    // letter after ANSEL diacritics.
+    std::size_t take = std::min<std::size_t>(piece.size(), 4);
+    if (FReading == TReading::Declared && FDecoder.Charset() == TCharset::Ansel) {
+      take = piece.size();
+      for (std::size_t i = 0; i < piece.size(); ++i) {
+        if (!IsAnselDiacritic(static_cast<unsigned char>(piece[i]))) {
+          take = i + 1;
+          break;
+        }
+      }
+    }
+    const std::size_t carried = FCarry.size();
+    FCarry.append(piece.substr(0, take));
+    if (take < piece.size() && SafeCut(FCarry) < carried) {
+      // Not finished within the bytes taken: never so for the sets read here,
+      // but copying the piece is still right.
+      FCarry.append(piece.substr(take));
+      take = piece.size();
+    }
+    const std::size_t cut = SafeCut(FCarry);
+    WriteDecided(std::string_view(FCarry).substr(0, cut));
+    if (take == piece.size()) {
+      FCarry.erase(0, cut);
+      return;
+    }
+    // What follows the cut stands in the piece.
+    piece.remove_prefix(cut - carried);
+    FCarry.clear();
   }
-  std::size_t cut = bytes.size();
-  if (FReading != TReading::Declared || FDecoder.Charset() == TCharset::Utf8)
-    cut = WithoutCutSequence(bytes);
-  else if (FDecoder.Charset() == TCharset::Ansel)
-    cut = WithoutOpenDiacritics(bytes);
-  WriteDecided(bytes.substr(0, cut));
-  if (bytes.data() == FCarry.data()) {
-    FCarry.erase(0, cut);
-  } else {
-    FCarry.assign(bytes.substr(cut));
-  }
+  const std::size_t cut = SafeCut(piece);
+  WriteDecided(piece.substr(0, cut));
+  FCarry.assign(piece.substr(cut));
 }
 
 void TTextStream::WriteDecided(std::string_view bytes) {

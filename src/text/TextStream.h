@@ -46,6 +46,8 @@ class TTextStream {
   };
   void AddOpen(std::string_view piece);
   void AddDecided(std::string_view piece);
+  // Where `bytes` (which follow what was written) can be cut for the reading.
+  std::size_t SafeCut(std::string_view bytes) const;
   void WriteDecided(std::string_view bytes);
   void FinishDecided();
   // The Open text's reading once all of it, or an invalid part, was seen.
