@@ -105,6 +105,12 @@ std::string SizesText(const TCompareRow& row) {
     text += e ? IntWithCommas(e->MinSize) + "-" + IntWithCommas(e->MaxSize) + ", total " + IntWithCommas(e->TotalSize)
               : std::string("-");
   }
+  // Renumbered labels resize links that still point to the same records.
+  const bool linksCompared = std::any_of(row.Values.begin(), row.Values.end(),
+                                         [](const TValueClasses& v) { return v.Compared; });
+  if (row.Shown->Flag == 'L' && linksCompared &&
+      std::none_of(row.Values.begin(), row.Values.end(), [](const TValueClasses& v) { return v.Differs(); }))
+    text += "; every link kept";
   return text;
 }
 
@@ -155,6 +161,42 @@ std::string RecordListText(const std::vector<TRecordRef>& records, std::int64_t 
   }
   if (all > static_cast<std::int64_t>(records.size()))
     text += " and " + IntWithCommas(all - static_cast<std::int64_t>(records.size())) + " more";
+  return text;
+}
+
+std::string RecordListsText(const TRecordMatch& m) {
+  std::string lists;
+  const auto add = [&](const char* what, const std::vector<TRecordRef>& first, std::int64_t count) {
+    if (count == 0) return;
+    lists += (lists.empty() ? "" : "; ") + std::string(what) + ": " + RecordListText(first, count);
+  };
+  add("gone", m.GoneFirst, m.Gone);
+  add("new", m.NewFirst, m.New);
+  add("ambiguous", m.AmbiguousFirst, m.Ambiguous);
+  return lists;
+}
+
+std::string PathsText(const TComparison& comparison, const std::vector<std::size_t>& rows) {
+  std::string text;
+  for (std::size_t r : rows) text += (text.empty() ? "" : ", ") + PathText(comparison, comparison.Rows()[r]);
+  return text;
+}
+
+std::string RecordChangeName(const TRecordChange& change) {
+  std::string text = change.Label;
+  if (!change.Name.empty()) text += " " + change.Name;
+  if (change.To != change.Label) text += " -> " + change.To;
+  return text;
+}
+
+std::string RecordChangeText(const TComparison& comparison, const TRecordChange& change) {
+  std::string text;
+  const auto add = [&](const char* what, const std::vector<std::size_t>& rows) {
+    if (!rows.empty()) text += (text.empty() ? "" : "; ") + std::string(what) + " " + PathsText(comparison, rows);
+  };
+  add("lost", change.Lost);
+  add("changed", change.Changed);
+  add("gained", change.Gained);
   return text;
 }
 

@@ -171,12 +171,19 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
 
   // Records paired by content: what was lost or gained among them.
   for (const TRecordMatch& m : cmp.Records(file)) {
-    if (m.Gone + m.New + m.Ambiguous == 0 && m.Relabelled == 0) continue;
+    if (m.Gone + m.New + m.Ambiguous + m.Lost == 0 && m.Relabelled == 0) continue;
     std::string line = "Records " + m.Type + ": " + Count(m.Matched) + " matched";
     if (m.Relabelled) line += " (" + Count(m.Relabelled) + " relabelled)";
     if (m.Gone) line += ", " + Count(m.Gone) + " gone";
     if (m.New) line += ", " + Count(m.New) + " new";
     if (m.Ambiguous) line += ", " + Count(m.Ambiguous) + " ambiguous";
+    // Of the matched, those that lost something, with the first of them.
+    if (m.Lost) {
+      line += "; " + Count(m.Lost) + " lost something";
+      if (!m.ChangedFirst.empty())
+        line += ", e.g. " + RecordChangeName(m.ChangedFirst.front()) + " lost " +
+                PathsText(cmp, m.ChangedFirst.front().Lost);
+    }
     lines.push_back(line);
   }
   std::string records;

@@ -163,7 +163,18 @@ void JsonValues(std::string& out, const TValueClasses& v) {
   out += '}';
 }
 
-void JsonRecords(std::string& out, const std::vector<TRecordMatch>& records) {
+void JsonPaths(std::string& out, const TComparison& cmp, const char* key, const std::vector<std::size_t>& rows) {
+  out += ',';
+  JsonKey(out, key);
+  out += '[';
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (k) out += ',';
+    Json(out, PathText(cmp, cmp.Rows()[rows[k]]));
+  }
+  out += ']';
+}
+
+void JsonRecords(std::string& out, const TComparison& cmp, const std::vector<TRecordMatch>& records) {
   out += '{';
   for (std::size_t t = 0; t < records.size(); ++t) {
     const TRecordMatch& m = records[t];
@@ -206,7 +217,30 @@ void JsonRecords(std::string& out, const std::vector<TRecordMatch>& records) {
     refs("goneFirst", m.GoneFirst);
     refs("newFirst", m.NewFirst);
     refs("ambiguousFirst", m.AmbiguousFirst);
-    out += '}';
+    out += ',';
+    JsonNumber(out, "lost", m.Lost);
+    out += ',';
+    JsonNumber(out, "gained", m.Gained);
+    out += ',';
+    JsonNumber(out, "changed", m.Changed);
+    out += ",\"changedFirst\":[";
+    for (std::size_t k = 0; k < m.ChangedFirst.size(); ++k) {
+      const TRecordChange& c = m.ChangedFirst[k];
+      out += k ? ",{" : "{";
+      JsonKey(out, "label");
+      Json(out, c.Label);
+      out += ',';
+      JsonKey(out, "to");
+      Json(out, c.To);
+      out += ',';
+      JsonKey(out, "name");
+      Json(out, c.Name);
+      JsonPaths(out, cmp, "lost", c.Lost);
+      JsonPaths(out, cmp, "changed", c.Changed);
+      JsonPaths(out, cmp, "gained", c.Gained);
+      out += '}';
+    }
+    out += "]}";
   }
   out += '}';
 }
@@ -260,19 +294,20 @@ std::string CompareText(const TComparison& cmp, bool all) {
   for (std::size_t i : statusFiles) {
     if (!files[i]->Readable() || cmp.Records(i).empty()) continue;
     out += statusFiles.size() == 1 ? "== Records\n" : "== Records " + CellText(names[i]) + "\n";
-    Line(out, {"Type", "Matched", "Relabelled", "Gone", "New", "Ambiguous", "Records"});
-    for (const TRecordMatch& m : cmp.Records(i)) {
-      std::string lists;
-      const auto add = [&](const char* what, const std::vector<TRecordRef>& first, std::int64_t count) {
-        if (count == 0) return;
-        lists += (lists.empty() ? "" : "; ") + std::string(what) + ": " + RecordListText(first, count);
-      };
-      add("gone", m.GoneFirst, m.Gone);
-      add("new", m.NewFirst, m.New);
-      add("ambiguous", m.AmbiguousFirst, m.Ambiguous);
+    Line(out, {"Type", "Matched", "Relabelled", "Gone", "New", "Ambiguous", "Lost", "Gained", "Changed",
+               "Records"});
+    for (const TRecordMatch& m : cmp.Records(i))
       Line(out, {m.Type, std::to_string(m.Matched), std::to_string(m.Relabelled), std::to_string(m.Gone),
-                 std::to_string(m.New), std::to_string(m.Ambiguous), lists});
-    }
+                 std::to_string(m.New), std::to_string(m.Ambiguous), std::to_string(m.Lost),
+                 std::to_string(m.Gained), std::to_string(m.Changed), RecordListsText(m)});
+    // The first paired records of each type that lost something, with what.
+    bool headed = false;
+    for (const TRecordMatch& m : cmp.Records(i))
+      for (const TRecordChange& c : m.ChangedFirst) {
+        if (!headed) Line(out, {"Type", "Record", "What it lost, changed and gained"});
+        headed = true;
+        Line(out, {m.Type, RecordChangeName(c), RecordChangeText(cmp, c)});
+      }
   }
 
   for (std::size_t i : statusFiles) {
@@ -461,7 +496,7 @@ std::string CompareJson(const TComparison& cmp) {
   for (std::size_t i : StatusFiles(cmp)) {
     out += first ? "\n" : ",\n";
     first = false;
-    JsonRecords(out, cmp.Records(i));
+    JsonRecords(out, cmp, cmp.Records(i));
   }
   out += "]}\n";
   return out;

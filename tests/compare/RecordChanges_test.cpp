@@ -77,6 +77,7 @@ TEST(LinkClasses, RenumberingAloneKeepsEveryLink) {
     EXPECT_TRUE(row.Values[1].Compared) << k.Path;
     EXPECT_EQ(row.Values[1].Kept, k.Kept) << k.Path;
     EXPECT_FALSE(row.Values[1].Differs()) << k.Path;
+    EXPECT_NE(SizesText(row).find("; every link kept"), std::string::npos) << k.Path;
   }
   for (const TRecordMatch& m : cmp.Records(1)) {
     EXPECT_EQ(m.Lost + m.Gained + m.Changed, 0) << m.Type;
@@ -104,6 +105,7 @@ TEST(LinkClasses, ALinkToAnotherPersonIsChanged) {
   EXPECT_EQ(v.ChangedFirst[0].Record, "F1");
   const TRecordMatch& fam = TypeOf(cmp, 1, "FAM");
   EXPECT_EQ(fam.Matched, 2);
+  EXPECT_EQ(SizesText(RowOf(cmp, "FAM.CHIL,L")), "");  // the same sizes
   EXPECT_EQ(fam.Changed, 1);
   EXPECT_EQ(fam.Lost, 0);
 }
