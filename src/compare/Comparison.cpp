@@ -11,6 +11,7 @@
 #include "WorkerThreads.h"
 
 #include "ByteText.h"
+#include "FlagChanges.h"
 #include "LinkClasses.h"
 #include "RecordChanges.h"
 #include "RecordPairing.h"
@@ -75,6 +76,7 @@ void TComparison::CompareFileValues(std::size_t file) {
                                    : CompareValues(*a, *b, paired, from, to);
     classes.push_back(&row.Values[file]);
   }
+  AddDroppedValues(FRows, FReference, file, from, classes);
   FillExampleTexts(classes, from, to);
 
   // Labels and record types shown as each file writes its texts.
@@ -82,7 +84,7 @@ void TComparison::CompareFileValues(std::size_t file) {
   const TTextDecoder& toText = FFiles[file]->Text();
   AddRecordChanges(FRecords[file], FRows, FReference, file, from, to, fromText, toText);
   for (TValueClasses* c : classes) {
-    for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst})
+    for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->DroppedFirst})
       for (TValueExample& e : *list) e.Record = fromText.Text(e.Record);
     for (TValueExample& e : c->NewFirst) e.Record = toText.Text(e.Record);
   }

@@ -7,6 +7,7 @@
 #include "ColumnText.h"
 #include "CompareTexts.h"
 #include "Comparison.h"
+#include "FlagChanges.h"
 #include "ValueMoves.h"
 
 namespace tagmetry {
@@ -135,6 +136,17 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
     lines.push_back("Moved: " + Named(cmp, flagsOfTags, cmp.Rows()[moves[k].From]) + " to " +
                     Named(cmp, flagsOfTags, cmp.Rows()[moves[k].To]) + " (" + Count(moves[k].Values) + " of " +
                     Count(moves[k].Lost) + " values)");
+
+  // A tag written without its values: which values went.
+  for (const TFlagChange& f : FindFlagChanges(cmp, file)) {
+    const TCompareRow& from = cmp.Rows()[f.From];
+    std::string values;
+    for (const TValueExample& e : from.Values[file].DroppedFirst) values += (values.empty() ? "" : ", ") + e.From;
+    const std::int64_t count = from.Files[ref]->Count;
+    lines.push_back("Flag changed: " + PathText(cmp, from) + " " + from.Shown->Flag + " -> " +
+                    cmp.Rows()[f.To].Shown->Flag + " (" + Count(count) + (count == 1 ? " line" : " lines") +
+                    "), values dropped: " + values);
+  }
 
   // Values: each class summed over the entries, with its first example.
   // The example comes from the entry with the most values of the class.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <ostream>
 
 #include "ColumnText.h"
@@ -9,8 +10,10 @@
 #include "Comparison.h"
 #include "DifferenceRows.h"
 #include "FileNameText.h"
+#include "FlagChanges.h"
 #include "Report.h"
 #include "RoundTripSummary.h"
+#include "ValueMoves.h"
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "CompareWorkbook.h"
 #include "ExportWorkbooks.h"
@@ -435,6 +438,32 @@ std::string CompareJson(const TComparison& cmp) {
     }
     out += '}';
   }
+  // Per file, where each entry's values went and came from.
+  struct TMove {
+    std::size_t Row;
+    std::int64_t Values;
+  };
+  std::vector<std::map<std::size_t, TMove>> movedTo(files.size()), movedFrom(files.size());
+  std::vector<std::map<std::size_t, std::size_t>> flagTo(files.size());
+  for (std::size_t i : StatusFiles(cmp)) {
+    for (const TValueMove& m : FindValueMoves(cmp, i)) {
+      movedTo[i].emplace(m.From, TMove{m.To, m.Values});
+      movedFrom[i].emplace(m.To, TMove{m.From, m.Values});
+    }
+    for (const TFlagChange& f : FindFlagChanges(cmp, i)) flagTo[i].emplace(f.From, f.To);
+  }
+  const auto jsonMove = [&](const char* key, const std::map<std::size_t, TMove>& moves, std::size_t r) {
+    auto it = moves.find(r);
+    if (it == moves.end()) return;
+    out += ',';
+    JsonKey(out, key);
+    out += "{\"path\":";
+    Json(out, cmp.ShownText(cmp.Rows()[it->second.Row]).Text(cmp.Rows()[it->second.Row].Shown->Path()));
+    out += ',';
+    JsonNumber(out, "values", it->second.Values);
+    out += '}';
+  };
+
   out += "],\n\"entries\":[";
   for (std::size_t r = 0; r < cmp.Rows().size(); ++r) {
     const TCompareRow& row = cmp.Rows()[r];
@@ -484,6 +513,20 @@ std::string CompareJson(const TComparison& cmp) {
           out += ',';
           JsonKey(out, "values");
           JsonValues(out, row.Values[i]);
+        }
+        jsonMove("movedTo", movedTo[i], r);
+        jsonMove("movedFrom", movedFrom[i], r);
+        if (auto it = flagTo[i].find(r); it != flagTo[i].end()) {
+          const TCompareRow& to = cmp.Rows()[it->second];
+          out += ",\"flagChangedTo\":{\"path\":";
+          Json(out, cmp.ShownText(to).Text(to.Shown->Path()));
+          out += ",\"valuesDropped\":[";
+          const auto& dropped = row.Values[i].DroppedFirst;
+          for (std::size_t k = 0; k < dropped.size(); ++k) {
+            if (k) out += ',';
+            Json(out, dropped[k].From);
+          }
+          out += "]}";
         }
       }
       out += '}';

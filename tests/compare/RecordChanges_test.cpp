@@ -6,6 +6,8 @@
 #include "CompareFixtures.h"
 #include "CompareTexts.h"
 #include "Comparison.h"
+#include "FlagChanges.h"
+#include "RoundTripSummary.h"
 #include "TestSupport.h"
 
 namespace tagmetry {
@@ -142,6 +144,30 @@ TEST(RecordChanges, WhatEachPairedRecordLost) {
   const TRecordMatch& fam = TypeOf(cmp, 1, "FAM");
   EXPECT_EQ(fam.Lost + fam.Gained + fam.Changed, 0);
   EXPECT_FALSE(RowOf(cmp, "INDI.FAMC,L").Values[1].Differs());
+}
+
+TEST(FlagChanges, ATagWrittenWithoutItsValuesNamesThem) {
+  Compared c({&test::kTree, &test::kTreeReexported});
+  const TComparison& cmp = *c.Comparison;
+  const std::vector<TFlagChange> changes = FindFlagChanges(cmp, 1);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(cmp.Rows()[changes[0].From].Shown->Path(), "INDI.RESN,V");
+  EXPECT_EQ(cmp.Rows()[changes[0].To].Shown->Path(), "INDI.RESN,N");
+  const std::vector<std::string> summary = RoundTripSummary(cmp, 1);
+  EXPECT_NE(std::find(summary.begin(), summary.end(),
+                      "Flag changed: INDI.RESN V -> N (2 lines), values dropped: locked, privacy"),
+            summary.end());
+  EXPECT_NE(std::find(summary.begin(), summary.end(), "Moved: INDI.RIN to INDI.FACT (4 of 4 values)"),
+            summary.end());
+
+  // Values that went while the lines with values stay are no flag change;
+  // nor is a gone entry whose other flag the file has no more of.
+  const std::string kept = "0 HEAD\n0 @I1@ INDI\n1 RESN locked\n1 RESN\n0 @I2@ INDI\n1 RESN\n0 TRLR\n";
+  const std::string fewer = "0 HEAD\n0 @I1@ INDI\n1 RESN\n0 @I2@ INDI\n0 TRLR\n";
+  Compared none({&kept, &fewer});
+  EXPECT_TRUE(FindFlagChanges(*none.Comparison, 1).empty());
+  Compared same({&test::kTree, &test::kTree});
+  EXPECT_TRUE(FindFlagChanges(*same.Comparison, 1).empty());
 }
 
 }  // namespace

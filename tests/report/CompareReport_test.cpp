@@ -265,6 +265,27 @@ assert uid["files"][2]["status"] == "new" and uid["files"][2]["present"], uid
       << two.Out;
 }
 
+TEST(CompareReport, JsonSaysWhereValuesWent) {
+  if (std::system("test -x /usr/bin/python3") != 0) GTEST_SKIP() << "no /usr/bin/python3";
+  Files f;
+  const std::string tree = f.Write("tree.ged", test::kTree);
+  const std::string back = f.Write("back.ged", test::kTreeReexported);
+  const std::string json = f.Write("tree.json", Compare({"--compare", "--json", tree, back}).Out);
+  const std::string script = f.Write("moved.py", R"py(import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+e = {x["path"]: x["files"][1] for x in d["entries"]}
+assert e["INDI.RIN,V"]["movedTo"] == {"path": "INDI.FACT,V", "values": 4}, e["INDI.RIN,V"]
+assert e["INDI.FACT,V"]["movedFrom"] == {"path": "INDI.RIN,V", "values": 4}, e["INDI.FACT,V"]
+assert "movedTo" not in e["INDI.FACT,V"] and "movedFrom" not in e["INDI.NAME,V"]
+assert e["INDI.RESN,V"]["flagChangedTo"] == {"path": "INDI.RESN,N", "valuesDropped": ["locked", "privacy"]}, e
+assert e["FAM.CHIL,L"]["values"]["kept"] == 2 and e["FAM.CHIL,L"]["status"] == "resized", e["FAM.CHIL,L"]
+di = d["records"][0]["INDI"]["changedFirst"][3]
+assert di == {"label": "I4", "to": "I0004", "name": "Di Lee", "lost": ["INDI.BIRT.DATE", "INDI.RESN", "INDI.RIN"],
+    "changed": [], "gained": ["INDI.FACT", "INDI.FACT.TYPE"]}, di
+)py");
+  EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " + json).c_str()), 0);
+}
+
 #ifdef TAGMETRY_HAVE_EXPORT
 TEST(CompareReport, ExportsTheWorkbook) {
   Files f;
