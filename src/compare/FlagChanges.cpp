@@ -1,5 +1,6 @@
 #include "FlagChanges.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "ByteText.h"
@@ -51,13 +52,15 @@ void AddDroppedValues(std::vector<TCompareRow>& rows, std::size_t reference, std
   }
 }
 
-std::vector<TFlagChange> FindFlagChanges(const TComparison& cmp, std::size_t file) {
+std::vector<TFlagChange> FindFlagChanges(const TComparison& cmp, std::size_t file,
+                                         const std::vector<TValueMove>& moves) {
   std::vector<TFlagChange> changes;
   const std::size_t ref = cmp.Reference();
   if (ref >= cmp.Files().size() || file >= cmp.Files().size() || file == ref) return changes;
   const auto& rows = cmp.Rows();
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!Dropped(rows[r], ref, file)) continue;
+    if (std::any_of(moves.begin(), moves.end(), [r](const TValueMove& m) { return m.From == r; })) continue;
     const std::size_t to = OtherFlagRow(rows, r, ref, file);
     if (to < rows.size()) changes.push_back({r, to});
   }

@@ -10,6 +10,7 @@
 
 #include "EntryComparison.h"
 #include "FileValues.h"
+#include "ValueMoves.h"
 
 namespace tagmetry {
 
@@ -26,7 +27,9 @@ struct TFlagChange {
   std::size_t From = 0, To = 0;  // rows: the entry gone, the one with the other flag
 };
 
-// The flag changes of `file` against the reference, in row order.
-std::vector<TFlagChange> FindFlagChanges(const TComparison& comparison, std::size_t file);
+// The flag changes of `file` against the reference, in row order; an entry
+// whose values moved (`moves`, FindValueMoves) dropped none.
+std::vector<TFlagChange> FindFlagChanges(const TComparison& comparison, std::size_t file,
+                                         const std::vector<TValueMove>& moves);
 
 }  // namespace tagmetry

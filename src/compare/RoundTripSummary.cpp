@@ -138,7 +138,7 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
                     Count(moves[k].Lost) + " values)");
 
   // A tag written without its values: which values went.
-  for (const TFlagChange& f : FindFlagChanges(cmp, file)) {
+  for (const TFlagChange& f : FindFlagChanges(cmp, file, moves)) {
     const TCompareRow& from = cmp.Rows()[f.From];
     std::string values;
     for (const TValueExample& e : from.Values[file].DroppedFirst) values += (values.empty() ? "" : ", ") + e.From;

@@ -446,11 +446,12 @@ std::string CompareJson(const TComparison& cmp) {
   std::vector<std::map<std::size_t, TMove>> movedTo(files.size()), movedFrom(files.size());
   std::vector<std::map<std::size_t, std::size_t>> flagTo(files.size());
   for (std::size_t i : StatusFiles(cmp)) {
-    for (const TValueMove& m : FindValueMoves(cmp, i)) {
+    const std::vector<TValueMove> moves = FindValueMoves(cmp, i);
+    for (const TValueMove& m : moves) {
       movedTo[i].emplace(m.From, TMove{m.To, m.Values});
       movedFrom[i].emplace(m.To, TMove{m.From, m.Values});
     }
-    for (const TFlagChange& f : FindFlagChanges(cmp, i)) flagTo[i].emplace(f.From, f.To);
+    for (const TFlagChange& f : FindFlagChanges(cmp, i, moves)) flagTo[i].emplace(f.From, f.To);
   }
   const auto jsonMove = [&](const char* key, const std::map<std::size_t, TMove>& moves, std::size_t r) {
     auto it = moves.find(r);

@@ -7,6 +7,7 @@
 #include "CompareTexts.h"
 #include "Comparison.h"
 #include "FlagChanges.h"
+#include "ValueMoves.h"
 #include "RoundTripSummary.h"
 #include "TestSupport.h"
 
@@ -149,7 +150,7 @@ TEST(RecordChanges, WhatEachPairedRecordLost) {
 TEST(FlagChanges, ATagWrittenWithoutItsValuesNamesThem) {
   Compared c({&test::kTree, &test::kTreeReexported});
   const TComparison& cmp = *c.Comparison;
-  const std::vector<TFlagChange> changes = FindFlagChanges(cmp, 1);
+  const std::vector<TFlagChange> changes = FindFlagChanges(cmp, 1, FindValueMoves(cmp, 1));
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(cmp.Rows()[changes[0].From].Shown->Path(), "INDI.RESN,V");
   EXPECT_EQ(cmp.Rows()[changes[0].To].Shown->Path(), "INDI.RESN,N");
@@ -165,9 +166,15 @@ TEST(FlagChanges, ATagWrittenWithoutItsValuesNamesThem) {
   const std::string kept = "0 HEAD\n0 @I1@ INDI\n1 RESN locked\n1 RESN\n0 @I2@ INDI\n1 RESN\n0 TRLR\n";
   const std::string fewer = "0 HEAD\n0 @I1@ INDI\n1 RESN\n0 @I2@ INDI\n0 TRLR\n";
   Compared none({&kept, &fewer});
-  EXPECT_TRUE(FindFlagChanges(*none.Comparison, 1).empty());
+  EXPECT_TRUE(FindFlagChanges(*none.Comparison, 1, {}).empty());
+  // A value written as a TYPE line below a tag without one moved: none dropped.
+  const std::string typed = "0 HEAD\n0 @F1@ FAM\n1 DIV\n2 TYPE Y\n0 @F2@ FAM\n1 DIV\n2 TYPE N\n0 TRLR\n";
+  const std::string divorced = "0 HEAD\n0 @F1@ FAM\n1 DIV Y\n0 @F2@ FAM\n1 DIV N\n0 TRLR\n";
+  Compared moved({&divorced, &typed});
+  EXPECT_TRUE(FindFlagChanges(*moved.Comparison, 1, FindValueMoves(*moved.Comparison, 1)).empty());
+  EXPECT_EQ(FindFlagChanges(*moved.Comparison, 1, {}).size(), 1u);
   Compared same({&test::kTree, &test::kTree});
-  EXPECT_TRUE(FindFlagChanges(*same.Comparison, 1).empty());
+  EXPECT_TRUE(FindFlagChanges(*same.Comparison, 1, {}).empty());
 }
 
 }  // namespace
