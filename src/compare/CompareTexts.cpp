@@ -116,6 +116,13 @@ std::string SizesText(const TCompareRow& row) {
 
 namespace {
 
+// A name or title on one line: the breaks of its continuation lines as spaces.
+std::string OneLine(std::string s) {
+  for (char& c : s)
+    if (c == '\r' || c == '\n') c = ' ';
+  return s;
+}
+
 std::string Quoted(const std::string& s) {
   std::string q = "\"";
   for (char c : s) q += c == '\n' ? std::string("\\n") : std::string(1, c);
@@ -157,7 +164,7 @@ std::string RecordListText(const std::vector<TRecordRef>& records, std::int64_t 
   for (const TRecordRef& r : records) {
     if (!text.empty()) text += ", ";
     text += r.Label;
-    if (!r.Name.empty()) text += " " + r.Name;
+    if (!r.Name.empty()) (text += ' ') += OneLine(r.Name);
   }
   if (all > static_cast<std::int64_t>(records.size()))
     text += " and " + IntWithCommas(all - static_cast<std::int64_t>(records.size())) + " more";
@@ -176,15 +183,17 @@ std::string RecordListsText(const TRecordMatch& m) {
   return lists;
 }
 
-std::string PathsText(const TComparison& comparison, const std::vector<std::size_t>& rows) {
+std::string PathsText(const TComparison& comparison, const std::vector<std::size_t>& rows, std::size_t most) {
   std::string text;
-  for (std::size_t r : rows) text += (text.empty() ? "" : ", ") + PathText(comparison, comparison.Rows()[r]);
+  for (std::size_t k = 0; k < rows.size() && k < most; ++k)
+    text += (text.empty() ? "" : ", ") + PathText(comparison, comparison.Rows()[rows[k]]);
+  if (rows.size() > most) text += " and " + IntWithCommas(static_cast<std::int64_t>(rows.size() - most)) + " more";
   return text;
 }
 
 std::string RecordChangeName(const TRecordChange& change) {
   std::string text = change.Label;
-  if (!change.Name.empty()) text += " " + change.Name;
+  if (!change.Name.empty()) (text += ' ') += OneLine(change.Name);
   if (change.To != change.Label) text += " -> " + change.To;
   return text;
 }

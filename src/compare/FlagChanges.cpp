@@ -10,7 +10,7 @@ namespace tagmetry {
 
 namespace {
 
-// The row of the same tags with another flag that `file` has in more lines
+// The row of the same tags without a value that `file` has in more lines
 // than the reference; npos when there is none.
 std::size_t OtherFlagRow(const std::vector<TCompareRow>& rows, std::size_t r, std::size_t reference,
                          std::size_t file) {
@@ -22,6 +22,9 @@ std::size_t OtherFlagRow(const std::vector<TCompareRow>& rows, std::size_t r, st
     const std::string_view other = rows[k].Shown->Path();
     if (rows[k].Shown->Level != rows[r].Shown->Level || !EqualNoCase(other.substr(0, other.rfind(',')), tags))
       continue;
+    // Only a line left without a value: a value that became a link (a note
+    // written as a note record) went to the record linked.
+    if (rows[k].Shown->Flag != 'N') continue;
     const TStats* a = rows[k].Files[reference];
     const TStats* b = rows[k].Files[file];
     if (b && (!a || b->Count > a->Count)) return k;

@@ -17,14 +17,14 @@ namespace tagmetry {
 class TComparison;
 
 // For each entry with values that `file` lacks while it has the same tags
-// with another flag in more lines than the reference: the distinct values
+// without a value in more lines than the reference: the distinct values
 // (spacing and case aside) as DroppedFirst of the row's values of `file`,
 // lines only; their classes are added to `classes` for FillExampleTexts.
 void AddDroppedValues(std::vector<TCompareRow>& rows, std::size_t reference, std::size_t file,
                       const TFileValues& from, std::vector<TValueClasses*>& classes);
 
 struct TFlagChange {
-  std::size_t From = 0, To = 0;  // rows: the entry gone, the one with the other flag
+  std::size_t From = 0, To = 0;  // rows: the entry gone, the one without a value
 };
 
 // The flag changes of `file` against the reference, in row order; an entry

@@ -194,7 +194,7 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
       line += "; " + Count(m.Lost) + " lost something";
       if (!m.ChangedFirst.empty())
         line += ", e.g. " + RecordChangeName(m.ChangedFirst.front()) + " lost " +
-                PathsText(cmp, m.ChangedFirst.front().Lost);
+                PathsText(cmp, m.ChangedFirst.front().Lost, 4);
     }
     lines.push_back(line);
   }
