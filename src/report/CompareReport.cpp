@@ -32,15 +32,17 @@ ignored) gets a status against it: gone, new, fewer or more (lines), resized
 (same lines, other value sizes), same. The files are read at the same time.
 
 Output (default): "== Summary" (what each file did to the first, the most
-important first: could not be read, lost entirely, lost in part, moved, value
+important first: could not be read, lost entirely, lost in part, moved, flag changed, value
 classes with an example, added, records, character set), "== Files" (why a
 file could not be read, bytes, lines as written and with their CONT and CONC
 lines joined, character set, warnings and records per record type, a column
 per file), "== Warnings" (the first of each kind per file), "== Labels"
 (record labels against the first: kept, gone, new, or "labels renumbered"),
 "== Records" (records paired by content: matched, relabelled, gone, new,
-ambiguous), "== Values" (per entry the values kept, differing only in spacing
-or case, changed, gone and new, with examples), then per record type "== TYPE"
+ambiguous; of the paired, those that lost, gained and changed something, and
+the first 20 per type that lost something, with what), "== Values" (per entry
+the values kept, differing only in spacing or case, changed, gone and new,
+with examples; links kept when they point to the same records), then per record type "== TYPE"
 with a header line and the rows that differ, each under its unchanged parent
 rows (all rows with --all): Tags, Flag, the Count of each file (empty where a
 file lacks the entry), the status ("not read" for a file that could not be
@@ -49,8 +51,9 @@ two files every file after the first has its own blocks and status column.
 
   --all          show the rows that are the same too
   --json         one JSON document: files (each with its summary and labels),
-                 entries (all of them, every file with its own object, status
-                 and value classes), records (per file after the first)
+                 entries (all of them, every file with its own object, status,
+                 value classes and where values moved), records (per file
+                 after the first, with the records that lost something)
   --export FILE  also write the comparison workbook (.xls, .xlsx or .ods)
   --strict       a file that does not begin with a GEDCOM header (0 HEAD)
                  cannot be read (exit 2) instead of being compared
