@@ -32,8 +32,9 @@ ignored) gets a status against it: gone, new, fewer or more (lines), resized
 (same lines, other value sizes), same. The files are read at the same time.
 
 Output (default): "== Summary" (what each file did to the first, the most
-important first: could not be read, lost entirely, lost in part, moved, flag changed, value
-classes with an example, added, records, character set), "== Files" (why a
+important first: could not be read, lost entirely, lost in part, moved, flag
+changed, value classes with an example, added, records, character set),
+"== Files" (why a
 file could not be read, bytes, lines as written and with their CONT and CONC
 lines joined, character set, warnings and records per record type, a column
 per file), "== Warnings" (the first of each kind per file), "== Labels"
