@@ -184,9 +184,22 @@ std::string RecordListsText(const TRecordMatch& m) {
 }
 
 std::string PathsText(const TComparison& comparison, const std::vector<std::size_t>& rows, std::size_t most) {
+  const auto& all = comparison.Rows();
+  // Where the same tags stand with another flag too, which of them.
+  const auto named = [&](std::size_t r) {
+    std::string path = PathText(comparison, all[r]);
+    const auto alike = [&](std::size_t k) {
+      return k < all.size() && k != r && all[k].Shown->Level == all[r].Shown->Level &&
+             PathText(comparison, all[k]) == path;
+    };
+    if (alike(r - 1) || alike(r + 1) || alike(r - 2) || alike(r + 2)) {
+      const char flag = all[r].Shown->Flag;
+      path += flag == 'V' ? " with a value" : flag == 'L' ? " with a link" : " without a value";
+    }
+    return path;
+  };
   std::string text;
-  for (std::size_t k = 0; k < rows.size() && k < most; ++k)
-    text += (text.empty() ? "" : ", ") + PathText(comparison, comparison.Rows()[rows[k]]);
+  for (std::size_t k = 0; k < rows.size() && k < most; ++k) text += (text.empty() ? "" : ", ") + named(rows[k]);
   if (rows.size() > most) text += " and " + IntWithCommas(static_cast<std::int64_t>(rows.size() - most)) + " more";
   return text;
 }

@@ -55,7 +55,9 @@ std::string RecordListText(const std::vector<TRecordRef>& records, std::int64_t 
 // What a record type's records became: "gone: I2 Bob Lee; new: P9 Bob
 // Lea" and the ambiguous ones, each list as RecordListText gives it.
 std::string RecordListsText(const TRecordMatch& match);
-// The paths of rows, joined by ", "; past `most` of them "and N more".
+// The paths of rows, joined by ", "; past `most` of them "and N more". A
+// path whose tags stand with another flag too says which ("SOUR.NOTE with a
+// link").
 std::string PathsText(const TComparison& comparison, const std::vector<std::size_t>& rows,
                       std::size_t most = static_cast<std::size_t>(-1));
 // A paired record that lost something: "I4 Di Lee -> I0004".

@@ -176,7 +176,8 @@ void JsonPaths(std::string& out, const TComparison& cmp, const char* key, const 
   out += '[';
   for (std::size_t k = 0; k < rows.size(); ++k) {
     if (k) out += ',';
-    Json(out, PathText(cmp, cmp.Rows()[rows[k]]));
+    const TCompareRow& row = cmp.Rows()[rows[k]];
+    Json(out, cmp.ShownText(row).Text(row.Shown->Path()));
   }
   out += ']';
 }

@@ -246,10 +246,10 @@ assert "summary" not in old and new["summary"] == ["Lost entirely: PAGE under IN
 assert two["records"][0]["INDI"] == {"matched": 2, "relabelled": 2, "gone": 0, "new": 0, "ambiguous": 0,
     "pairs": [["I1", "P7"], ["I2", "P8"]], "goneFirst": [], "newFirst": [], "ambiguousFirst": [],
     "lost": 2, "gained": 2, "changed": 0, "changedFirst": [
-        {"label": "I1", "to": "P7", "name": "Ann Lee", "lost": ["INDI.BIRT.SOUR.PAGE"], "changed": [],
-         "gained": ["INDI._UID"]},
-        {"label": "I2", "to": "P8", "name": "Bob Lee", "lost": ["INDI.BIRT.SOUR.PAGE"], "changed": [],
-         "gained": ["INDI._UID"]}]}, two["records"]
+        {"label": "I1", "to": "P7", "name": "Ann Lee", "lost": ["INDI.BIRT.SOUR.PAGE,V"], "changed": [],
+         "gained": ["INDI._UID,V"]},
+        {"label": "I2", "to": "P8", "name": "Bob Lee", "lost": ["INDI.BIRT.SOUR.PAGE,V"], "changed": [],
+         "gained": ["INDI._UID,V"]}]}, two["records"]
 sour = e["INDI.BIRT.SOUR,L"]["files"][1]["values"]
 assert (sour["kept"], sour["changed"], sour["gone"], sour["new"]) == (2, 0, 0, 0), sour
 assert "labels" not in old and new["labels"]["INDI"] == {"kept": 0, "gone": 2, "new": 2, "goneFirst": [],
@@ -280,8 +280,9 @@ assert "movedTo" not in e["INDI.FACT,V"] and "movedFrom" not in e["INDI.NAME,V"]
 assert e["INDI.RESN,V"]["flagChangedTo"] == {"path": "INDI.RESN,N", "valuesDropped": ["locked", "privacy"]}, e
 assert e["FAM.CHIL,L"]["values"]["kept"] == 2 and e["FAM.CHIL,L"]["status"] == "resized", e["FAM.CHIL,L"]
 di = d["records"][0]["INDI"]["changedFirst"][3]
-assert di == {"label": "I4", "to": "I0004", "name": "Di Lee", "lost": ["INDI.BIRT.DATE", "INDI.RESN", "INDI.RIN"],
-    "changed": [], "gained": ["INDI.FACT", "INDI.FACT.TYPE"]}, di
+assert di == {"label": "I4", "to": "I0004", "name": "Di Lee",
+    "lost": ["INDI.BIRT.DATE,V", "INDI.RESN,V", "INDI.RIN,V"], "changed": [],
+    "gained": ["INDI.FACT,V", "INDI.FACT.TYPE,V"]}, di
 )py");
   EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " + json).c_str()), 0);
 }

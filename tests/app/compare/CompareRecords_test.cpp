@@ -50,7 +50,7 @@ class CompareRecordsTest : public QObject {
              qPrintable(r.Counts->text()));
     QCOMPARE(r.List->rowCount(), 4);
     const QStringList di{"INDI", "I4 Di Lee", "I0004",
-                         "lost INDI.BIRT.DATE, INDI.RESN, INDI.RIN; gained INDI.FACT, INDI.FACT.TYPE"};
+                         "lost INDI.BIRT.DATE, INDI.RESN with a value, INDI.RIN; gained INDI.FACT, INDI.FACT.TYPE"};
     for (int c = 0; c < 4; ++c) QCOMPARE(r.List->item(3, c)->text(), di[c]);
     QVERIFY(!r.SideBySide->isVisible());
 
