@@ -110,6 +110,7 @@ void TCompareRecords::Show(const TComparison* comparison, std::size_t other) {
 void TCompareRecords::ShowRecord(int row) {
   if (!FComparison || row < 0 || static_cast<std::size_t>(row) >= FRows.size()) return;
   const TRecordChange& c = *FRows[static_cast<std::size_t>(row)];
+  List->selectRow(row);
   const auto& files = FComparison->Files();
   const TComparedFile& reference = *files[FComparison->Reference()];
   const TComparedFile& other = *files[FOther];
