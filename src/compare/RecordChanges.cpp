@@ -23,7 +23,9 @@ std::vector<const TValue*> ByRecord(const std::vector<TValue>* values) {
   if (!values) return out;
   out.reserve(values->size());
   for (const TValue& v : *values) out.push_back(&v);
-  std::stable_sort(out.begin(), out.end(), [](const TValue* a, const TValue* b) { return a->Record < b->Record; });
+  // Values come in file order, so mostly sorted already.
+  const auto less = [](const TValue* a, const TValue* b) { return a->Record < b->Record; };
+  if (!std::is_sorted(out.begin(), out.end(), less)) std::stable_sort(out.begin(), out.end(), less);
   return out;
 }
 
@@ -72,9 +74,20 @@ void EachChange(const std::vector<TCompareRow>& rows, std::size_t ref, std::size
             keysB.push_back(link ? LinkKeyOfOther(*b[k], toTargets) : b[k]->Folded);
           std::sort(keysA.begin(), keysA.end());
           std::sort(keysB.begin(), keysB.end());
-          std::vector<std::uint64_t> common;
-          std::set_intersection(keysA.begin(), keysA.end(), keysB.begin(), keysB.end(), std::back_inserter(common));
-          if (common.size() < keysA.size()) emit(record, keysB.size() < keysA.size() ? kLost : kChanged, r);
+          // Found again: the multisets' common part.
+          std::size_t common = 0;
+          for (std::size_t x = 0, y = 0; x < keysA.size() && y < keysB.size();) {
+            if (keysA[x] < keysB[y]) {
+              ++x;
+            } else if (keysB[y] < keysA[x]) {
+              ++y;
+            } else {
+              ++common;
+              ++x;
+              ++y;
+            }
+          }
+          if (common < keysA.size()) emit(record, keysB.size() < keysA.size() ? kLost : kChanged, r);
         }
       }
       i = j;
