@@ -82,7 +82,7 @@ void TComparison::CompareFileValues(std::size_t file) {
   // Labels and record types shown as each file writes its texts.
   const TTextDecoder& fromText = FFiles[FReference]->Text();
   const TTextDecoder& toText = FFiles[file]->Text();
-  AddRecordChanges(FRecords[file], FRows, FReference, file, from, to, fromText, toText);
+  AddRecordChanges(FRecords[file], FRows, FReference, file, from, to, fromTargets, toTargets, fromText, toText);
   for (TValueClasses* c : classes) {
     for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->DroppedFirst})
       for (TValueExample& e : *list) e.Record = fromText.Text(e.Record);

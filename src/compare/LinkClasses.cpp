@@ -1,5 +1,6 @@
 #include "LinkClasses.h"
 
+#include <algorithm>
 #include <string>
 
 #include "RecordPairing.h"
@@ -28,14 +29,15 @@ TLinkTargets::TLinkTargets(const TFileValues& file) {
     value += '@';
     value += label;
     value += '@';
-    // The first of duplicate labels, as a link check reads them.
-    FRecords.emplace(HashValueForms(value, scratch).Folded, r);
+    FRecords.emplace_back(HashValueForms(value, scratch).Folded, r);
   }
+  std::sort(FRecords.begin(), FRecords.end());
 }
 
 std::uint32_t TLinkTargets::Find(const TFileValues::TValue& link) const {
-  auto it = FRecords.find(link.Folded);
-  return it == FRecords.end() ? kNoRecord : it->second;
+  // The first of duplicate labels, as a link check reads them.
+  auto it = std::lower_bound(FRecords.begin(), FRecords.end(), std::pair{link.Folded, std::uint32_t{0}});
+  return it == FRecords.end() || it->first != link.Folded ? kNoRecord : it->second;
 }
 
 std::uint64_t LinkKeyOfReference(const TFileValues::TValue& link, const TLinkTargets& targets,

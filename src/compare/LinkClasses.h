@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "FileValues.h"
@@ -22,7 +22,9 @@ class TLinkTargets {
   std::uint32_t Find(const TFileValues::TValue& link) const;
 
  private:
-  std::unordered_map<std::uint64_t, std::uint32_t> FRecords;
+  // Sorted by hash, the first record of a label first: a pair per record,
+  // lighter than a hash map.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> FRecords;
 };
 
 // A key that is equal for two links that point to the same record of the

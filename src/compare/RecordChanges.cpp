@@ -107,11 +107,11 @@ void EachChange(const std::vector<TCompareRow>& rows, std::size_t ref, std::size
 
 void AddRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRow>& rows, std::size_t reference,
                       std::size_t file, const TFileValues& from, const TFileValues& to,
+                      const TLinkTargets& fromTargets, const TLinkTargets& toTargets,
                       const TTextDecoder& fromText, const TTextDecoder& toText) {
   std::vector<std::uint32_t> toReference(to.RecordCount(), kNoRecord);
   for (std::uint32_t r = 0; r < pairs.OfReference.size(); ++r)
     if (pairs.OfReference[r] < toReference.size()) toReference[pairs.OfReference[r]] = r;
-  const TLinkTargets fromTargets(from), toTargets(to);
 
   // First what each record did, a byte per record; then, for the few records
   // listed, which entries.

@@ -15,6 +15,7 @@
 namespace tagmetry {
 
 class TFileValues;
+class TLinkTargets;
 class TTextDecoder;
 struct TCompareRow;
 struct TRecordPairs;
@@ -29,10 +30,11 @@ struct TRecordChange {
 
 // Adds to each record type of `pairs` how many of its paired records lost,
 // gained and changed something, and the first ones that lost something.
-// `rows` and their values of `file` against `reference`; labels shown as
-// `fromText` and `toText` read them.
+// `rows` and their values of `file` against `reference`, links read through
+// each file's targets; labels shown as `fromText` and `toText` read them.
 void AddRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRow>& rows, std::size_t reference,
                       std::size_t file, const TFileValues& from, const TFileValues& to,
+                      const TLinkTargets& fromTargets, const TLinkTargets& toTargets,
                       const TTextDecoder& fromText, const TTextDecoder& toText);
 
 }  // namespace tagmetry
