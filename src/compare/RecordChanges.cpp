@@ -136,6 +136,8 @@ void AddRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRow>& rows,
     c.Label = fromText.Text(from.RecordLabel(r));
     c.To = toText.Text(to.RecordLabel(pairs.OfReference[r]));
     c.Name = r < from.Content().Count() ? from.Content().Name(r) : std::string();
+    // A note's text on one line: its continuation breaks as spaces.
+    std::replace_if(c.Name.begin(), c.Name.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
     listed[r] = static_cast<std::int32_t>(changes.size());
     changes.emplace_back(&m, m.ChangedFirst.size());
     m.ChangedFirst.push_back(std::move(c));

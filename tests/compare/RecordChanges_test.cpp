@@ -147,6 +147,17 @@ TEST(RecordChanges, WhatEachPairedRecordLost) {
   EXPECT_FALSE(RowOf(cmp, "INDI.FAMC,L").Values[1].Differs());
 }
 
+TEST(RecordChanges, ANoteIsNamedOnOneLine) {
+  const std::string a = "0 HEAD\n0 @N1@ NOTE First\n1 CONT second\n1 CHAN\n2 DATE 1 JAN 2000\n0 TRLR\n";
+  const std::string b = "0 HEAD\n0 @N0001@ NOTE First\n1 CONT second\n0 TRLR\n";
+  Compared c({&a, &b});
+  const TRecordMatch& note = TypeOf(*c.Comparison, 1, "NOTE");
+  ASSERT_EQ(note.ChangedFirst.size(), 1u);
+  EXPECT_EQ(note.ChangedFirst[0].Name, "First second");
+  EXPECT_EQ(RecordChangeName(note.ChangedFirst[0]), "N1 First second -> N0001");
+  EXPECT_EQ(Paths(*c.Comparison, note.ChangedFirst[0].Lost), "NOTE.CHAN.DATE");
+}
+
 TEST(FlagChanges, ATagWrittenWithoutItsValuesNamesThem) {
   Compared c({&test::kTree, &test::kTreeReexported});
   const TComparison& cmp = *c.Comparison;
