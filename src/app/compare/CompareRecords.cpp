@@ -84,6 +84,15 @@ void TCompareRecords::Show(const TComparison* comparison, std::size_t other) {
   Counts->clear();
   SideBySide->hide();
   if (!comparison) return;
+  // A file not read was not compared: nothing is said of its records.
+  const auto& files = comparison->Files();
+  for (std::size_t f : {comparison->Reference(), other})
+    if (f >= files.size() || !files[f]->Readable()) {
+      Counts->setText(QStringLiteral("The records were not compared: ") +
+                      (f < files.size() ? ShownFileName(files[f]->Path()) + QStringLiteral(" could not be read.")
+                                        : QStringLiteral("no file could be read.")));
+      return;
+    }
   QStringList counts;
   for (const TRecordMatch& m : comparison->Records(other)) {
     if (m.Lost + m.Gained + m.Changed == 0) continue;

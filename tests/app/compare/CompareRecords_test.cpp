@@ -96,6 +96,23 @@ class CompareRecordsTest : public QObject {
     QCOMPARE(w->RecordsPanel->List->rowCount(), 0);
     QCOMPARE(w->RecordsPanel->Counts->text(), QStringLiteral("No paired record lost, changed or gained anything."));
   }
+
+  void AFileNotReadIsNotCalledUnchanged() {
+    TWindow window;
+    QTemporaryDir dir;
+    const QString tree = WriteFile(dir, QStringLiteral("tree.ged"), Bytes(kTree));
+    const QString wide = WriteFile(dir, QStringLiteral("wide.ged"), QByteArray("\xFF\xFE" "0\0 \0H\0E\0A\0D\0\n\0", 16));
+    window.Open(tree);
+    QTRY_VERIFY(window.Form->CanCompare());
+    window.Dialogs.OpenFiles.push_back(wide);
+    window.Form->FileCompareClick();
+    TCompareWindow* w = window.Form->CompareWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(w->Comparison() != nullptr, 20000);
+    w->Tabs->setCurrentIndex(w->Tabs->count() - 1);
+    QCOMPARE(w->RecordsPanel->List->rowCount(), 0);
+    QCOMPARE(w->RecordsPanel->Counts->text(),
+             QStringLiteral("The records were not compared: wide.ged could not be read."));
+  }
 };
 
 QTEST_MAIN(CompareRecordsTest)
