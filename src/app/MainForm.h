@@ -20,6 +20,7 @@
 #include "Dialogs.h"
 #include "ElidedLabel.h"
 #include "SaveTarget.h"
+#include "WindowMessages.h"
 
 class QAction;
 class QComboBox;
@@ -261,12 +262,7 @@ class TMainForm : public QMainWindow {
   QShortcut* FEscape = nullptr;  // Esc cancels a run
   QFrame* FTabPane = nullptr;
   bool FSettingsErrorShown = false;  // an unwritable settings file is told once
-  // What the run's questions found, for the status line at its end.
-  struct TRunTally {
-    std::int64_t MissingTargets = 0, GapsOmitted = 0, StoppedAtLine = 0, DuplicateLabels = 0;
-    bool LinkCheckStopped = false;  // Abort on a missing target
-  } FTally;
-  QString EndStatus() const;
+  TRunTally FTally;  // what the run's questions found
   // Frees an analysis off the GUI thread: a garbage file's millions of
   // entries take a second to free, which neither a new run nor a close waits for.
   void FreeLater(std::unique_ptr<TAnalysis> analysis);

@@ -51,14 +51,15 @@ TReadGed::TReadGed(const std::string& fileName)
   FFile.ReadAt(0, first, n);
   switch (TextStartOf(std::string_view(first, n))) {
     case TTextStart::Utf16:
-      throw EFileError("File is in UTF-16 - cannot read");
+      throw UnreadableEncoding("UTF-16");
     case TTextStart::Utf32:
-      throw EFileError("File is in UTF-32 - cannot read");
+      throw UnreadableEncoding("UTF-32");
     case TTextStart::ZeroBytes:
       // No text in any encoding; a sparse file's holes are not read.
-      throw EFileIOError("Cannot read file \"" + FileNameText(fileName) + "\": not a GEDCOM file, " +
-                         (OnlyZeroBytes(FFile, kZeroBytesLooked) ? "it is empty of text (only zero bytes)"
-                                                                 : "it begins with zero bytes"));
+      throw CannotReadFile(fileName, std::string("not a GEDCOM file, ") +
+                                         (OnlyZeroBytes(FFile, kZeroBytesLooked)
+                                              ? "it is empty of text (only zero bytes)"
+                                              : "it begins with zero bytes"));
     case TTextStart::Utf8Mark:
       FSkipMark = FHasMark = true;
       break;
