@@ -77,7 +77,9 @@ class TValueGatherer : public TScanWork::TPart {
         }
       }
     }
-    if (LineFlag(reader) != 'V' || list == kNoList) return;
+    // Links too: they are compared through the record pairing.
+    const char flag = LineFlag(reader);
+    if ((flag != 'V' && flag != 'L') || list == kNoList) return;
     if (reader.ValueCut) {
       Incomplete = true;
       return;
@@ -300,8 +302,9 @@ bool TFileValues::Read(const std::string& path, const TTextDecoder& text, const 
     tag.assign(PathTag(reader.Tag));
     UpperInPlace(tag);
     std::uint32_t list = kNoList;
-    if (level > 0 && ValueFlag(reader.Value) == 'V') {
-      BuildPathKey(key, tags, level, 'V');
+    const char flag = level > 0 ? ValueFlag(reader.Value) : 'N';
+    if (flag == 'V' || flag == 'L') {
+      BuildPathKey(key, tags, level, flag);
       list = lists.emplace(key, static_cast<std::uint32_t>(lists.size())).first->second;
     }
     gatherer.Gather(reader, tags, list);

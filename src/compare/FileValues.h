@@ -136,7 +136,7 @@ class TFileValues : public TScanWork {
   TFileValues(const TFileValues&) = delete;
   TFileValues& operator=(const TFileValues&) = delete;
 
-  // Reads the values of the lines flagged V below level 0 in a pass of its
+  // Reads the values of the lines flagged V or L below level 0 in a pass of its
   // own, decoded with `text`; a line after a level gap is left out, as the
   // analysis omits it. False when `cancel` was set before the end.
   bool Read(const std::string& path, const TTextDecoder& text, const std::atomic<bool>& cancel,

@@ -128,7 +128,8 @@ void FillExampleTexts(std::vector<TValueClasses*>& classes, const TFileValues& f
   std::vector<std::int64_t> fromLines, toLines;
   const auto each = [&](auto&& f) {
     for (TValueClasses* c : classes)
-      for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->NewFirst})
+      for (auto* list :
+           {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->NewFirst, &c->DroppedFirst})
         for (TValueExample& e : *list) f(e);
   };
   each([&](TValueExample& e) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "ColumnText.h"
+#include "CompareRecords.h"
 #include "CompareTexts.h"
 #include "DifferenceRows.h"
 #include "Dialogs.h"
@@ -147,6 +148,9 @@ void TCompareWindow::BuildControls() {
   Grid->setTabKeyNavigation(false);  // Tab goes on to the next control
   Grid->setWordWrap(false);
   layout->addWidget(Grid, 3);
+  RecordsPanel = new TCompareRecords(this);
+  RecordsPanel->hide();
+  layout->addWidget(RecordsPanel, 3);
   RowDetails = new QLabel(this);
   RowDetails->setWordWrap(true);
   RowDetails->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -266,6 +270,7 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   while (Tabs->count() > 0) Tabs->removeTab(0);
   Tabs->addTab(QStringLiteral("Files"));
   for (const TCompareTab& tab : FComparison->Tabs()) Tabs->addTab(Display(FComparison->TabText(tab), tab.Name));
+  Tabs->addTab(QStringLiteral("Records"));
   Tabs->setCurrentIndex(0);
   Tabs->blockSignals(false);
   ShowCurrentTab();
@@ -312,6 +317,11 @@ void TCompareWindow::ShowCurrentTab() {
   CloseValuesClick();
   RowDetails->clear();
   const int index = Tabs->currentIndex();
+  const bool records = index == static_cast<int>(FComparison->Tabs().size()) + 1;
+  RecordsPanel->Show(records ? FComparison.get() : nullptr, FComparison->Reference() == kOther ? kThis : kOther);
+  RecordsPanel->setVisible(records);
+  Grid->setVisible(!records);
+  if (records) return;
   if (index <= 0)
     ShowFiles();
   else

@@ -22,6 +22,7 @@ class QTableWidget;
 
 namespace tagmetry {
 
+class TCompareRecords;
 class TDialogs;
 class TGridView;
 class TRecordViewer;
@@ -54,6 +55,8 @@ class TCompareWindow : public QWidget {
   QLabel* Legend = nullptr;
   QTabBar* Tabs = nullptr;
   TGridView* Grid = nullptr;
+  // The Records tab, last, shown in place of the grid.
+  TCompareRecords* RecordsPanel = nullptr;
   // The selected row's value sizes and value classes, with examples.
   QLabel* RowDetails = nullptr;
   QGroupBox* ValuesGroup = nullptr;
