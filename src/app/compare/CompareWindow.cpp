@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,6 +26,8 @@
 #include "RecordViewer.h"
 #include "RoundTripSummary.h"
 #include "RunWorker.h"
+#include "TypeStrip.h"
+#include "UniqueTitle.h"
 #include "WindowText.h"
 #include "WorkerSeams.h"
 
@@ -82,8 +85,13 @@ TCompareWindow::TCompareWindow(const std::string& thisFile, const std::string& o
       FWorker(new TRunWorker(this)),
       FWorkerProgress(std::make_unique<TWorkerProgress>(*FWorker, *FProgress)) {
   connect(FWorker, &TRunWorker::Finished, this, &TCompareWindow::RunFinished);
-  setWindowTitle(QStringLiteral("Compare - ") + ShownFileName(thisFile) + QStringLiteral(" with ") +
-                 ShownFileName(otherFile));
+  // Both files by name; a second window comparing the same files gets a number.
+  QStringList taken;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && qobject_cast<const TCompareWindow*>(w)) taken << w->windowTitle();
+  setWindowTitle(UniqueTitle(QStringLiteral("Compare - ") + ShownFileName(thisFile) +
+                                 QStringLiteral(" with ") + ShownFileName(otherFile),
+                             taken));
   BuildControls();
   ShowHeader();
 }
@@ -134,9 +142,17 @@ void TCompareWindow::BuildControls() {
   options->addWidget(SaveBut);
   layout->addLayout(options);
 
+  // The record types as the main window shows them: a capped strip and a Go to list.
+  auto* strip = new QHBoxLayout;
   Tabs = new QTabBar(this);
-  Tabs->setExpanding(false);
-  layout->addWidget(Tabs);
+  strip->addWidget(Tabs, 1);
+  auto* goLabel = new QLabel(QStringLiteral("&Go to"), this);
+  TypeBox = new QComboBox(this);
+  goLabel->setBuddy(TypeBox);
+  strip->addWidget(goLabel);
+  strip->addWidget(TypeBox);
+  layout->addLayout(strip);
+  FTypeStrip = std::make_unique<TTypeStrip>(*Tabs, *TypeBox);
   Grid = new TGridView(this);
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -197,7 +213,14 @@ void TCompareWindow::BuildControls() {
   });
 
   connect(OnlyDifferences, &QCheckBox::toggled, this, &TCompareWindow::ShowCurrentTab);
-  connect(Tabs, &QTabBar::currentChanged, this, &TCompareWindow::ShowCurrentTab);
+  connect(Tabs, &QTabBar::currentChanged, this, [this] {
+    FTypeStrip->SyncBox();
+    ShowCurrentTab();
+  });
+  connect(TypeBox, &QComboBox::activated, this, [this](int item) {
+    if (FTypeStrip->ShowItem(item)) ShowCurrentTab();
+    Grid->setFocus();
+  });
   connect(Grid, &QTableView::activated, this, [this](const QModelIndex& i) { GridDoubleClicked(i.row()); });
   connect(Grid, &TGridView::SpacePressed, this, [this](const QModelIndex& i) { GridDoubleClicked(i.row()); });
   connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -261,12 +284,9 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   for (const std::string& line : RoundTripSummary(*FComparison, other)) summary << Utf8(line);
   SummaryBox->setText(summary.join(QLatin1Char('\n')));
   SummaryBox->setVisible(!summary.isEmpty());
-  Tabs->blockSignals(true);
-  while (Tabs->count() > 0) Tabs->removeTab(0);
-  Tabs->addTab(QStringLiteral("Files"));
-  for (const TCompareTab& tab : FComparison->Tabs()) Tabs->addTab(Display(FComparison->TabText(tab), tab.Name));
-  Tabs->setCurrentIndex(0);
-  Tabs->blockSignals(false);
+  QStringList types;
+  for (const TCompareTab& tab : FComparison->Tabs()) types.append(Display(FComparison->TabText(tab), tab.Name));
+  FTypeStrip->Fill({QStringLiteral("Files")}, std::move(types));
   ShowCurrentTab();
   // A file that could not be read: its reason here, beside its name, and no
   // claim about entries that were never compared.
@@ -312,11 +332,11 @@ void TCompareWindow::ShowCurrentTab() {
   if (!FDone) return;
   CloseValuesClick();
   RowDetails->clear();
-  const int index = Tabs->currentIndex();
-  if (index <= 0)
+  const int type = FTypeStrip->TypeOfTab(Tabs->currentIndex());
+  if (type < 0)
     ShowFiles();
   else
-    ShowRecordTab(static_cast<std::size_t>(index - 1));
+    ShowRecordTab(static_cast<std::size_t>(type));
   Grid->FitColumns({});
 }
 
