@@ -135,8 +135,9 @@ void TCompareWindow::BuildControls() {
                                  "only in the other file &nbsp; <span style=\"color:%3\">grey</span> "
                                  "unchanged, above a change")
                       .arg(GoneColour().name(), NewColour().name(), ContextColour().name()));
-  options->addWidget(Legend);
-  options->addStretch(1);
+  // Wrapped, so the window's smallest width is not the legend's length.
+  Legend->setWordWrap(true);
+  options->addWidget(Legend, 1);
   SaveBut = new QPushButton(QStringLiteral("&Save Comparison..."), this);
   SaveBut->setEnabled(false);
   options->addWidget(SaveBut);
@@ -198,6 +199,9 @@ void TCompareWindow::BuildControls() {
   RunAgainBut->setShortcut(QKeySequence(Qt::Key_F5));
   RunAgainBut->setToolTip(QStringLiteral("Compare the files again (F5)"));
   RunAgainBut->hide();
+  // Long names and reasons never widen the window: the labels give way.
+  for (QLabel* box : {ThisFileBox, OtherFileBox, Statusbox})
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   status->addWidget(Statusbox, 1);
   status->addWidget(ProgressBar, 1);
   status->addWidget(CancelBut);
