@@ -9,6 +9,7 @@ file="$2"
 runs="${3:-5}"
 here="$(cd "$(dirname "$0")" && pwd)"
 awkfile="${TAGMETRY_SHARED_DIR:-$here/../../shared}/tools/tagpaths.awk"
+"$here/../scripts/install-packages.sh" bench hyperfine mawk >&2
 uptime
 ls -l "$file"
 "$build/bin/bench_floor" "$file" 3

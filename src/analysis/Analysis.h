@@ -172,8 +172,9 @@ class TAnalysis {
   void ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin, std::int64_t linesBefore);
   bool ScanParallel(TReadGed& reader, unsigned threads);
   void MergePart(TScanPart& part, std::int64_t linesBefore);
-  // Takes a part's labels and level gaps into the findings, in file order.
-  void NoteFindings(const TScanPart& part, std::int64_t linesBefore);
+  // Takes a part's labels and level gaps into the findings, in file order;
+  // its lines follow `linesBefore` physical and `indexBefore` logical lines.
+  void NoteFindings(const TScanPart& part, std::int64_t linesBefore, std::int64_t indexBefore);
   void FinishScan(const TReadGed& reader);
   void MakeLinkLists();
   // Distinct links without target, sorted as LinkList.

@@ -59,6 +59,8 @@ void ReleaseFreeMemory() {
 }
 
 constexpr std::size_t kLabelsAhead = 8;
+// Labels a scan on this thread notes before it takes them in.
+constexpr std::size_t kNotesHeld = 4096;
 
 // Ends a part's scan when the run no longer needs it.
 struct EPartStopped {};
@@ -232,19 +234,29 @@ void TAnalysis::ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin,
   TIdList& links = FLinkParts.emplace_back();
   links.Reserve(bytes / 100, bytes / 20);
   TScanPart notes;
+  const std::int64_t indexBefore = FLinesRead;
+  // Notes taken in as they come, a few thousand labels at a time, so a long
+  // file holds no list of its labels besides the target set.
+  auto takeNotes = [&] {
+    NoteFindings(notes, linesBefore, indexBefore);
+    notes.Labels.clear();
+    notes.LabelTexts.clear();
+    notes.Gaps.clear();
+  };
   // The bytes the lines cover tell the progress: nothing counts the file's lines first.
-  TPartEvents events(notes, [this, begin, size](TReadGed& r) {
+  TPartEvents events(notes, [&](TReadGed& r) {
     FProgress.Position(size > 0 ? static_cast<int>((begin + r.BytesConsumed()) * 100 / size) : 100);
     if (FProgress.Cancelled()) throw ERunCancelled();
+    if (notes.Labels.size() >= kNotesHeld) takeNotes();
   });
   TRangeScan scan{FEntries, FOccur, links, events};
   scan.Run(reader, lineRead);
-  NoteFindings(notes, linesBefore);
+  takeNotes();
   FLinesRead += scan.LinesRead;
 }
 
-void TAnalysis::NoteFindings(const TScanPart& part, std::int64_t linesBefore) {
-  const std::int64_t indexBefore = FLinesRead;
+void TAnalysis::NoteFindings(const TScanPart& part, std::int64_t linesBefore,
+                             std::int64_t indexBefore) {
   std::size_t li = 0, gi = 0;
   const std::string_view texts(part.LabelTexts);
   while (li < part.Labels.size() || gi < part.Gaps.size()) {
@@ -269,7 +281,7 @@ void TAnalysis::NoteFindings(const TScanPart& part, std::int64_t linesBefore) {
 }
 
 void TAnalysis::MergePart(TScanPart& part, std::int64_t linesBefore) {
-  NoteFindings(part, linesBefore);
+  NoteFindings(part, linesBefore, FLinesRead);
   // Entries new to the run are copied in, a chunk freed at a time; known
   // ones add their counts.
   std::vector<std::uint32_t> global;

@@ -105,7 +105,7 @@ void TMainForm::Command(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::bad_alloc&) {
-    FDialogs->ShowError(QStringLiteral("Out of memory"));
+    FDialogs->ShowError(OutOfMemoryMessage());
   } catch (const std::exception& e) {
     FDialogs->ShowError(QString::fromLocal8Bit(e.what()));
   }

@@ -21,6 +21,7 @@
 #include "FreeLater.h"
 #include "SaveTarget.h"
 #include "TypeStrip.h"
+#include "WindowMessages.h"
 
 class QAction;
 class QComboBox;
@@ -259,12 +260,7 @@ class TMainForm : public QMainWindow {
   QShortcut* FEscape = nullptr;  // Esc cancels a run
   QFrame* FTabPane = nullptr;
   bool FSettingsErrorShown = false;  // an unwritable settings file is told once
-  // What the run's questions found, for the status line at its end.
-  struct TRunTally {
-    std::int64_t MissingTargets = 0, GapsOmitted = 0, StoppedAtLine = 0, DuplicateLabels = 0;
-    bool LinkCheckStopped = false;  // Abort on a missing target
-  } FTally;
-  QString EndStatus() const;
+  TRunTally FTally;  // what the run's questions found
   // Analyses done with, freed off the GUI thread.
   TFreeLater FFreeLater;
   std::unique_ptr<TWorkerProgress> FRunProgress;

@@ -188,10 +188,10 @@ void TMainForm::RunFinished(std::exception_ptr error) {
     try {
       std::rethrow_exception(error);
     } catch (const ERunCancelled&) {
-      Statusbox->setText(QStringLiteral("Cancelled"));
+      Statusbox->setText(CancelledStatus());
     } catch (const std::bad_alloc&) {
-      Statusbox->setText(QStringLiteral("Out of memory"));
-      FDialogs->ShowError(QStringLiteral("Out of memory"));
+      Statusbox->setText(OutOfMemoryMessage());
+      FDialogs->ShowError(OutOfMemoryMessage());
     } catch (const std::exception& e) {
       // The file cannot be read, or a link save failed.
       const QString text = QString::fromLocal8Bit(e.what());
@@ -241,28 +241,9 @@ void TMainForm::RunFinished(std::exception_ptr error) {
   FileSaveAs->setEnabled(!FAnalysis->SortedStats().empty());
   ShowCharset();
   MakeTabs(std::move(FRunTypes));
-  FEndStatus = EndStatus();
+  FEndStatus = RunEndStatus(FTally);
   Statusbox->setText(FEndStatus);
   Statusbox->adjustSize();
-}
-
-QString TMainForm::EndStatus() const {
-  // An aborted scan counted only the lines before it.
-  if (FTally.StoppedAtLine > 0)
-    return QStringLiteral("Stopped at line %1 - results are partial").arg(FTally.StoppedAtLine);
-  QStringList found;
-  const auto count = [&](std::int64_t n, const char* one, const char* many) {
-    if (n > 0) found.append(QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many));
-  };
-  count(FTally.MissingTargets, "link without target", "links without target");
-  count(FTally.GapsOmitted, "level gap omitted", "level gaps omitted");
-  count(FTally.DuplicateLabels, "duplicate label", "duplicate labels");
-  if (FTally.LinkCheckStopped) {
-    if (found.isEmpty()) return QStringLiteral("Link check stopped");
-    return QStringLiteral("Link check stopped - found so far: ") + found.join(QStringLiteral(", "));
-  }
-  if (found.isEmpty()) return QStringLiteral("Done");
-  return QStringLiteral("Done - ") + found.join(QStringLiteral(", "));
 }
 
 void TMainForm::ShowCharset() {

@@ -53,11 +53,11 @@ void TMainForm::FileSaveAsClick() {
 #else
 void TMainForm::SaveLinksAndTargets(const TAnalysis& /*analysis*/,
                                     const std::string& /*gedPath*/) {
-  FDialogs->ShowError(QStringLiteral("This build cannot write spreadsheets."));
+  FDialogs->ShowError(NoSpreadsheetsMessage());
 }
 
 void TMainForm::FileSaveAsClick() {
-  FDialogs->ShowError(QStringLiteral("This build cannot write spreadsheets."));
+  FDialogs->ShowError(NoSpreadsheetsMessage());
 }
 #endif
 

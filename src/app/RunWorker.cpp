@@ -1,6 +1,7 @@
 #include "RunWorker.h"
 
 #include <QMetaObject>
+#include <stdexcept>
 
 namespace tagmetry {
 
@@ -8,21 +9,15 @@ TRunWorker::TRunWorker(QObject* parent) : QObject(parent) {}
 
 TRunWorker::~TRunWorker() {
   Cancel();
-  if (FThread.joinable()) FThread.join();
+  Wait();
 }
 
 bool TRunWorker::Start(std::function<void()> job) {
   if (FRunning) return false;
-  if (FThread.joinable()) FThread.join();
+  Wait();
   FCancel = false;
   FRunning = true;
-  FThread = std::thread([this, job = std::move(job)] {
-    std::exception_ptr error;
-    try {
-      job();
-    } catch (...) {
-      error = std::current_exception();
-    }
+  const auto finish = [this](std::exception_ptr error) {
     QMetaObject::invokeMethod(
         this,
         [this, error] {
@@ -30,14 +25,27 @@ bool TRunWorker::Start(std::function<void()> job) {
           emit Finished(error);
         },
         Qt::QueuedConnection);
+  };
+  FThread = std::make_unique<TWorkerThreads>("tmy-run", 1, [job = std::move(job), finish] {
+    std::exception_ptr error;
+    try {
+      job();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    finish(error);
   });
+  // The run ends as a failed one, through the same path, rather than leave
+  // the window waiting for a job that never began.
+  if (FThread->Started() == 0)
+    finish(std::make_exception_ptr(std::runtime_error("The system could not start a thread for the run.")));
   return true;
 }
 
 void TRunWorker::Cancel() { FCancel = true; }
 
 void TRunWorker::Wait() {
-  if (FThread.joinable()) FThread.join();
+  if (FThread) FThread->Join();
 }
 
 void TRunWorker::PostToGui(std::function<void()> call) {

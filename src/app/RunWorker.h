@@ -7,7 +7,9 @@
 #include <atomic>
 #include <exception>
 #include <functional>
-#include <thread>
+#include <memory>
+
+#include "WorkerThreads.h"
 
 namespace tagmetry {
 
@@ -21,7 +23,8 @@ class TRunWorker : public QObject {
   TRunWorker& operator=(const TRunWorker&) = delete;
 
   // GUI thread: starts `job` unless one is running. Finished is emitted on
-  // the GUI thread when it returns or throws.
+  // the GUI thread when it returns or throws, or with the reason when the
+  // system cannot start a thread for it.
   bool Start(std::function<void()> job);
   bool Running() const { return FRunning; }
   // Any thread: asks the job to stop.
@@ -39,7 +42,7 @@ class TRunWorker : public QObject {
   void Finished(std::exception_ptr error);
 
  private:
-  std::thread FThread;
+  std::unique_ptr<TWorkerThreads> FThread;
   std::atomic<bool> FCancel{false};
   bool FRunning = false;
 };

@@ -89,6 +89,14 @@ std::int64_t TRecordViewer::ShowAllData(
   return ReadOn(INT64_MAX, onRow);
 }
 
+bool TRecordViewer::ValueCut() const { return FReader->ValueCut; }
+
+void TRecordViewer::StreamValue(const std::function<void(std::string_view)>& onPiece) const {
+  const TGedFile& file = FReader->File();
+  TReadGed again(file, FReader->LineOffset, file.Size());
+  again.StreamValue(onPiece);
+}
+
 bool CanView(std::string_view viewPath) { return viewPath.find(",N") == std::string_view::npos; }
 
 std::string RecordNoText(std::int64_t recordNo) {

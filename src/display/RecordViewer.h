@@ -44,7 +44,7 @@ class TRecordViewer {
   // A key with ",N" lists nothing (its lines have no values); callers check
   // CanView first and do not start a view for it.
   // Values longer than `keepValueBytes` are listed cut (and ShowAllData hands
-  // out their first bytes only).
+  // out their first bytes only; StreamValue gives one whole).
   TRecordViewer(const std::string& gedPath, std::string viewPath,
                 const TFileIdentity* expected = nullptr,
                 std::size_t keepValueBytes = kViewValueBytes);
@@ -64,6 +64,13 @@ class TRecordViewer {
   // the call only). Ended() is true afterwards. Returns the number of lines.
   std::int64_t ShowAllData(
       const std::function<void(std::int64_t recordNo, std::string_view value)>& onRow);
+  // During onRow of ShowAllData: the row's value is longer than the viewer
+  // keeps, and onRow was given its first bytes only.
+  bool ValueCut() const;
+  // During onRow of ShowAllData: the row's whole value, read again from the
+  // file and handed to onPiece a piece at a time, none of it held whole.
+  // Throws EFileChanged when the file is no longer the one read.
+  void StreamValue(const std::function<void(std::string_view)>& onPiece) const;
   // The last batch found fewer lines than asked for: the file has ended. When the
   // last match of the file completed a batch, Ended stays false until the next
   // (empty) batch.

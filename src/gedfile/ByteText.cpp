@@ -147,6 +147,10 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
 
 std::string ToDisplayText(std::string_view bytes) {
   if (IsValidUtf8(bytes)) return std::string(bytes);
+  return Windows1252Text(bytes);
+}
+
+std::string Windows1252Text(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
   for (const char ch : bytes) {

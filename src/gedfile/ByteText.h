@@ -48,5 +48,7 @@ std::size_t WithoutCutSequence(std::string_view bytes);
 std::string_view CutUtf8(std::string_view s, std::size_t maxBytes);
 // Text for display: valid UTF-8 as it stands, anything else read as Windows-1252.
 std::string ToDisplayText(std::string_view bytes);
+// Every byte read as Windows-1252, valid UTF-8 or not.
+std::string Windows1252Text(std::string_view bytes);
 
 }  // namespace tagmetry

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "FileNameText.h"
 
@@ -28,5 +29,15 @@ class EFileChanged : public std::runtime_error {
       : std::runtime_error("The file " + FileNameText(fileName) +
                            " changed while it was being read; open it again.") {}
 };
+
+// "Cannot read file "NAME": REASON".
+inline EFileIOError CannotReadFile(const std::string& fileName, const std::string& reason) {
+  return EFileIOError("Cannot read file \"" + FileNameText(fileName) + "\": " + reason);
+}
+
+// "File is in UTF-16 - cannot read", for "UTF-16" or "UTF-32".
+inline EFileError UnreadableEncoding(std::string_view encoding) {
+  return EFileError("File is in " + std::string(encoding) + " - cannot read");
+}
 
 }  // namespace tagmetry

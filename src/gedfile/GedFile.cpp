@@ -17,7 +17,7 @@ namespace tagmetry {
 namespace {
 
 [[noreturn]] void Fail(const std::string& fileName, const std::string& reason) {
-  throw EFileIOError("Cannot read file \"" + FileNameText(fileName) + "\": " + reason);
+  throw CannotReadFile(fileName, reason);
 }
 
 TFileIdentity IdentityOf(const struct stat& st) {

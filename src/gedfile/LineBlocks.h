@@ -40,6 +40,8 @@ class TLineBlocks {
   bool EndsInLine() const { return FInLine; }
   // File offset of the next byte to be read.
   std::int64_t Position() const { return FNext; }
+  // Bytes both buffers hold room for.
+  std::size_t BufferBytes() const { return FBuffers[0].Capacity + FBuffers[1].Capacity; }
 
  private:
   struct TBuffer {

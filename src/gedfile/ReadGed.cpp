@@ -37,6 +37,12 @@ inline const char* FindEol(const char* p, const char* end) {
   return p;
 }
 
+// A CONT line whose value is a lone '+' adds no text.
+bool PlusOnly(bool isCont, std::string_view value, bool whole) { return isCont && whole && value == "+"; }
+// A CONT line after a value ending in '+' takes that '+' back and adds no
+// line break.
+bool TakesPlus(bool isCont, char last) { return isCont && last == '+'; }
+
 }  // namespace
 
 TReadGed::TReadGed(const std::string& fileName)
@@ -51,14 +57,15 @@ TReadGed::TReadGed(const std::string& fileName)
   FFile.ReadAt(0, first, n);
   switch (TextStartOf(std::string_view(first, n))) {
     case TTextStart::Utf16:
-      throw EFileError("File is in UTF-16 - cannot read");
+      throw UnreadableEncoding("UTF-16");
     case TTextStart::Utf32:
-      throw EFileError("File is in UTF-32 - cannot read");
+      throw UnreadableEncoding("UTF-32");
     case TTextStart::ZeroBytes:
       // No text in any encoding; a sparse file's holes are not read.
-      throw EFileIOError("Cannot read file \"" + FileNameText(fileName) + "\": not a GEDCOM file, " +
-                         (OnlyZeroBytes(FFile, kZeroBytesLooked) ? "it is empty of text (only zero bytes)"
-                                                                 : "it begins with zero bytes"));
+      throw CannotReadFile(fileName, std::string("not a GEDCOM file, ") +
+                                         (OnlyZeroBytes(FFile, kZeroBytesLooked)
+                                              ? "it is empty of text (only zero bytes)"
+                                              : "it begins with zero bytes"));
     case TTextStart::Utf8Mark:
       FSkipMark = FHasMark = true;
       break;
@@ -86,6 +93,7 @@ bool TReadGed::NextRun() {
   FPos = FRunStart = run.data();
   FRunEnd = run.data() + run.size();
   FRunOffset = offset;
+  FRunBase = offset - reinterpret_cast<std::intptr_t>(run.data());
   if (FSkipMark) {
     // The mark's three bytes, checked when the file was opened.
     FSkipMark = false;
@@ -112,6 +120,7 @@ bool TReadGed::ReadRawLine() {
       FPos = FRunEnd;
       if (FBlocks.EndsInLine()) [[unlikely]] {
         FNextLineNo = ++FLineNo;
+        FNextOffset = FRunBase + reinterpret_cast<std::intptr_t>(s);
         ReadLongLine(s, e);
         return true;
       }
@@ -120,6 +129,7 @@ bool TReadGed::ReadRawLine() {
     if (e > s) break;
   }
   FNextLineNo = FLineNo;
+  FNextOffset = FRunBase + reinterpret_cast<std::intptr_t>(s);
   TGedLine line;
   ParseGedLine(s, static_cast<std::size_t>(e - s), line);
   FNextLevel = line.Level;
@@ -184,6 +194,8 @@ void TReadGed::ReadLongLine(const char* s, const char* e) {
   const std::size_t tagAt = ownTag ? at(line.Tag) : 0;
   const std::size_t valueAt = line.Value.empty() ? text.size() : at(line.Value);
   TValueEnd end = TValueEnd::Of(line.Value);
+  FLongRest = FStreaming && goesOn;
+  if (FStreaming) goesOn = false;
   if (text.size() - valueAt > FKeepValue) text.resize(valueAt + FKeepValue);
   while (goesOn) {
     std::string_view piece;
@@ -228,6 +240,7 @@ bool TReadGed::NextLine() {
     FJoinedEnd = FNextEnd;
   }
   LineNo = FNextLineNo;
+  LineOffset = FNextOffset;
   FHeld = false;
   FRunsAhead = 0;
   FKept = false;
@@ -245,9 +258,9 @@ void TReadGed::JoinContinuations() {
     bool isCont = FNextTag == kCont;
     if (!isCont && FNextTag != kConc) break;
     FHeld = false;
-    if (isCont && !FNextCut && FNextValue == "+") FNextValue = {};
+    if (PlusOnly(isCont, FNextValue, !FNextCut)) FNextValue = {};
     if (!counted) {
-      if (isCont && !FJoined.empty() && FJoined.back() == '+') {
+      if (TakesPlus(isCont, FJoined.empty() ? '\0' : FJoined.back())) {
         FJoined.pop_back();
         isCont = false;
       }
@@ -258,7 +271,7 @@ void TReadGed::JoinContinuations() {
       }
       FJoinedEnd = TValueEnd::Of(FJoined);
       counted = true;
-    } else if (isCont && FJoinedEnd.Last() == '+') {
+    } else if (TakesPlus(isCont, FJoinedEnd.Last())) {
       FJoinedEnd.DropPlus();
       if (FJoined.size() > static_cast<std::size_t>(FJoinedEnd.Size)) FJoined.pop_back();
       isCont = false;
@@ -270,6 +283,65 @@ void TReadGed::JoinContinuations() {
   ValueSize = counted ? FJoinedEnd.Size : static_cast<std::int64_t>(FJoined.size());
   ValueCut = ValueSize > static_cast<std::int64_t>(Value.size());
   if (ValueCut) ValueLast = FJoinedEnd.Last();
+}
+
+bool TReadGed::StreamValue(const std::function<void(std::string_view)>& onPiece) {
+  FStreaming = true;
+  if (!ReadRawLine()) return false;
+  // The '+' bytes the value ends with are held back, counted: each CONT line
+  // may take one back.
+  std::int64_t pluses = 0;
+  auto handPluses = [&] {
+    static const std::string kPluses(4096, '+');
+    while (pluses > 0) {
+      const auto n = static_cast<std::size_t>(std::min<std::int64_t>(pluses, 4096));
+      onPiece(std::string_view(kPluses).substr(0, n));
+      pluses -= static_cast<std::int64_t>(n);
+    }
+  };
+  auto hand = [&](std::string_view piece) {
+    const std::size_t kept = piece.find_last_not_of('+');
+    if (kept == std::string_view::npos) {
+      pluses += static_cast<std::int64_t>(piece.size());
+      return;
+    }
+    handPluses();
+    onPiece(piece.substr(0, kept + 1));
+    pluses = static_cast<std::int64_t>(piece.size() - kept - 1);
+  };
+  // A piece of a long line read past its head (see below), handed after it.
+  std::string_view more;
+  auto handLine = [&] {
+    hand(FNextValue);
+    hand(more);
+    more = {};
+    while (FLongRest) {
+      std::string_view piece;
+      FLongRest = LinePiece(piece);
+      hand(piece);
+    }
+  };
+  handLine();
+  while (ReadRawLine()) {
+    bool isCont = FNextTag == kCont;
+    if (!isCont && FNextTag != kConc) break;
+    // Whether a long line's value is a lone '+' shows only past its head.
+    while (FLongRest && more.empty() && FNextValue == "+") FLongRest = LinePiece(more);
+    if (PlusOnly(isCont, FNextValue, !FLongRest && more.empty())) FNextValue = {};
+    if (TakesPlus(isCont, pluses > 0 ? '+' : '\0')) {
+      --pluses;
+      isCont = false;
+    }
+    if (isCont) hand("\r");
+    handLine();
+  }
+  handPluses();
+  return true;
+}
+
+std::size_t TReadGed::BufferBytes() const {
+  return FBlocks.BufferBytes() + FLongLines[0].capacity() + FLongLines[1].capacity() +
+         FJoined.capacity();
 }
 
 void TReadGed::KeepCurrent() {

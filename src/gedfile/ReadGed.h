@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,16 @@ class TReadGed {
   // lines read from then on. Unset, values are kept whole.
   void KeepValueBytes(std::size_t bytes);
 
+  // Reads the next line as NextLine does, but hands its whole value
+  // (continuation lines joined) to `onPiece` in pieces as they are read,
+  // keeping none of it: a value of any size costs no more than a block.
+  // False when no line is left. Meant for a reader over a range that begins
+  // at a line's LineOffset, to give that line's value whole; the reader is of
+  // no more use afterwards.
+  bool StreamValue(const std::function<void(std::string_view)>& onPiece);
+  // Bytes the reader's buffers hold room for.
+  std::size_t BufferBytes() const;
+
   // The current logical line; the views stay valid until the next NextLine.
   std::int32_t Level = 0;
   std::string_view XRef;
@@ -67,6 +78,8 @@ class TReadGed {
   char ValueLast = 0;
   // Physical line number of the current line, from 1 at the range's start.
   std::int64_t LineNo = 0;
+  // File offset of the current line's first byte.
+  std::int64_t LineOffset = 0;
 
  private:
   bool ReadRawLine();
@@ -95,6 +108,9 @@ class TReadGed {
   const char* FRunEnd = nullptr;
   const char* FRunStart = nullptr;
   std::int64_t FRunOffset = 0;  // file offset of FRunStart
+  // File offset of a byte of the run less its address: a line's offset in
+  // one addition, which every line pays.
+  std::intptr_t FRunBase = 0;
   bool FSkipMark = false;  // drop a UTF-8 byte-order mark from the first line
   bool FHasMark = false;
   std::int64_t FLineNo = 0;          // physical lines consumed
@@ -102,6 +118,7 @@ class TReadGed {
   bool FDone = false;
   std::int32_t FNextLevel = 0;
   std::int64_t FNextLineNo = 0;
+  std::int64_t FNextOffset = 0;
   std::string_view FNextXRef, FNextTag, FNextValue;
   std::size_t FKeepValue = static_cast<std::size_t>(-1);
   // The look-ahead line's value was cut; its size and end are in FNextEnd.
@@ -114,6 +131,10 @@ class TReadGed {
   // Runs fetched since the one the current line stands in: a second one
   // reuses its buffer (a look-ahead past empty lines or continuation lines).
   int FRunsAhead = 0;
+  // StreamValue: a long line's head is read, its value's rest left unread
+  // (FLongRest while some is left) for the caller to hand out.
+  bool FStreaming = false;
+  bool FLongRest = false;
   bool FKept = false;  // the current line's texts are in the strings below
   std::string FJoined;  // value of a line with continuation lines
   std::string FJoinedXRef, FJoinedTag;

@@ -18,6 +18,7 @@
 #include "FileNameText.h"
 #include "ReadGed.h"
 #include "RecordViewer.h"
+#include "TextStream.h"
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "ExportWorkbooks.h"
 #include "FileKind.h"
@@ -446,6 +447,8 @@ namespace {
 
 // Suggestions offered for a tag path the file does not hold.
 constexpr std::size_t kNearestShown = 5;
+// Bytes of a value --values decodes whole; a longer one is streamed.
+constexpr std::size_t kListedValueBytes = std::size_t{64} << 10;
 
 // Empty when the file holds `path` (letter case ignored); else the message
 // that says it does not, with the nearest paths it does hold.
@@ -474,17 +477,41 @@ std::string MissingPathMessage(const std::string& file, const std::string& path)
 
 int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& err) {
   try {
-    // Every value whole: nothing listed is cut.
-    TRecordViewer viewer(options.File, options.ValuesPath, nullptr, static_cast<std::size_t>(-1));
+    // Every value listed whole; one longer than the viewer keeps is read
+    // again and written as it comes, never held whole.
+    TRecordViewer viewer(options.File, options.ValuesPath, nullptr, kListedValueBytes);
     const TTextDecoder text(ReadFileCharset(options.File).Charset);
     std::string line;
+    auto write = [&] {
+      errno = 0;
+      if (!(out << line)) throw TOutputFailed{};
+    };
+    // Continuation lines start lines of their own.
+    auto addText = [&](std::string_view decoded) {
+      for (char c : decoded) line += c == '\r' ? '\n' : c;
+    };
     const std::int64_t listed = viewer.ShowAllData([&](std::int64_t recordNo, std::string_view value) {
       line = RecordNoText(recordNo);
       line += '\t';
-      for (char c : text.Text(value)) line += c == '\r' ? '\n' : c;
+      if (viewer.ValueCut()) {
+        write();
+        TTextStream stream(text, [&](std::string_view decoded) {
+          line.clear();
+          addText(decoded);
+          write();
+        });
+        auto add = [&](std::string_view piece) { stream.Add(piece); };
+        viewer.StreamValue(add);
+        if (!stream.Finish()) {
+          viewer.StreamValue(add);
+          stream.Finish();
+        }
+        line.clear();
+      } else {
+        addText(text.Text(value));
+      }
       line += '\n';
-      errno = 0;
-      if (!(out << line)) throw TOutputFailed{};
+      write();
     });
     // Nothing listed: a mistyped path must not pass for one without values.
     if (listed == 0) {

@@ -55,6 +55,12 @@ char32_t CodePoint(unsigned char b) { return b < 0x80 ? b : kHigh[b - 0x80]; }
 
 bool IsAnselDiacritic(unsigned char b) { return b >= 0x80 && kHigh[b - 0x80] == 0; }
 
+std::size_t WithoutOpenDiacritics(std::string_view bytes) {
+  std::size_t n = bytes.size();
+  while (n > 0 && IsAnselDiacritic(static_cast<unsigned char>(bytes[n - 1]))) --n;
+  return n;
+}
+
 std::string AnselToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);

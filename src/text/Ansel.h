@@ -10,6 +10,9 @@ namespace tagmetry {
 
 // True for the combining diacritics 0xE0-0xFE (those ANSEL defines).
 bool IsAnselDiacritic(unsigned char byte);
+// Length of `bytes` without the diacritics it ends with: they wait for the
+// letter that follows them.
+std::size_t WithoutOpenDiacritics(std::string_view bytes);
 // UTF-8 in composed form (NFC): each run of diacritics moved after the letter
 // that follows it, in the order written. A byte ANSEL does not define becomes
 // U+FFFD; diacritics at the end of the text stand alone, after a space.

@@ -68,7 +68,7 @@ std::string TTextDecoder::Declared(std::string_view s) const {
     case TCharset::Cp437:
     case TCharset::MacRoman:
     case TCharset::Latin1: return SingleByte(s, FCharset);
-    default: return ToDisplayText(s);  // no set, or one we do not know
+    default: return Windows1252Text(s);  // no set, or one we do not know
   }
 }
 
@@ -88,7 +88,7 @@ std::string TTextDecoder::CutText(std::string_view s) const {
   if (whole < s.size() && IsValidUtf8(s.substr(0, whole)) && !AllAscii(s.substr(0, whole)))
     return std::string(s.substr(0, whole));
   if (FCharset == TCharset::Ansel && !IsValidUtf8(s)) {
-    while (!s.empty() && IsAnselDiacritic(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    s = s.substr(0, WithoutOpenDiacritics(s));
   }
   return Text(s);
 }

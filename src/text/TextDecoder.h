@@ -30,9 +30,11 @@ class TTextDecoder {
   // A statistics key (INDI.BIRT.DATE,V): each tag on its own, those of
   // `tagBytes` bytes or more read as cut texts.
   std::string PathText(std::string_view path, std::size_t tagBytes) const;
+  // The bytes read in the file's own set, whatever they are: how Text reads
+  // a text that is not UTF-8 (TTextStream reads a long one so, piece by piece).
+  std::string Declared(std::string_view bytes) const;
 
  private:
-  std::string Declared(std::string_view bytes) const;
 
   TCharset FCharset = TCharset::Undeclared;
 };

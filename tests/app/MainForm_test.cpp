@@ -32,6 +32,7 @@
 #include "AppTestSupport.h"
 #include "ByteText.h"
 #include "GridContents.h"
+#include "WorkerThreads.h"
 #include "HelpSystem.h"
 #include "QuestionTexts.h"
 
@@ -296,12 +297,15 @@ class MainFormTest : public QObject {
     // (about 6000 lines: far fewer paints than progress reports).
     QVERIFY2(log.Positions.size() >= 4, qPrintable(QString::number(log.Positions.size())));
     QVERIFY(log.Positions.size() <= 2 * 101 + 4);
-    int restarts = 0;
+    // A layout pass may paint the bar again where it stands (seen on a busy
+    // machine); a progress report must not.
+    int restarts = 0, repeats = 0;
     for (int i = 1; i < log.Positions.size(); ++i) {
       if (log.Positions[i] < log.Positions[i - 1]) ++restarts;
-      QVERIFY(log.Positions[i] != log.Positions[i - 1]);
+      if (log.Positions[i] == log.Positions[i - 1]) ++repeats;
     }
     QVERIFY(restarts <= 1);
+    QVERIFY2(repeats <= 3, qPrintable(QString::number(repeats)));
   }
 
   void questionsOfTheRun() {
@@ -542,6 +546,7 @@ class MainFormTest : public QObject {
     QTest::newRow("Cancel button") << "button" << "Cancelled";
     QTest::newRow("Esc") << "esc" << "Cancelled";
     QTest::newRow("missing file") << "missing" << "";
+    QTest::newRow("no thread to run on") << "nothread" << "";
   }
   void stoppedRunKeepsThePreviousResults() {
     QFETCH(QString, how);
@@ -563,6 +568,8 @@ class MainFormTest : public QObject {
     g += "0 TRLR\n";
     QString second = WriteFile(w.AppData, QStringLiteral("second.ged"), g);
     if (how == QLatin1String("missing")) second = w.AppData.filePath(QStringLiteral("gone.ged"));
+    const bool failure = how == QLatin1String("missing") || how == QLatin1String("nothread");
+    if (how == QLatin1String("nothread")) LimitThreadStarts(0);
     bool disabled = false;
     w.Dialogs.OnAsk = [&] {
       disabled = !f.RecTabsPanel->isEnabled() && !f.FileOpen->isEnabled() &&
@@ -574,9 +581,12 @@ class MainFormTest : public QObject {
         QTest::keyClick(&f, Qt::Key_Escape);
     };
     w.Open(second);
-    if (how == QLatin1String("missing")) {
+    LimitThreadStarts(-1);
+    if (failure) {
       QCOMPARE(w.Dialogs.Errors.size(), 1);
       status = w.Dialogs.Errors[0];
+      if (how == QLatin1String("nothread"))
+        QCOMPARE(status, QStringLiteral("The system could not start a thread for the run."));
     } else {
       QVERIFY(disabled);
       QCOMPARE(w.Dialogs.Asked.size(), std::size_t(1));

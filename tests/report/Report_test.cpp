@@ -12,8 +12,11 @@
 #include <iterator>
 #include <sstream>
 
+#include "Charset.h"
+#include "PlainReading.h"
 #include "RecordViewer.h"
 #include "TestSupport.h"
+#include "TextDecoder.h"
 
 using tagmetry::ParseReportArgs;
 using tagmetry::RunReport;
@@ -126,6 +129,53 @@ TEST(Report, ValuesLongerThanTheViewerShowsAreListedWhole) {
   auto r = Report({"--values", "INDI.NOTE,V", f.Path()});
   EXPECT_EQ(r.Code, 0);
   EXPECT_TRUE(r.Out == "   1\t" + big + "\n" + big + "\n") << r.Out.size();
+}
+
+// Values far longer than --values decodes at once come out as they would
+// whole: in the file's set, continuation lines on lines of their own, a long
+// link under its own flag.
+TEST(Report, LongValuesAreListedAsWhole) {
+  auto repeat = [](const std::string& s, std::size_t bytes) {
+    std::string r;
+    while (r.size() < bytes) r += s;
+    return r;
+  };
+  constexpr std::size_t kLong = std::size_t{300} << 10;
+  const std::string utf8 = repeat("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", kLong);
+  const std::string ansel = repeat("Jos\xE2" "e \xE3\xE1" "a\xA1", kLong);
+  struct Case {
+    const char* Name;
+    std::string Header, Path;
+    std::vector<std::string> Lines;  // the record's lines after "0 @I1@ INDI"
+    std::string Charset;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8, one line", "1 CHAR UTF-8", "INDI.NOTE,V", {"1 NOTE " + utf8}, "UTF-8"},
+      {"ANSEL, a chain", "1 CHAR ANSEL", "INDI.NOTE,V",
+       {"1 NOTE " + ansel, "2 CONC " + ansel + "+", "2 CONT " + ansel, "2 CONT", "2 CONC x"}, "ANSEL"},
+      {"ANSEL file, UTF-8 text", "1 CHAR ANSEL", "INDI.NOTE,V", {"1 NOTE " + utf8, "2 CONT " + utf8}, "ANSEL"},
+      {"ANSEL file, UTF-8 text, a stray byte at its end", "1 CHAR ANSEL", "INDI.NOTE,V",
+       {"1 NOTE " + utf8, "2 CONC \xE2"}, "ANSEL"},
+      {"no set", "", "INDI.NOTE,V", {"1 NOTE " + utf8 + "\xE9"}, ""},
+      {"a long link", "", "INDI.ASSO,L", {"1 ASSO @" + std::string(kLong, 'I') + "@"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string ged = "0 HEAD\r\n" + c.Header + "\r\n0 @I1@ INDI\r\n";
+    for (const std::string& line : c.Lines) ged += line + "\r\n";
+    ged += "1 NAME short\r0 TRLR\r";
+    TempFile f(ged);
+    // The value as the plain reading joins it, decoded whole.
+    const auto plain = tagmetry::fuzz::ReadPlainly(ged, false);
+    const std::string& value = plain.Lines[c.Header.empty() ? 2 : 3].Value;
+    std::string expected = "   1\t";
+    for (char ch : tagmetry::TTextDecoder(tagmetry::CharsetFromDeclared(c.Charset)).Text(value))
+      expected += ch == '\r' ? '\n' : ch;
+    expected += '\n';
+    auto r = Report({"--values", c.Path, f.Path()});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_TRUE(r.Out == expected) << r.Out.size() << " bytes listed, " << expected.size() << " expected";
+  }
 }
 
 // A path the file does not hold is named, with the nearest ones it does hold;

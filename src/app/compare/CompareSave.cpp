@@ -5,6 +5,7 @@
 #include "CompareWindow.h"
 #include "Dialogs.h"
 #include "SaveTarget.h"
+#include "WindowMessages.h"
 #include "WindowText.h"
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "CompareWorkbook.h"
@@ -31,7 +32,7 @@ void TCompareWindow::SaveClick() {
   }
 }
 #else
-void TCompareWindow::SaveClick() { FDialogs.ShowError(QStringLiteral("This build cannot write spreadsheets.")); }
+void TCompareWindow::SaveClick() { FDialogs.ShowError(NoSpreadsheetsMessage()); }
 #endif
 
 }  // namespace tagmetry

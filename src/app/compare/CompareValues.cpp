@@ -12,6 +12,7 @@
 #include "RecordViewer.h"
 #include "ValueRows.h"
 #include "WaitCursor.h"
+#include "WindowMessages.h"
 #include "WindowText.h"
 
 namespace tagmetry {
@@ -22,7 +23,7 @@ void TCompareWindow::GridDoubleClicked(int row) {
   const TCompareRow& r = cmp->Rows()[FGridRows[static_cast<std::size_t>(row)]];
   const TEntryStatus s = r.Statuses[1];
   if (s != TEntryStatus::Gone && s != TEntryStatus::New) {
-    Statusbox->setText(QStringLiteral("Values are listed for gone and new rows."));
+    Statusbox->setText(ValuesOnlyForGoneAndNew());
     return;
   }
   const std::size_t file = s == TEntryStatus::Gone ? 0 : 1;
@@ -30,7 +31,7 @@ void TCompareWindow::GridDoubleClicked(int row) {
   const TComparedFile& source = *cmp->Files()[file];
   const TTextDecoder& text = source.Text();
   if (!CanView(entry.Path())) {
-    Statusbox->setText(QStringLiteral("The lines of %1 have no values.").arg(Display(text, entry.Path())));
+    Statusbox->setText(NoValuesStatus(Display(text, entry.Path())));
     return;
   }
   CloseValuesClick();
@@ -42,8 +43,7 @@ void TCompareWindow::GridDoubleClicked(int row) {
     FDialogs.ShowError(QString::fromLocal8Bit(e.what()));
     return;
   }
-  ValuesTitle->setText(QStringLiteral("Values of %1 in %2")
-                           .arg(Display(text, entry.Path()), FromLocalPath(FileNames(*cmp)[file])));
+  ValuesTitle->setText(ValuesTitleText(Display(text, entry.Path()), FromLocalPath(FileNames(*cmp)[file])));
   ValuesGrid->clear();
   ValuesGrid->setColumnCount(2);
   ValuesGrid->setHorizontalHeaderLabels({QStringLiteral("Record No."), Display(text, DataColumnTitle(entry.Path()))});

@@ -28,6 +28,7 @@
 #include "RunWorker.h"
 #include "TypeStrip.h"
 #include "UniqueTitle.h"
+#include "WindowMessages.h"
 #include "WindowText.h"
 #include "WorkerSeams.h"
 
@@ -273,9 +274,9 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
     try {
       std::rethrow_exception(error);
     } catch (const ECompareCancelled&) {
-      Statusbox->setText(QStringLiteral("Cancelled"));
+      Statusbox->setText(CancelledStatus());
     } catch (const std::exception& e) {
-      Statusbox->setText(QStringLiteral("Failed: ") + QString::fromLocal8Bit(e.what()));
+      Statusbox->setText(CompareFailedStatus(QString::fromLocal8Bit(e.what())));
     }
     RunAgainBut->show();
     emit Finished();
@@ -297,14 +298,12 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   QStringList unread;
   for (const auto& f : FComparison->Files())
     if (!f->Readable())
-      unread.append(ShownFileName(f->Path()) + QStringLiteral(" could not be read: ") +
-                    Utf8(f->Error()));
+      unread.append(UnreadFileStatus(ShownFileName(f->Path()), Utf8(f->Error())));
   SaveBut->setEnabled(unread.isEmpty());
   if (!unread.isEmpty())
     Statusbox->setText(unread.join(QStringLiteral("; ")));
   else
-    Statusbox->setText(FComparison->Same() ? QStringLiteral("Done - the entries are the same")
-                                           : QStringLiteral("Done"));
+    Statusbox->setText(CompareDoneStatus(FComparison->Same()));
   emit Finished();
 }
 
