@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the real window on X (under Xvfb) after analysing a sample file and
 # saves two pictures for the README: the statistics of one tab, and the data
-# viewer on one of its rows; and the Compare window on two sample files.
+# viewer on one of its rows; and the Compare window on two sample files, on a
+# record type's tab and on its Records tab.
 #   scripts/screenshot.sh [BUILD_DIR] [FILE.ged] [TAB] [ROW]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,3 +24,7 @@ QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
   "$build/bin/tagmetry_compare_screenshot" samples/compare/family.ged samples/compare/family-reexported.ged \
   docs/screenshots/compare-window.png INDI
 echo "wrote docs/screenshots/compare-window.png"
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$build/bin/tagmetry_compare_screenshot" samples/compare/family.ged samples/compare/family-reexported.ged \
+  docs/screenshots/compare-records.png Records
+echo "wrote docs/screenshots/compare-records.png"

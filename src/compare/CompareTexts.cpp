@@ -105,10 +105,23 @@ std::string SizesText(const TCompareRow& row) {
     text += e ? IntWithCommas(e->MinSize) + "-" + IntWithCommas(e->MaxSize) + ", total " + IntWithCommas(e->TotalSize)
               : std::string("-");
   }
+  // Renumbered labels resize links that still point to the same records.
+  const bool linksCompared = std::any_of(row.Values.begin(), row.Values.end(),
+                                         [](const TValueClasses& v) { return v.Compared; });
+  if (row.Shown->Flag == 'L' && linksCompared &&
+      std::none_of(row.Values.begin(), row.Values.end(), [](const TValueClasses& v) { return v.Differs(); }))
+    text += "; every link kept";
   return text;
 }
 
 namespace {
+
+// A name or title on one line: the breaks of its continuation lines as spaces.
+std::string OneLine(std::string s) {
+  for (char& c : s)
+    if (c == '\r' || c == '\n') c = ' ';
+  return s;
+}
 
 std::string Quoted(const std::string& s) {
   std::string q = "\"";
@@ -151,10 +164,61 @@ std::string RecordListText(const std::vector<TRecordRef>& records, std::int64_t 
   for (const TRecordRef& r : records) {
     if (!text.empty()) text += ", ";
     text += r.Label;
-    if (!r.Name.empty()) text += " " + r.Name;
+    if (!r.Name.empty()) (text += ' ') += OneLine(r.Name);
   }
   if (all > static_cast<std::int64_t>(records.size()))
     text += " and " + IntWithCommas(all - static_cast<std::int64_t>(records.size())) + " more";
+  return text;
+}
+
+std::string RecordListsText(const TRecordMatch& m) {
+  std::string lists;
+  const auto add = [&](const char* what, const std::vector<TRecordRef>& first, std::int64_t count) {
+    if (count == 0) return;
+    lists += (lists.empty() ? "" : "; ") + std::string(what) + ": " + RecordListText(first, count);
+  };
+  add("gone", m.GoneFirst, m.Gone);
+  add("new", m.NewFirst, m.New);
+  add("ambiguous", m.AmbiguousFirst, m.Ambiguous);
+  return lists;
+}
+
+std::string PathsText(const TComparison& comparison, const std::vector<std::size_t>& rows, std::size_t most) {
+  const auto& all = comparison.Rows();
+  // Where the same tags stand with another flag too, which of them.
+  const auto named = [&](std::size_t r) {
+    std::string path = PathText(comparison, all[r]);
+    const auto alike = [&](std::size_t k) {
+      return k < all.size() && k != r && all[k].Shown->Level == all[r].Shown->Level &&
+             PathText(comparison, all[k]) == path;
+    };
+    if (alike(r - 1) || alike(r + 1) || alike(r - 2) || alike(r + 2)) {
+      const char flag = all[r].Shown->Flag;
+      path += flag == 'V' ? " with a value" : flag == 'L' ? " with a link" : " without a value";
+    }
+    return path;
+  };
+  std::string text;
+  for (std::size_t k = 0; k < rows.size() && k < most; ++k) text += (text.empty() ? "" : ", ") + named(rows[k]);
+  if (rows.size() > most) text += " and " + IntWithCommas(static_cast<std::int64_t>(rows.size() - most)) + " more";
+  return text;
+}
+
+std::string RecordChangeName(const TRecordChange& change) {
+  std::string text = change.Label;
+  if (!change.Name.empty()) (text += ' ') += OneLine(change.Name);
+  if (change.To != change.Label) text += " -> " + change.To;
+  return text;
+}
+
+std::string RecordChangeText(const TComparison& comparison, const TRecordChange& change) {
+  std::string text;
+  const auto add = [&](const char* what, const std::vector<std::size_t>& rows) {
+    if (!rows.empty()) text += (text.empty() ? "" : "; ") + std::string(what) + " " + PathsText(comparison, rows);
+  };
+  add("lost", change.Lost);
+  add("changed", change.Changed);
+  add("gained", change.Gained);
   return text;
 }
 

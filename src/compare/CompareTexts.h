@@ -27,7 +27,8 @@ std::string ChangeText(const TCompareRow& row, std::size_t reference, std::size_
 
 // Where some file's status is resized: each file's smallest-largest value
 // size and total ("5-12, total 1,234", "-" for a file without the entry),
-// joined by " / "; empty otherwise.
+// joined by " / ", and "; every link kept" for links that all point to the
+// same records as before (the labels alone changed); empty otherwise.
 std::string SizesText(const TCompareRow& row);
 // The classes of a row's values in one file with an example of each
 // ('spacing 1,395: "1 JAN 1900 " -> "1 JAN 1900"'), joined by "; "; empty
@@ -50,6 +51,20 @@ std::vector<TSummaryLine> SummaryLines(const TComparison& comparison);
 
 // "I1 Ann Lee, I2 Bob Lee and 3 more" (labels with the record's name).
 std::string RecordListText(const std::vector<TRecordRef>& records, std::int64_t all);
+
+// What a record type's records became: "gone: I2 Bob Lee; new: P9 Bob
+// Lea" and the ambiguous ones, each list as RecordListText gives it.
+std::string RecordListsText(const TRecordMatch& match);
+// The paths of rows, joined by ", "; past `most` of them "and N more". A
+// path whose tags stand with another flag too says which ("SOUR.NOTE with a
+// link").
+std::string PathsText(const TComparison& comparison, const std::vector<std::size_t>& rows,
+                      std::size_t most = static_cast<std::size_t>(-1));
+// A paired record that lost something: "I4 Di Lee -> I0004".
+std::string RecordChangeName(const TRecordChange& change);
+// What it lost, changed and gained: "lost INDI.BIRT.DATE, INDI.RIN; gained
+// INDI.FACT" (the entries' paths).
+std::string RecordChangeText(const TComparison& comparison, const TRecordChange& change);
 
 // "labels renumbered", or "gone: I2, I3; new: I9" (the first ones listed), or
 // empty when nothing changed.

@@ -77,6 +77,54 @@ void WriteFilesSheet(TSheet& sheet, const TComparison& cmp) {
   }
 }
 
+// Per compared file: its records per type against the reference's, then the
+// first records of each type that lost something.
+void WriteRecordsSheet(TSheet& sheet, const TComparison& cmp) {
+  const std::vector<std::string> names = FileNames(cmp);
+  std::uint32_t row = 0;
+  for (std::size_t i : StatusFiles(cmp)) {
+    if (row) ++row;
+    Heading(sheet, row++, 0, "Records of " + names[i] + " against " + names[cmp.Reference()], 0);
+    if (!cmp.Files()[i]->Readable()) {
+      sheet.WriteText(row++, 0, "not read: " + cmp.Files()[i]->Error());
+      continue;
+    }
+    const char* headings[] = {"Record type", "Matched", "Relabelled", "Gone",    "New",
+                              "Ambiguous",   "Lost",    "Gained",     "Changed", "Records"};
+    const double widths[] = {14, 10, 10, 10, 10, 10, 10, 10, 10, 60};
+    for (std::uint16_t c = 0; c < 10; ++c) Heading(sheet, row, c, headings[c], widths[c]);
+    ++row;
+    for (const TRecordMatch& m : cmp.Records(i)) {
+      sheet.WriteText(row, 0, m.Type);
+      std::uint16_t c = 1;
+      for (std::int64_t n : {m.Matched, m.Relabelled, m.Gone, m.New, m.Ambiguous, m.Lost, m.Gained, m.Changed})
+        Number(sheet, row, c++, n);
+      sheet.WriteText(row, c, RecordListsText(m));
+      ++row;
+    }
+    bool headed = false;
+    for (const TRecordMatch& m : cmp.Records(i))
+      for (const TRecordChange& change : m.ChangedFirst) {
+        if (!headed) {
+          ++row;
+          const std::string listHeadings[] = {"Record type", "Label",   "Name",  "Label in " + names[i],
+                                              "Lost",        "Changed", "Gained"};
+          for (std::uint16_t c = 0; c < 7; ++c) Heading(sheet, row, c, listHeadings[c], 0);
+          ++row;
+          headed = true;
+        }
+        sheet.WriteText(row, 0, m.Type);
+        sheet.WriteText(row, 1, change.Label);
+        sheet.WriteText(row, 2, change.Name);
+        sheet.WriteText(row, 3, change.To);
+        sheet.WriteText(row, 4, PathsText(cmp, change.Lost));
+        sheet.WriteText(row, 5, PathsText(cmp, change.Changed));
+        sheet.WriteText(row, 6, PathsText(cmp, change.Gained));
+        ++row;
+      }
+  }
+}
+
 void WriteTypeSheet(TSheet& sheet, const TComparison& cmp, const TCompareTab& tab) {
   Heading(sheet, 0, 0, "Tags", 20);
   Heading(sheet, 0, 1, "Flag", 5);
@@ -133,6 +181,7 @@ void WriteTypeSheet(TSheet& sheet, const TComparison& cmp, const TCompareTab& ta
 void BuildCompareWorkbook(TWorkbook& book, const TComparison& comparison) {
   WriteSummarySheet(book.AddSheet("Summary"), comparison);
   WriteFilesSheet(book.AddSheet("Files"), comparison);
+  WriteRecordsSheet(book.AddSheet("Records"), comparison);
   // A record type named like the summary sheet gets a suffix from AddSheet.
   for (const TCompareTab& tab : comparison.Tabs()) WriteTypeSheet(book.AddSheet(comparison.TabText(tab).Text(tab.Name)), comparison, tab);
 }

@@ -11,6 +11,9 @@
 #include "WorkerThreads.h"
 
 #include "ByteText.h"
+#include "FlagChanges.h"
+#include "LinkClasses.h"
+#include "RecordChanges.h"
 #include "RecordPairing.h"
 
 namespace tagmetry {
@@ -61,22 +64,27 @@ void TComparison::CompareFileValues(std::size_t file) {
   FRecords[file] = PairRecords(from, to);
   const std::vector<std::uint32_t>& pairs = FRecords[file].OfReference;
   const TRecordPairing paired = [&](std::uint32_t r) { return r < pairs.size() ? pairs[r] : kNoRecord; };
+  const TLinkTargets fromTargets(from), toTargets(to);
   std::vector<TValueClasses*> classes;
   for (TCompareRow& row : FRows) {
-    if (row.Shown->Level == 0 || row.Shown->Flag != 'V' || !row.Files[FReference] || !row.Files[file]) continue;
+    const char flag = row.Shown->Flag;
+    if (row.Shown->Level == 0 || (flag != 'V' && flag != 'L') || !row.Files[FReference] || !row.Files[file]) continue;
     const auto* a = from.Find(row.Shown->Path());
     const auto* b = to.Find(row.Shown->Path());
     if (!a || !b) continue;
-    row.Values[file] = CompareValues(*a, *b, paired, from, to);
+    row.Values[file] = flag == 'L' ? CompareLinks(*a, *b, paired, fromTargets, toTargets, from, to)
+                                   : CompareValues(*a, *b, paired, from, to);
     classes.push_back(&row.Values[file]);
   }
+  AddDroppedValues(FRows, FReference, file, from, classes);
   FillExampleTexts(classes, from, to);
 
   // Labels and record types shown as each file writes its texts.
   const TTextDecoder& fromText = FFiles[FReference]->Text();
   const TTextDecoder& toText = FFiles[file]->Text();
+  AddRecordChanges(FRecords[file], FRows, FReference, file, from, to, fromTargets, toTargets, fromText, toText);
   for (TValueClasses* c : classes) {
-    for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst})
+    for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->DroppedFirst})
       for (TValueExample& e : *list) e.Record = fromText.Text(e.Record);
     for (TValueExample& e : c->NewFirst) e.Record = toText.Text(e.Record);
   }

@@ -66,8 +66,10 @@ bool TFileValues::Read(const std::string& path, const TTextDecoder& text, const 
         FContent.Line(tags, level, decoded);
       }
     }
-    if (ValueFlag(reader.Value) != 'V') continue;
-    BuildPathKey(key, tags, level, 'V');
+    // Links too: they are compared through the record pairing.
+    const char flag = ValueFlag(reader.Value);
+    if (flag != 'V' && flag != 'L') continue;
+    BuildPathKey(key, tags, level, flag);
     auto it = FIndex.find(key);
     if (it == FIndex.end()) {
       it = FIndex.emplace(key, static_cast<std::uint32_t>(FValues.size())).first;

@@ -26,7 +26,7 @@ class TFileValues {
     std::int64_t Line = 0;     // physical line, from 1
   };
 
-  // Reads the values of the lines flagged V below level 0, decoded with
+  // Reads the values of the lines flagged V or L below level 0, decoded with
   // `text`; a line after a level gap is left out, as the analysis omits it.
   // False when `cancel` was set before the end.
   bool Read(const std::string& path, const TTextDecoder& text, const std::atomic<bool>& cancel,

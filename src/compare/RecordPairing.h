@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FileValues.h"
+#include "RecordChanges.h"
 
 namespace tagmetry {
 
@@ -31,6 +32,10 @@ struct TRecordMatch {
   std::int64_t Matched = 0, Relabelled = 0, Gone = 0, New = 0, Ambiguous = 0;
   std::vector<std::pair<std::string, std::string>> Pairs;  // every relabelled pair: old, new
   std::vector<TRecordRef> GoneFirst, NewFirst, AmbiguousFirst;
+  // Paired records that lost, gained or changed something (RecordChanges),
+  // and the first kFirstRecords that lost something, in the reference's order.
+  std::int64_t Lost = 0, Gained = 0, Changed = 0;
+  std::vector<TRecordChange> ChangedFirst;
 };
 
 struct TRecordPairs {

@@ -7,6 +7,7 @@
 #include "ColumnText.h"
 #include "CompareTexts.h"
 #include "Comparison.h"
+#include "FlagChanges.h"
 #include "ValueMoves.h"
 
 namespace tagmetry {
@@ -136,6 +137,17 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
                     Named(cmp, flagsOfTags, cmp.Rows()[moves[k].To]) + " (" + Count(moves[k].Values) + " of " +
                     Count(moves[k].Lost) + " values)");
 
+  // A tag written without its values: which values went.
+  for (const TFlagChange& f : FindFlagChanges(cmp, file, moves)) {
+    const TCompareRow& from = cmp.Rows()[f.From];
+    std::string values;
+    for (const TValueExample& e : from.Values[file].DroppedFirst) values += (values.empty() ? "" : ", ") + e.From;
+    const std::int64_t count = from.Files[ref]->Count;
+    lines.push_back("Flag changed: " + PathText(cmp, from) + " " + from.Shown->Flag + " -> " +
+                    cmp.Rows()[f.To].Shown->Flag + " (" + Count(count) + (count == 1 ? " line" : " lines") +
+                    "), values dropped: " + values);
+  }
+
   // Values: each class summed over the entries, with its first example.
   // The example comes from the entry with the most values of the class.
   struct TClass {
@@ -171,12 +183,19 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
 
   // Records paired by content: what was lost or gained among them.
   for (const TRecordMatch& m : cmp.Records(file)) {
-    if (m.Gone + m.New + m.Ambiguous == 0 && m.Relabelled == 0) continue;
+    if (m.Gone + m.New + m.Ambiguous + m.Lost == 0 && m.Relabelled == 0) continue;
     std::string line = "Records " + m.Type + ": " + Count(m.Matched) + " matched";
     if (m.Relabelled) line += " (" + Count(m.Relabelled) + " relabelled)";
     if (m.Gone) line += ", " + Count(m.Gone) + " gone";
     if (m.New) line += ", " + Count(m.New) + " new";
     if (m.Ambiguous) line += ", " + Count(m.Ambiguous) + " ambiguous";
+    // Of the matched, those that lost something, with the first of them.
+    if (m.Lost) {
+      line += "; " + Count(m.Lost) + " lost something";
+      if (!m.ChangedFirst.empty())
+        line += ", e.g. " + RecordChangeName(m.ChangedFirst.front()) + " lost " +
+                PathsText(cmp, m.ChangedFirst.front().Lost, 4);
+    }
     lines.push_back(line);
   }
   std::string records;

@@ -2,66 +2,18 @@
 
 #include <algorithm>
 
+#include "ValuePairing.h"
+
 namespace tagmetry {
 
 namespace {
 
 using TValue = TFileValues::TValue;
 
-// Pairs left-over values of `a` with those of `b` that `keyOf` gives the same
-// key, the first of each side in file order first; paired values leave both
-// lists, and the pairs first in the reference become examples. Sorting, not
-// hashing: a path may hold millions of equal values.
-template <class KeyA, class KeyB>
-std::int64_t Pair(std::vector<const TValue*>& a, std::vector<const TValue*>& b, KeyA keyOfA, KeyB keyOfB,
-                  std::vector<TValueExample>& examples, const TFileValues& from) {
-  if (a.empty() || b.empty()) return 0;
-  using TKey = decltype(keyOfB(*b.front()));
-  struct TItem {
-    TKey Key;
-    std::size_t Pos;
-    bool operator<(const TItem& o) const { return Key != o.Key ? Key < o.Key : Pos < o.Pos; }
-  };
-  std::vector<TItem> sa(a.size()), sb(b.size());
-  for (std::size_t i = 0; i < a.size(); ++i) sa[i] = {static_cast<TKey>(keyOfA(*a[i])), i};
-  for (std::size_t j = 0; j < b.size(); ++j) sb[j] = {keyOfB(*b[j]), j};
-  std::sort(sa.begin(), sa.end());
-  std::sort(sb.begin(), sb.end());
-  std::vector<std::size_t> partner(a.size(), static_cast<std::size_t>(-1));
-  std::vector<bool> takenB(b.size(), false);
-  std::int64_t matched = 0;
-  for (std::size_t i = 0, j = 0; i < sa.size() && j < sb.size();) {
-    if (sa[i].Key < sb[j].Key) {
-      ++i;
-    } else if (sb[j].Key < sa[i].Key) {
-      ++j;
-    } else {
-      partner[sa[i].Pos] = sb[j].Pos;
-      takenB[sb[j].Pos] = true;
-      ++matched;
-      ++i;
-      ++j;
-    }
-  }
-  std::vector<const TValue*> restA, restB;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (partner[i] == static_cast<std::size_t>(-1)) {
-      restA.push_back(a[i]);
-    } else if (examples.size() < kValueExamples) {
-      examples.push_back({"", "", std::string(from.RecordLabel(a[i]->Record)), a[i]->Line, b[partner[i]]->Line});
-    }
-  }
-  for (std::size_t j = 0; j < b.size(); ++j)
-    if (!takenB[j]) restB.push_back(b[j]);
-  a.swap(restA);
-  b.swap(restB);
-  return matched;
-}
-
 std::int64_t MatchBy(std::vector<const TValue*>& a, std::vector<const TValue*>& b, std::uint64_t TValue::*hash,
                      std::vector<TValueExample>& examples, const TFileValues& from) {
   const auto key = [hash](const TValue& v) { return v.*hash; };
-  return Pair(a, b, key, key, examples, from);
+  return PairValues(a, b, key, key, examples, from);
 }
 
 }  // namespace
@@ -84,7 +36,7 @@ TValueClasses CompareValues(const std::vector<TValue>& reference, const std::vec
   // Changed: in file order, each left-over reference value with the first
   // left-over value of the paired record.
   if (paired)
-    c.Changed = Pair(
+    c.Changed = PairValues(
         a, b, [&](const TValue& v) { return paired(v.Record); }, [](const TValue& v) { return v.Record; },
         c.ChangedFirst, referenceFile);
   c.Gone = static_cast<std::int64_t>(a.size());
@@ -100,7 +52,8 @@ void FillExampleTexts(std::vector<TValueClasses*>& classes, const TFileValues& f
   std::vector<std::int64_t> fromLines, toLines;
   const auto each = [&](auto&& f) {
     for (TValueClasses* c : classes)
-      for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->NewFirst})
+      for (auto* list :
+           {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->NewFirst, &c->DroppedFirst})
         for (TValueExample& e : *list) f(e);
   };
   each([&](TValueExample& e) {

@@ -29,6 +29,9 @@ struct TValueClasses {
   bool Compared = false;  // both files have values at the entry
   std::int64_t Kept = 0, Spacing = 0, Case = 0, Changed = 0, Gone = 0, New = 0;
   std::vector<TValueExample> SpacingFirst, CaseFirst, ChangedFirst, GoneFirst, NewFirst;
+  // An entry gone while its tags stand on with another flag (a value dropped,
+  // the line kept): its distinct values, the first kValueExamples (FlagChanges).
+  std::vector<TValueExample> DroppedFirst;
   // Something other than kept.
   bool Differs() const { return Spacing + Case + Changed + Gone + New > 0; }
 };

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <ostream>
 
 #include "ColumnText.h"
@@ -9,8 +10,10 @@
 #include "Comparison.h"
 #include "DifferenceRows.h"
 #include "FileNameText.h"
+#include "FlagChanges.h"
 #include "Report.h"
 #include "RoundTripSummary.h"
+#include "ValueMoves.h"
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "CompareWorkbook.h"
 #include "ExportWorkbooks.h"
@@ -29,15 +32,18 @@ ignored) gets a status against it: gone, new, fewer or more (lines), resized
 (same lines, other value sizes), same. The files are read at the same time.
 
 Output (default): "== Summary" (what each file did to the first, the most
-important first: could not be read, lost entirely, lost in part, moved, value
-classes with an example, added, records, character set), "== Files" (why a
+important first: could not be read, lost entirely, lost in part, moved, flag
+changed, value classes with an example, added, records, character set),
+"== Files" (why a
 file could not be read, bytes, lines as written and with their CONT and CONC
 lines joined, character set, warnings and records per record type, a column
 per file), "== Warnings" (the first of each kind per file), "== Labels"
 (record labels against the first: kept, gone, new, or "labels renumbered"),
 "== Records" (records paired by content: matched, relabelled, gone, new,
-ambiguous), "== Values" (per entry the values kept, differing only in spacing
-or case, changed, gone and new, with examples), then per record type "== TYPE"
+ambiguous; of the paired, those that lost, gained and changed something, and
+the first 20 per type that lost something, with what), "== Values" (per entry
+the values kept, differing only in spacing or case, changed, gone and new,
+with examples; links kept when they point to the same records), then per record type "== TYPE"
 with a header line and the rows that differ, each under its unchanged parent
 rows (all rows with --all): Tags, Flag, the Count of each file (empty where a
 file lacks the entry), the status ("not read" for a file that could not be
@@ -46,8 +52,9 @@ two files every file after the first has its own blocks and status column.
 
   --all          show the rows that are the same too
   --json         one JSON document: files (each with its summary and labels),
-                 entries (all of them, every file with its own object, status
-                 and value classes), records (per file after the first)
+                 entries (all of them, every file with its own object, status,
+                 value classes and where values moved), records (per file
+                 after the first, with the records that lost something)
   --export FILE  also write the comparison workbook (.xls, .xlsx or .ods)
   --strict       a file that does not begin with a GEDCOM header (0 HEAD)
                  cannot be read (exit 2) instead of being compared
@@ -163,7 +170,19 @@ void JsonValues(std::string& out, const TValueClasses& v) {
   out += '}';
 }
 
-void JsonRecords(std::string& out, const std::vector<TRecordMatch>& records) {
+void JsonPaths(std::string& out, const TComparison& cmp, const char* key, const std::vector<std::size_t>& rows) {
+  out += ',';
+  JsonKey(out, key);
+  out += '[';
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (k) out += ',';
+    const TCompareRow& row = cmp.Rows()[rows[k]];
+    Json(out, cmp.ShownText(row).Text(row.Shown->Path()));
+  }
+  out += ']';
+}
+
+void JsonRecords(std::string& out, const TComparison& cmp, const std::vector<TRecordMatch>& records) {
   out += '{';
   for (std::size_t t = 0; t < records.size(); ++t) {
     const TRecordMatch& m = records[t];
@@ -206,7 +225,30 @@ void JsonRecords(std::string& out, const std::vector<TRecordMatch>& records) {
     refs("goneFirst", m.GoneFirst);
     refs("newFirst", m.NewFirst);
     refs("ambiguousFirst", m.AmbiguousFirst);
-    out += '}';
+    out += ',';
+    JsonNumber(out, "lost", m.Lost);
+    out += ',';
+    JsonNumber(out, "gained", m.Gained);
+    out += ',';
+    JsonNumber(out, "changed", m.Changed);
+    out += ",\"changedFirst\":[";
+    for (std::size_t k = 0; k < m.ChangedFirst.size(); ++k) {
+      const TRecordChange& c = m.ChangedFirst[k];
+      out += k ? ",{" : "{";
+      JsonKey(out, "label");
+      Json(out, c.Label);
+      out += ',';
+      JsonKey(out, "to");
+      Json(out, c.To);
+      out += ',';
+      JsonKey(out, "name");
+      Json(out, c.Name);
+      JsonPaths(out, cmp, "lost", c.Lost);
+      JsonPaths(out, cmp, "changed", c.Changed);
+      JsonPaths(out, cmp, "gained", c.Gained);
+      out += '}';
+    }
+    out += "]}";
   }
   out += '}';
 }
@@ -260,19 +302,20 @@ std::string CompareText(const TComparison& cmp, bool all) {
   for (std::size_t i : statusFiles) {
     if (!files[i]->Readable() || cmp.Records(i).empty()) continue;
     out += statusFiles.size() == 1 ? "== Records\n" : "== Records " + CellText(names[i]) + "\n";
-    Line(out, {"Type", "Matched", "Relabelled", "Gone", "New", "Ambiguous", "Records"});
-    for (const TRecordMatch& m : cmp.Records(i)) {
-      std::string lists;
-      const auto add = [&](const char* what, const std::vector<TRecordRef>& first, std::int64_t count) {
-        if (count == 0) return;
-        lists += (lists.empty() ? "" : "; ") + std::string(what) + ": " + RecordListText(first, count);
-      };
-      add("gone", m.GoneFirst, m.Gone);
-      add("new", m.NewFirst, m.New);
-      add("ambiguous", m.AmbiguousFirst, m.Ambiguous);
+    Line(out, {"Type", "Matched", "Relabelled", "Gone", "New", "Ambiguous", "Lost", "Gained", "Changed",
+               "Records"});
+    for (const TRecordMatch& m : cmp.Records(i))
       Line(out, {m.Type, std::to_string(m.Matched), std::to_string(m.Relabelled), std::to_string(m.Gone),
-                 std::to_string(m.New), std::to_string(m.Ambiguous), lists});
-    }
+                 std::to_string(m.New), std::to_string(m.Ambiguous), std::to_string(m.Lost),
+                 std::to_string(m.Gained), std::to_string(m.Changed), RecordListsText(m)});
+    // The first paired records of each type that lost something, with what.
+    bool headed = false;
+    for (const TRecordMatch& m : cmp.Records(i))
+      for (const TRecordChange& c : m.ChangedFirst) {
+        if (!headed) Line(out, {"Type", "Record", "What it lost, changed and gained"});
+        headed = true;
+        Line(out, {m.Type, RecordChangeName(c), RecordChangeText(cmp, c)});
+      }
   }
 
   for (std::size_t i : statusFiles) {
@@ -400,6 +443,33 @@ std::string CompareJson(const TComparison& cmp) {
     }
     out += '}';
   }
+  // Per file, where each entry's values went and came from.
+  struct TMove {
+    std::size_t Row;
+    std::int64_t Values;
+  };
+  std::vector<std::map<std::size_t, TMove>> movedTo(files.size()), movedFrom(files.size());
+  std::vector<std::map<std::size_t, std::size_t>> flagTo(files.size());
+  for (std::size_t i : StatusFiles(cmp)) {
+    const std::vector<TValueMove> moves = FindValueMoves(cmp, i);
+    for (const TValueMove& m : moves) {
+      movedTo[i].emplace(m.From, TMove{m.To, m.Values});
+      movedFrom[i].emplace(m.To, TMove{m.From, m.Values});
+    }
+    for (const TFlagChange& f : FindFlagChanges(cmp, i, moves)) flagTo[i].emplace(f.From, f.To);
+  }
+  const auto jsonMove = [&](const char* key, const std::map<std::size_t, TMove>& moves, std::size_t r) {
+    auto it = moves.find(r);
+    if (it == moves.end()) return;
+    out += ',';
+    JsonKey(out, key);
+    out += "{\"path\":";
+    Json(out, cmp.ShownText(cmp.Rows()[it->second.Row]).Text(cmp.Rows()[it->second.Row].Shown->Path()));
+    out += ',';
+    JsonNumber(out, "values", it->second.Values);
+    out += '}';
+  };
+
   out += "],\n\"entries\":[";
   for (std::size_t r = 0; r < cmp.Rows().size(); ++r) {
     const TCompareRow& row = cmp.Rows()[r];
@@ -450,6 +520,20 @@ std::string CompareJson(const TComparison& cmp) {
           JsonKey(out, "values");
           JsonValues(out, row.Values[i]);
         }
+        jsonMove("movedTo", movedTo[i], r);
+        jsonMove("movedFrom", movedFrom[i], r);
+        if (auto it = flagTo[i].find(r); it != flagTo[i].end()) {
+          const TCompareRow& to = cmp.Rows()[it->second];
+          out += ",\"flagChangedTo\":{\"path\":";
+          Json(out, cmp.ShownText(to).Text(to.Shown->Path()));
+          out += ",\"valuesDropped\":[";
+          const auto& dropped = row.Values[i].DroppedFirst;
+          for (std::size_t k = 0; k < dropped.size(); ++k) {
+            if (k) out += ',';
+            Json(out, dropped[k].From);
+          }
+          out += "]}";
+        }
       }
       out += '}';
     }
@@ -461,7 +545,7 @@ std::string CompareJson(const TComparison& cmp) {
   for (std::size_t i : StatusFiles(cmp)) {
     out += first ? "\n" : ",\n";
     first = false;
-    JsonRecords(out, cmp.Records(i));
+    JsonRecords(out, cmp, cmp.Records(i));
   }
   out += "]}\n";
   return out;

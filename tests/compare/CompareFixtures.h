@@ -38,3 +38,35 @@ inline std::string WithCrLf(const std::string& text) {
 }
 
 }  // namespace tagmetry::test
+
+namespace tagmetry::test {
+
+// Four people and their family, with restrictions and record numbers.
+inline const std::string kTree =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1900\n1 RIN 101\n1 FAMS @F1@\n"
+    "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 SEX M\n1 BIRT\n2 DATE 2 FEB 1902\n1 RIN 102\n1 FAMS @F1@\n"
+    "0 @I3@ INDI\n1 NAME Cy /Lee/\n1 SEX M\n1 BIRT\n2 DATE 3 MAR 1930\n1 RESN locked\n1 RIN 103\n"
+    "1 FAMC @F1@\n"
+    "0 @I4@ INDI\n1 NAME Di /Lee/\n1 SEX F\n1 BIRT\n2 DATE 4 APR 1932\n2 PLAC Boston\n1 RESN privacy\n"
+    "1 RIN 104\n1 FAMC @F1@\n"
+    "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n1 CHIL @I4@\n"
+    "0 TRLR\n";
+
+// The tree as a program wrote it back: labels with leading zeros, records in
+// another order, Di's birth date lost, each RESN without its value, RIN
+// written as FACT with a TYPE.
+inline const std::string kTreeReexported =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @F0001@ FAM\n1 HUSB @I0002@\n1 WIFE @I0001@\n1 CHIL @I0003@\n1 CHIL @I0004@\n"
+    "0 @I0004@ INDI\n1 NAME Di /Lee/\n1 SEX F\n1 BIRT\n2 PLAC Boston\n1 RESN\n1 FACT 104\n2 TYPE RIN\n"
+    "1 FAMC @F0001@\n"
+    "0 @I0003@ INDI\n1 NAME Cy /Lee/\n1 SEX M\n1 BIRT\n2 DATE 3 MAR 1930\n1 RESN\n1 FACT 103\n2 TYPE RIN\n"
+    "1 FAMC @F0001@\n"
+    "0 @I0002@ INDI\n1 NAME Bob /Lee/\n1 SEX M\n1 BIRT\n2 DATE 2 FEB 1902\n1 FACT 102\n2 TYPE RIN\n"
+    "1 FAMS @F0001@\n"
+    "0 @I0001@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1900\n1 FACT 101\n2 TYPE RIN\n"
+    "1 FAMS @F0001@\n"
+    "0 TRLR\n";
+
+}  // namespace tagmetry::test

@@ -34,7 +34,7 @@ TEST(CompareWorkbook, FilesAndOneSheetPerRecordType) {
 
   std::vector<std::string> names;
   for (const auto& s : book.Sheets()) names.push_back(s->Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"Summary", "Files", "FAM", "HEAD", "INDI", "SOUR", "TRLR"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Summary", "Files", "Records", "FAM", "HEAD", "INDI", "SOUR", "TRLR"}));
 
   const TSheet& summary = *book.Sheets()[0];
   EXPECT_EQ(Cell(summary, 0, 0), "new.ged against old.ged");
@@ -53,7 +53,25 @@ TEST(CompareWorkbook, FilesAndOneSheetPerRecordType) {
   EXPECT_EQ(Cell(files, 17, 2), "#2");
   EXPECT_EQ(Cell(files, 17, 4), "labels renumbered");
 
-  const TSheet& indi = *book.Sheets()[4];
+  // Records per type, then the first records that lost something.
+  const TSheet& records = *book.Sheets()[2];
+  EXPECT_EQ(Cell(records, 0, 0), "Records of new.ged against old.ged");
+  const std::vector<std::vector<std::string>> wantRecords = {
+      {"Record type", "Matched", "Relabelled", "Gone", "New", "Ambiguous", "Lost", "Gained", "Changed"},
+      {"FAM", "#1", "#1", "#0", "#0", "#0", "#0", "#0", "#0"},
+      {"INDI", "#2", "#2", "#0", "#0", "#0", "#2", "#2", "#0"},
+      {"SOUR", "#1", "#1", "#0", "#0", "#0", "#0", "#0", "#0"},
+      {},
+      {"Record type", "Label", "Name", "Label in new.ged", "Lost", "Changed", "Gained"},
+      {"INDI", "I1", "Ann Lee", "P7", "INDI.BIRT.SOUR.PAGE", "", "INDI._UID"},
+      {"INDI", "I2", "Bob Lee", "P8", "INDI.BIRT.SOUR.PAGE", "", "INDI._UID"},
+  };
+  ASSERT_EQ(records.RowCount(), wantRecords.size() + 1);
+  for (std::uint32_t r = 0; r < wantRecords.size(); ++r)
+    for (std::uint16_t c = 0; c < wantRecords[r].size(); ++c)
+      EXPECT_EQ(Cell(records, r + 1, c), wantRecords[r][c]) << r << "," << c;
+
+  const TSheet& indi = *book.Sheets()[5];
   const std::vector<std::vector<std::string>> want = {
       {"Tags", "Flag", "Count old.ged", "Count new.ged", "Status"},
       {"INDI", "N", "#2", "#2", "resized"},
@@ -88,8 +106,8 @@ TEST(CompareWorkbook, UnreadableFileAndARecordTypeNamedFiles) {
   cmp.Run(progress);
   TWorkbook book;
   BuildCompareWorkbook(book, cmp);
-  ASSERT_EQ(book.Sheets().size(), 5u);
-  EXPECT_EQ(book.Sheets()[2]->Name(), "files (2)");
+  ASSERT_EQ(book.Sheets().size(), 6u);
+  EXPECT_EQ(book.Sheets()[3]->Name(), "files (2)");
   const TSheet& files = *book.Sheets()[1];
   // Why comes first, and the file's labels say it was not read.
   EXPECT_EQ(Cell(files, 1, 0), "Could not be read");
@@ -100,7 +118,8 @@ TEST(CompareWorkbook, UnreadableFileAndARecordTypeNamedFiles) {
   const std::uint32_t last = files.RowCount() - 1;
   EXPECT_EQ(Cell(files, last, 0).substr(0, 10), "not read: ");
   // No row is called the same against it.
-  const TSheet& type = *book.Sheets()[2];
+  EXPECT_EQ(Cell(*book.Sheets()[2], 1, 0).substr(0, 10), "not read: ");
+  const TSheet& type = *book.Sheets()[3];
   EXPECT_EQ(Cell(*book.Sheets()[0], 1, 0).substr(0, 19), "Could not be read: ");
   for (std::uint32_t r = 1; r < type.RowCount(); ++r) EXPECT_EQ(Cell(type, r, 4), "not read") << r;
 }

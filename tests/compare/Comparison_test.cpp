@@ -417,7 +417,8 @@ TEST(RoundTripSummary, WhatTheRoundTripDidFirst) {
                 "Values gone: 1, e.g. INDI.BIRT.SOUR.PAGE \"5\" (I2)",
                 "Added: CHAN under INDI, SOUR: 3 lines",
                 "Added: FACT under INDI: 2 lines",
-                "Records INDI: 2 matched (2 relabelled)",
+                "Records INDI: 2 matched (2 relabelled); 2 lost something, e.g. I1 -> I0001 lost "
+                "INDI.BIRT.SOUR.QUAY, INDI.RIN",
                 "Records SOUR: 1 matched (1 relabelled)",
                 "Character set: ANSEL -> UTF-8",
             }));

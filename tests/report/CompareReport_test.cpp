@@ -156,8 +156,12 @@ TEST(CompareReport, TextShowsWhatDiffers) {
             "== Labels\nType\tKept\tGone\tNew\tLabels\n"
             "FAM\t0\t1\t1\tlabels renumbered\nINDI\t0\t2\t2\tlabels renumbered\n"
             "SOUR\t0\t1\t1\tlabels renumbered\n"
-            "== Records\nType\tMatched\tRelabelled\tGone\tNew\tAmbiguous\tRecords\n"
-            "FAM\t1\t1\t0\t0\t0\t\nINDI\t2\t2\t0\t0\t0\t\nSOUR\t1\t1\t0\t0\t0\t\n"
+            "== Records\nType\tMatched\tRelabelled\tGone\tNew\tAmbiguous\tLost\tGained\tChanged\tRecords\n"
+            "FAM\t1\t1\t0\t0\t0\t0\t0\t0\t\nINDI\t2\t2\t0\t0\t0\t2\t2\t0\t\n"
+            "SOUR\t1\t1\t0\t0\t0\t0\t0\t0\t\n"
+            "Type\tRecord\tWhat it lost, changed and gained\n"
+            "INDI\tI1 Ann Lee -> P7\tlost INDI.BIRT.SOUR.PAGE; gained INDI._UID\n"
+            "INDI\tI2 Bob Lee -> P8\tlost INDI.BIRT.SOUR.PAGE; gained INDI._UID\n"
             "== INDI\nTags\tFlag\tCount old.ged\tCount new.ged\tStatus\tSizes\n"
             "INDI\tN\t2\t2\tresized\t32-32, total 64 / 31-31, total 62\n"
             "    BIRT\tN\t2\t2\tsame\t\n"
@@ -166,7 +170,9 @@ TEST(CompareReport, TextShowsWhatDiffers) {
             "    _UID\tV\t\t2\tnew\t\n");
   EXPECT_EQ(r.Out.substr(0, r.Out.find("== Warnings")),
             "== Summary\nLost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\nAdded: _UID under INDI: 2 lines\n"
-            "Records FAM: 1 matched (1 relabelled)\nRecords INDI: 2 matched (2 relabelled)\n"
+            "Records FAM: 1 matched (1 relabelled)\n"
+            "Records INDI: 2 matched (2 relabelled); 2 lost something, e.g. I1 Ann Lee -> P7 lost "
+            "INDI.BIRT.SOUR.PAGE\n"
             "Records SOUR: 1 matched (1 relabelled)\n"
             "== Files\nFile\told.ged\tnew.ged\nBytes\t275\t273\nLines in the file\t22\t22\nLines, CONT and CONC joined\t22\t22\n"
             "Character set\tUTF-8\tUTF-8\nLevel gaps omitted\t0\t0\nDuplicate labels\t0\t0\n"
@@ -235,9 +241,17 @@ assert pv["changedFirst"] == [{"from": "Carter, Kentucky", "to": "Carter,Kentuck
 assert pv["caseFirst"] == [{"from": "boston", "to": "Boston", "record": "I2"}], pv
 assert "summary" not in old and new["summary"] == ["Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines",
     "Added: _UID under INDI: 2 lines", "Records FAM: 1 matched (1 relabelled)",
-    "Records INDI: 2 matched (2 relabelled)", "Records SOUR: 1 matched (1 relabelled)"], new
+    "Records INDI: 2 matched (2 relabelled); 2 lost something, e.g. I1 Ann Lee -> P7 lost INDI.BIRT.SOUR.PAGE",
+    "Records SOUR: 1 matched (1 relabelled)"], new
 assert two["records"][0]["INDI"] == {"matched": 2, "relabelled": 2, "gone": 0, "new": 0, "ambiguous": 0,
-    "pairs": [["I1", "P7"], ["I2", "P8"]], "goneFirst": [], "newFirst": [], "ambiguousFirst": []}, new
+    "pairs": [["I1", "P7"], ["I2", "P8"]], "goneFirst": [], "newFirst": [], "ambiguousFirst": [],
+    "lost": 2, "gained": 2, "changed": 0, "changedFirst": [
+        {"label": "I1", "to": "P7", "name": "Ann Lee", "lost": ["INDI.BIRT.SOUR.PAGE,V"], "changed": [],
+         "gained": ["INDI._UID,V"]},
+        {"label": "I2", "to": "P8", "name": "Bob Lee", "lost": ["INDI.BIRT.SOUR.PAGE,V"], "changed": [],
+         "gained": ["INDI._UID,V"]}]}, two["records"]
+sour = e["INDI.BIRT.SOUR,L"]["files"][1]["values"]
+assert (sour["kept"], sour["changed"], sour["gone"], sour["new"]) == (2, 0, 0, 0), sour
 assert "labels" not in old and new["labels"]["INDI"] == {"kept": 0, "gone": 2, "new": 2, "goneFirst": [],
     "newFirst": [], "renumbered": True}, new
 assert three["records"][0] == {} and three["records"][1]["INDI"]["matched"] == 2, three["records"]
@@ -249,6 +263,28 @@ assert uid["files"][2]["status"] == "new" and uid["files"][2]["present"], uid
 )py");
   EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " + twoFile + " " + threeFile + " " + placesFile).c_str()), 0)
       << two.Out;
+}
+
+TEST(CompareReport, JsonSaysWhereValuesWent) {
+  if (std::system("test -x /usr/bin/python3") != 0) GTEST_SKIP() << "no /usr/bin/python3";
+  Files f;
+  const std::string tree = f.Write("tree.ged", test::kTree);
+  const std::string back = f.Write("back.ged", test::kTreeReexported);
+  const std::string json = f.Write("tree.json", Compare({"--compare", "--json", tree, back}).Out);
+  const std::string script = f.Write("moved.py", R"py(import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+e = {x["path"]: x["files"][1] for x in d["entries"]}
+assert e["INDI.RIN,V"]["movedTo"] == {"path": "INDI.FACT,V", "values": 4}, e["INDI.RIN,V"]
+assert e["INDI.FACT,V"]["movedFrom"] == {"path": "INDI.RIN,V", "values": 4}, e["INDI.FACT,V"]
+assert "movedTo" not in e["INDI.FACT,V"] and "movedFrom" not in e["INDI.NAME,V"]
+assert e["INDI.RESN,V"]["flagChangedTo"] == {"path": "INDI.RESN,N", "valuesDropped": ["locked", "privacy"]}, e
+assert e["FAM.CHIL,L"]["values"]["kept"] == 2 and e["FAM.CHIL,L"]["status"] == "resized", e["FAM.CHIL,L"]
+di = d["records"][0]["INDI"]["changedFirst"][3]
+assert di == {"label": "I4", "to": "I0004", "name": "Di Lee",
+    "lost": ["INDI.BIRT.DATE,V", "INDI.RESN,V", "INDI.RIN,V"], "changed": [],
+    "gained": ["INDI.FACT,V", "INDI.FACT.TYPE,V"]}, di
+)py");
+  EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " + json).c_str()), 0);
 }
 
 #ifdef TAGMETRY_HAVE_EXPORT

@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "ColumnText.h"
+#include "CompareRecords.h"
 #include "CompareTexts.h"
 #include "DifferenceRows.h"
 #include "Dialogs.h"
@@ -164,6 +165,9 @@ void TCompareWindow::BuildControls() {
   Grid->setTabKeyNavigation(false);  // Tab goes on to the next control
   Grid->setWordWrap(false);
   layout->addWidget(Grid, 3);
+  RecordsPanel = new TCompareRecords(this);
+  RecordsPanel->hide();
+  layout->addWidget(RecordsPanel, 3);
   RowDetails = new QLabel(this);
   RowDetails->setWordWrap(true);
   RowDetails->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -292,6 +296,11 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   QStringList types;
   for (const TCompareTab& tab : FComparison->Tabs()) types.append(Display(FComparison->TabText(tab), tab.Name));
   FTypeStrip->Fill({QStringLiteral("Files")}, std::move(types));
+  {
+    // The records of both files, after the record types.
+    const QSignalBlocker block(Tabs);
+    Tabs->addTab(QStringLiteral("Records"));
+  }
   ShowCurrentTab();
   // A file that could not be read: its reason here, beside its name, and no
   // claim about entries that were never compared.
@@ -335,7 +344,13 @@ void TCompareWindow::ShowCurrentTab() {
   if (!FDone) return;
   CloseValuesClick();
   RowDetails->clear();
-  const int type = FTypeStrip->TypeOfTab(Tabs->currentIndex());
+  const int index = Tabs->currentIndex();
+  const bool records = index > 0 && index == Tabs->count() - 1;
+  RecordsPanel->Show(records ? FComparison.get() : nullptr, FComparison->Reference() == kOther ? kThis : kOther);
+  RecordsPanel->setVisible(records);
+  Grid->setVisible(!records);
+  if (records) return;
+  const int type = FTypeStrip->TypeOfTab(index);
   if (type < 0)
     ShowFiles();
   else

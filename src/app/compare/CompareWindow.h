@@ -23,6 +23,7 @@ class QTableWidget;
 
 namespace tagmetry {
 
+class TCompareRecords;
 class TDialogs;
 class TGridView;
 class TRecordViewer;
@@ -59,6 +60,8 @@ class TCompareWindow : public QWidget {
   QTabBar* Tabs = nullptr;
   QComboBox* TypeBox = nullptr;
   TGridView* Grid = nullptr;
+  // The Records tab, last, shown in place of the grid.
+  TCompareRecords* RecordsPanel = nullptr;
   // The selected row's value sizes and value classes, with examples.
   QLabel* RowDetails = nullptr;
   QGroupBox* ValuesGroup = nullptr;

@@ -1,5 +1,6 @@
 // Renders the Compare window for the README: two files compared, one record
-// type's tab chosen, saved as a PNG.
+// type's tab chosen (or "Records", with its first record side by side), saved
+// as a PNG.
 //   tagmetry_compare_screenshot FIRST.ged SECOND.ged OUT.png [TAB]
 #include <QApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QThread>
 #include <cstdio>
 
+#include "CompareRecords.h"
 #include "CompareWindow.h"
 #include "ScriptedDialogs.h"
 #include "MainForm.h"
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
   if (args.size() > 4)
     for (int i = 0; i < window.Tabs->count(); ++i)
       if (window.Tabs->tabText(i) == args[4]) window.Tabs->setCurrentIndex(i);
+  if (args.size() > 4 && args[4] == QStringLiteral("Records")) {
+    window.resize(760, 560);
+    window.RecordsPanel->ShowRecord(0);
+  }
   for (int i = 0; i < 20; ++i) {
     QApplication::processEvents();
     QThread::msleep(25);

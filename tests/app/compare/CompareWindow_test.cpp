@@ -87,12 +87,13 @@ class CompareWindowTest : public QObject {
     QVERIFY(w.OtherFileBox->text().endsWith(QStringLiteral("new.ged - 273 bytes, 6 records")));
     QStringList tabs;
     for (int i = 0; i < w.Tabs->count(); ++i) tabs << w.Tabs->tabText(i);
-    QCOMPARE(tabs, (QStringList{"Files", "FAM", "HEAD", "INDI", "SOUR", "TRLR"}));
+    QCOMPARE(tabs, (QStringList{"Files", "FAM", "HEAD", "INDI", "SOUR", "TRLR", "Records"}));
     QCOMPARE(GridRow(*w.Grid, 0), (QStringList{"Bytes", "275", "273"}));
     QCOMPARE(w.SummaryBox->text(), QStringLiteral("Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\n"
                                                   "Added: _UID under INDI: 2 lines\n"
                                                   "Records FAM: 1 matched (1 relabelled)\n"
-                                                  "Records INDI: 2 matched (2 relabelled)\n"
+                                                  "Records INDI: 2 matched (2 relabelled); 2 lost something, "
+                                                  "e.g. I1 Ann Lee -> P7 lost INDI.BIRT.SOUR.PAGE\n"
                                                   "Records SOUR: 1 matched (1 relabelled)"));
     QVERIFY(w.OnlyDifferences->isChecked());
 
@@ -249,7 +250,7 @@ class CompareWindowTest : public QObject {
     other.insert(other.find("0 @X54@ T54\n") + 12, "1 NEW y\n");
     Compared c(Bytes(g), Bytes(other));
     TCompareWindow& w = *c.Compare;
-    QCOMPARE(w.Tabs->count(), 1 + TTypeStrip::kMaxTypeTabs);
+    QCOMPARE(w.Tabs->count(), 1 + TTypeStrip::kMaxTypeTabs + 1);  // Files, the types, Records
     QCOMPARE(w.TypeBox->count(), 1 + 2 + 45);  // Files, HEAD, TRLR and the T types
     const int item = w.TypeBox->findText(QStringLiteral("T54"));
     QVERIFY(item > TTypeStrip::kMaxTypeTabs);

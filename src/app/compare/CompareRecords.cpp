@@ -1,0 +1,133 @@
+#include "CompareRecords.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "ColumnText.h"
+#include "CompareTexts.h"
+#include "RecordLines.h"
+#include "WindowText.h"
+
+namespace tagmetry {
+
+namespace {
+
+QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The record's lines in one file, or why they cannot be shown.
+QString LinesText(const TComparedFile& file, const std::string& label) {
+  try {
+    const std::vector<std::string> lines = RecordLines(file.Path(), label, file.Text());
+    if (lines.empty()) return QStringLiteral("No record has the label ") + Utf8(label) + QStringLiteral(".");
+    QStringList text;
+    for (const std::string& line : lines) text << Utf8(line);
+    return text.join(QLatin1Char('\n'));
+  } catch (const std::exception& e) {
+    return QStringLiteral("Cannot read the file: ") + QString::fromLocal8Bit(e.what());
+  }
+}
+
+}  // namespace
+
+TCompareRecords::TCompareRecords(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Counts = new QLabel(this);
+  Counts->setWordWrap(true);
+  Counts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(Counts);
+  List = new QTableWidget(this);
+  List->setColumnCount(4);
+  List->setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Record"), QStringLiteral("Other label"),
+                                   QStringLiteral("What it lost, changed and gained")});
+  List->setSelectionBehavior(QAbstractItemView::SelectRows);
+  List->setSelectionMode(QAbstractItemView::SingleSelection);
+  List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  List->verticalHeader()->hide();
+  List->horizontalHeader()->setStretchLastSection(true);
+  List->setTabKeyNavigation(false);
+  List->setWordWrap(false);
+  layout->addWidget(List, 2);
+
+  SideBySide = new QWidget(this);
+  auto* sides = new QHBoxLayout(SideBySide);
+  sides->setContentsMargins(0, 0, 0, 0);
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  for (auto [title, lines] : {std::pair{&ThisTitle, &ThisLines}, std::pair{&OtherTitle, &OtherLines}}) {
+    auto* side = new QVBoxLayout;
+    *title = new QLabel(SideBySide);
+    *lines = new QPlainTextEdit(SideBySide);
+    (*lines)->setReadOnly(true);
+    (*lines)->setLineWrapMode(QPlainTextEdit::NoWrap);
+    (*lines)->setFont(fixed);
+    side->addWidget(*title);
+    side->addWidget(*lines);
+    sides->addLayout(side);
+  }
+  SideBySide->hide();
+  layout->addWidget(SideBySide, 3);
+
+  connect(List, &QTableWidget::cellActivated, this, [this](int row, int) { ShowRecord(row); });
+}
+
+void TCompareRecords::Show(const TComparison* comparison, std::size_t other) {
+  FComparison = comparison;
+  FOther = other;
+  FRows.clear();
+  List->setRowCount(0);
+  Counts->clear();
+  SideBySide->hide();
+  if (!comparison) return;
+  // A file not read was not compared: nothing is said of its records.
+  const auto& files = comparison->Files();
+  for (std::size_t f : {comparison->Reference(), other})
+    if (f >= files.size() || !files[f]->Readable()) {
+      Counts->setText(QStringLiteral("The records were not compared: ") +
+                      (f < files.size() ? ShownFileName(files[f]->Path()) + QStringLiteral(" could not be read.")
+                                        : QStringLiteral("no file could be read.")));
+      return;
+    }
+  QStringList counts;
+  for (const TRecordMatch& m : comparison->Records(other)) {
+    if (m.Lost + m.Gained + m.Changed == 0) continue;
+    counts << Utf8(m.Type + ": of " + IntWithCommas(m.Matched) + " paired records " + IntWithCommas(m.Lost) +
+                   " lost something, " + IntWithCommas(m.Changed) + " changed a value, " +
+                   IntWithCommas(m.Gained) + " gained something");
+    for (const TRecordChange& c : m.ChangedFirst) {
+      const int row = List->rowCount();
+      List->insertRow(row);
+      const QString cells[] = {Utf8(m.Type), Utf8(c.Label + (c.Name.empty() ? "" : " " + c.Name)), Utf8(c.To),
+                               Utf8(RecordChangeText(*comparison, c))};
+      for (int col = 0; col < 4; ++col) List->setItem(row, col, new QTableWidgetItem(cells[col]));
+      FRows.push_back(&c);
+    }
+  }
+  if (counts.isEmpty()) counts << QStringLiteral("No paired record lost, changed or gained anything.");
+  else if (List->rowCount() > 0)
+    counts << QStringLiteral("The first records of each type that lost something; double-click one to see its "
+                             "lines in both files.");
+  Counts->setText(counts.join(QLatin1Char('\n')));
+  List->resizeColumnsToContents();
+}
+
+void TCompareRecords::ShowRecord(int row) {
+  if (!FComparison || row < 0 || static_cast<std::size_t>(row) >= FRows.size()) return;
+  const TRecordChange& c = *FRows[static_cast<std::size_t>(row)];
+  List->selectRow(row);
+  const auto& files = FComparison->Files();
+  const TComparedFile& reference = *files[FComparison->Reference()];
+  const TComparedFile& other = *files[FOther];
+  ThisTitle->setText(ShownFileName(reference.Path()) + QStringLiteral(": ") + Utf8(c.Label));
+  OtherTitle->setText(ShownFileName(other.Path()) + QStringLiteral(": ") + Utf8(c.To));
+  ThisLines->setPlainText(LinesText(reference, c.Label));
+  OtherLines->setPlainText(LinesText(other, c.To));
+  SideBySide->show();
+}
+
+}  // namespace tagmetry

@@ -1,0 +1,47 @@
+// The Compare window's Records tab: the paired records that lost something,
+// by label and name, with what they lost, changed and gained; a double-click
+// (or Enter) shows the record's lines in both files side by side.
+#pragma once
+
+#include <QWidget>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "Comparison.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QTableWidget;
+
+namespace tagmetry {
+
+class TCompareRecords : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TCompareRecords(QWidget* parent = nullptr);
+
+  // Lists the records of file `other` against the reference; nothing for null.
+  void Show(const TComparison* comparison, std::size_t other);
+
+  // How many records of each type lost, gained or changed something.
+  QLabel* Counts = nullptr;
+  // Type, record (label and name), its label in the other file, what.
+  QTableWidget* List = nullptr;
+  QWidget* SideBySide = nullptr;
+  QLabel* ThisTitle = nullptr;
+  QLabel* OtherTitle = nullptr;
+  QPlainTextEdit* ThisLines = nullptr;
+  QPlainTextEdit* OtherLines = nullptr;
+
+ public slots:
+  // Shows the lines of the listed record `row` in both files.
+  void ShowRecord(int row);
+
+ private:
+  const TComparison* FComparison = nullptr;
+  std::size_t FOther = 0;
+  std::vector<const TRecordChange*> FRows;
+};
+
+}  // namespace tagmetry

@@ -1,0 +1,40 @@
+// What each paired record lost, gained and changed: per statistics entry with
+// values (V and L), the record's values against its counterpart's. An entry
+// whose values the record has and its counterpart has not is lost; fewer
+// values there is lost in part (listed as lost too); as many or more but some
+// not found again (spacing and case aside, links through the pairing) is
+// changed; values only the counterpart has are gained. Hashes only: no value
+// text is kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tagmetry {
+
+class TFileValues;
+class TLinkTargets;
+class TTextDecoder;
+struct TCompareRow;
+struct TRecordPairs;
+
+// One paired record that lost something, with what it lost, gained and changed.
+struct TRecordChange {
+  std::string Label;  // the reference's
+  std::string To;     // its counterpart's
+  std::string Name;   // the record's name or title in the reference
+  std::vector<std::size_t> Lost, Gained, Changed;  // rows of the comparison
+};
+
+// Adds to each record type of `pairs` how many of its paired records lost,
+// gained and changed something, and the first ones that lost something.
+// `rows` and their values of `file` against `reference`, links read through
+// each file's targets; labels shown as `fromText` and `toText` read them.
+void AddRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRow>& rows, std::size_t reference,
+                      std::size_t file, const TFileValues& from, const TFileValues& to,
+                      const TLinkTargets& fromTargets, const TLinkTargets& toTargets,
+                      const TTextDecoder& fromText, const TTextDecoder& toText);
+
+}  // namespace tagmetry

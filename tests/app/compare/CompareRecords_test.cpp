@@ -1,0 +1,119 @@
+// The Compare window's Records tab: the records that lost something and, on a
+// double-click, their lines in both files side by side.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "AppTestSupport.h"
+#include "CompareFixtures.h"
+#include "CompareRecords.h"
+#include "CompareWindow.h"
+#include "GridView.h"
+
+using namespace tagmetry;
+using namespace tagmetry::test;
+
+namespace {
+
+QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+class CompareRecordsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void RecordsThatLostSomethingSideBySide() {
+    TWindow window;
+    QTemporaryDir dir;
+    const QString tree = WriteFile(dir, QStringLiteral("tree.ged"), Bytes(kTree));
+    const QString back = WriteFile(dir, QStringLiteral("back.ged"), Bytes(kTreeReexported));
+    window.Open(tree);
+    QTRY_VERIFY(window.Form->CanCompare());
+    window.Dialogs.OpenFiles.push_back(back);
+    window.Form->FileCompareClick();
+    TCompareWindow* w = window.Form->CompareWindow();
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(w->Comparison() != nullptr, 20000);
+
+    const int last = w->Tabs->count() - 1;
+    QCOMPARE(w->Tabs->tabText(last), QStringLiteral("Records"));
+    QVERIFY(!w->RecordsPanel->isVisible());
+    QTest::mouseClick(w->Tabs, Qt::LeftButton, {}, w->Tabs->tabRect(last).center());
+    TCompareRecords& r = *w->RecordsPanel;
+    QVERIFY(r.isVisible());
+    QVERIFY(!w->Grid->isVisible());
+    QVERIFY2(r.Counts->text().startsWith(QStringLiteral(
+                 "INDI: of 4 paired records 4 lost something, 0 changed a value, 4 gained something")),
+             qPrintable(r.Counts->text()));
+    QCOMPARE(r.List->rowCount(), 4);
+    const QStringList di{"INDI", "I4 Di Lee", "I0004",
+                         "lost INDI.BIRT.DATE, INDI.RESN with a value, INDI.RIN; gained INDI.FACT, INDI.FACT.TYPE"};
+    for (int c = 0; c < 4; ++c) QCOMPARE(r.List->item(3, c)->text(), di[c]);
+    QVERIFY(!r.SideBySide->isVisible());
+
+    // Double-click Di: her lines in both files, each read by its own label.
+    QApplication::processEvents();
+    const QRect cell = r.List->visualItemRect(r.List->item(3, 1));
+    QTest::mouseClick(r.List->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(r.List->viewport(), Qt::LeftButton, {}, cell.center());
+    QTRY_VERIFY(r.SideBySide->isVisible());
+    QCOMPARE(r.ThisTitle->text(), QStringLiteral("tree.ged: I4"));
+    QCOMPARE(r.OtherTitle->text(), QStringLiteral("back.ged: I0004"));
+    QCOMPARE(r.ThisLines->toPlainText(), QStringLiteral("0 @I4@ INDI\n1 NAME Di /Lee/\n1 SEX F\n1 BIRT\n"
+                                                        "2 DATE 4 APR 1932\n2 PLAC Boston\n1 RESN privacy\n"
+                                                        "1 RIN 104\n1 FAMC @F1@"));
+    QCOMPARE(r.OtherLines->toPlainText(), QStringLiteral("0 @I0004@ INDI\n1 NAME Di /Lee/\n1 SEX F\n1 BIRT\n"
+                                                         "2 PLAC Boston\n1 RESN\n1 FACT 104\n2 TYPE RIN\n"
+                                                         "1 FAMC @F0001@"));
+
+    // Back on a record type the grid returns; a file gone since says so.
+    QTest::mouseClick(w->Tabs, Qt::LeftButton, {}, w->Tabs->tabRect(1).center());
+    QVERIFY(w->Grid->isVisible());
+    QVERIFY(!r.isVisible());
+    QTest::mouseClick(w->Tabs, Qt::LeftButton, {}, w->Tabs->tabRect(last).center());
+    QVERIFY(QFile::remove(back));
+    r.ShowRecord(0);
+    QVERIFY2(r.OtherLines->toPlainText().startsWith(QStringLiteral("Cannot read the file: ")),
+             qPrintable(r.OtherLines->toPlainText()));
+    QVERIFY(r.ThisLines->toPlainText().startsWith(QStringLiteral("0 @I1@ INDI")));
+  }
+
+  void NothingLost() {
+    TWindow window;
+    QTemporaryDir dir;
+    const QString tree = WriteFile(dir, QStringLiteral("tree.ged"), Bytes(kTree));
+    const QString copy = WriteFile(dir, QStringLiteral("copy.ged"), Bytes(kTree));
+    window.Open(tree);
+    QTRY_VERIFY(window.Form->CanCompare());
+    window.Dialogs.OpenFiles.push_back(copy);
+    window.Form->FileCompareClick();
+    TCompareWindow* w = window.Form->CompareWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(w->Comparison() != nullptr, 20000);
+    w->Tabs->setCurrentIndex(w->Tabs->count() - 1);
+    QCOMPARE(w->RecordsPanel->List->rowCount(), 0);
+    QCOMPARE(w->RecordsPanel->Counts->text(), QStringLiteral("No paired record lost, changed or gained anything."));
+  }
+
+  void AFileNotReadIsNotCalledUnchanged() {
+    TWindow window;
+    QTemporaryDir dir;
+    const QString tree = WriteFile(dir, QStringLiteral("tree.ged"), Bytes(kTree));
+    const QString wide = WriteFile(dir, QStringLiteral("wide.ged"), QByteArray("\xFF\xFE" "0\0 \0H\0E\0A\0D\0\n\0", 16));
+    window.Open(tree);
+    QTRY_VERIFY(window.Form->CanCompare());
+    window.Dialogs.OpenFiles.push_back(wide);
+    window.Form->FileCompareClick();
+    TCompareWindow* w = window.Form->CompareWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(w->Comparison() != nullptr, 20000);
+    w->Tabs->setCurrentIndex(w->Tabs->count() - 1);
+    QCOMPARE(w->RecordsPanel->List->rowCount(), 0);
+    QCOMPARE(w->RecordsPanel->Counts->text(),
+             QStringLiteral("The records were not compared: wide.ged could not be read."));
+  }
+};
+
+QTEST_MAIN(CompareRecordsTest)
+#include "CompareRecords_test.moc"

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "CompareFixtures.h"
+#include "CompareTexts.h"
+#include "Comparison.h"
+#include "FlagChanges.h"
+#include "ValueMoves.h"
+#include "RoundTripSummary.h"
+#include "TestSupport.h"
+
+namespace tagmetry {
+namespace {
+
+struct Compared {
+  std::vector<std::unique_ptr<test::TempFile>> Files;
+  test::RecordingProgress Progress;
+  std::unique_ptr<TComparison> Comparison;
+  explicit Compared(const std::vector<const std::string*>& texts) {
+    std::vector<std::string> paths;
+    for (const std::string* t : texts) {
+      Files.push_back(std::make_unique<test::TempFile>(*t));
+      paths.push_back(Files.back()->Path());
+    }
+    Comparison = std::make_unique<TComparison>(paths);
+    Comparison->Run(Progress);
+  }
+};
+
+const TCompareRow& RowOf(const TComparison& cmp, std::string_view path) {
+  for (const TCompareRow& r : cmp.Rows())
+    if (r.Shown->Path() == path) return r;
+  throw std::out_of_range(std::string(path));
+}
+
+const TRecordMatch& TypeOf(const TComparison& cmp, std::size_t file, const std::string& type) {
+  for (const TRecordMatch& m : cmp.Records(file))
+    if (m.Type == type) return m;
+  throw std::out_of_range(type);
+}
+
+std::string Paths(const TComparison& cmp, const std::vector<std::size_t>& rows) {
+  std::string out;
+  for (std::size_t r : rows) out += (out.empty() ? "" : ", ") + PathText(cmp, cmp.Rows()[r]);
+  return out;
+}
+
+// Everyone renumbered and written in another order: every link points to the
+// same person as before, though each link row is resized.
+const std::string kRenumbered =
+    "0 HEAD\n"
+    "0 @F10@ FAM\n1 HUSB @P20@\n1 WIFE @P10@\n1 CHIL @P40@\n1 CHIL @P30@\n"
+    "0 @P30@ INDI\n1 NAME Cy /Lee/\n1 SEX M\n1 BIRT\n2 DATE 3 MAR 1930\n1 FAMC @F10@\n"
+    "0 @P10@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1900\n1 FAMS @F10@\n"
+    "0 @P40@ INDI\n1 NAME Di /Lee/\n1 SEX F\n1 BIRT\n2 DATE 4 APR 1932\n1 FAMC @F10@\n"
+    "0 @P20@ INDI\n1 NAME Bob /Lee/\n1 SEX M\n1 BIRT\n2 DATE 2 FEB 1902\n1 FAMS @F10@\n"
+    "0 TRLR\n";
+const std::string kOriginal =
+    "0 HEAD\n"
+    "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1900\n1 FAMS @F1@\n"
+    "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 SEX M\n1 BIRT\n2 DATE 2 FEB 1902\n1 FAMS @F1@\n"
+    "0 @I3@ INDI\n1 NAME Cy /Lee/\n1 SEX M\n1 BIRT\n2 DATE 3 MAR 1930\n1 FAMC @F1@\n"
+    "0 @I4@ INDI\n1 NAME Di /Lee/\n1 SEX F\n1 BIRT\n2 DATE 4 APR 1932\n1 FAMC @F1@\n"
+    "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n1 CHIL @I4@\n"
+    "0 TRLR\n";
+
+TEST(LinkClasses, RenumberingAloneKeepsEveryLink) {
+  Compared c({&kOriginal, &kRenumbered});
+  const TComparison& cmp = *c.Comparison;
+  const struct {
+    const char* Path;
+    std::int64_t Kept;
+  } cases[] = {{"FAM.HUSB,L", 1}, {"FAM.WIFE,L", 1}, {"FAM.CHIL,L", 2}, {"INDI.FAMS,L", 2}, {"INDI.FAMC,L", 2}};
+  for (const auto& k : cases) {
+    const TCompareRow& row = RowOf(cmp, k.Path);
+    // The entry statistics stay as they are: the labels' sizes changed.
+    EXPECT_EQ(row.Statuses[1], TEntryStatus::Resized) << k.Path;
+    EXPECT_TRUE(row.Values[1].Compared) << k.Path;
+    EXPECT_EQ(row.Values[1].Kept, k.Kept) << k.Path;
+    EXPECT_FALSE(row.Values[1].Differs()) << k.Path;
+    EXPECT_NE(SizesText(row).find("; every link kept"), std::string::npos) << k.Path;
+  }
+  for (const TRecordMatch& m : cmp.Records(1)) {
+    EXPECT_EQ(m.Lost + m.Gained + m.Changed, 0) << m.Type;
+    EXPECT_TRUE(m.ChangedFirst.empty()) << m.Type;
+  }
+}
+
+TEST(LinkClasses, ALinkToAnotherPersonIsChanged) {
+  // Cy's place in the family taken by Ann (the family pairs by its label, as
+  // every other record kept its own), and a child link to a record that
+  // exists in neither file kept as it is.
+  std::string original = kOriginal;
+  original.replace(original.find("0 TRLR"), 0, "0 @F2@ FAM\n1 CHIL @X1@\n");
+  std::string wrong = original;
+  wrong.replace(wrong.find("1 CHIL @I3@"), 11, "1 CHIL @I1@");
+  Compared c({&original, &wrong});
+  const TComparison& cmp = *c.Comparison;
+  const TValueClasses& v = RowOf(cmp, "FAM.CHIL,L").Values[1];
+  EXPECT_EQ(v.Kept, 2);
+  EXPECT_EQ(v.Changed, 1);
+  EXPECT_EQ(v.Gone + v.New, 0);
+  ASSERT_EQ(v.ChangedFirst.size(), 1u);
+  EXPECT_EQ(v.ChangedFirst[0].From, "@I3@");
+  EXPECT_EQ(v.ChangedFirst[0].To, "@I1@");
+  EXPECT_EQ(v.ChangedFirst[0].Record, "F1");
+  const TRecordMatch& fam = TypeOf(cmp, 1, "FAM");
+  EXPECT_EQ(fam.Matched, 2);
+  EXPECT_EQ(SizesText(RowOf(cmp, "FAM.CHIL,L")), "");  // the same sizes
+  EXPECT_EQ(fam.Changed, 1);
+  EXPECT_EQ(fam.Lost, 0);
+}
+
+TEST(RecordChanges, WhatEachPairedRecordLost) {
+  Compared c({&test::kTree, &test::kTreeReexported});
+  const TComparison& cmp = *c.Comparison;
+  const TRecordMatch& indi = TypeOf(cmp, 1, "INDI");
+  EXPECT_EQ(indi.Matched, 4);
+  EXPECT_EQ(indi.Lost, 4);  // each its RIN
+  EXPECT_EQ(indi.Gained, 4);
+  EXPECT_EQ(indi.Changed, 0);
+  ASSERT_EQ(indi.ChangedFirst.size(), 4u);
+  const struct {
+    const char* Label;
+    const char* To;
+    const char* Lost;
+  } cases[] = {
+      {"I1", "I0001", "INDI.RIN"},
+      {"I2", "I0002", "INDI.RIN"},
+      {"I3", "I0003", "INDI.RESN, INDI.RIN"},
+      {"I4", "I0004", "INDI.BIRT.DATE, INDI.RESN, INDI.RIN"},
+  };
+  for (std::size_t k = 0; k < 4; ++k) {
+    const TRecordChange& r = indi.ChangedFirst[k];
+    EXPECT_EQ(r.Label, cases[k].Label);
+    EXPECT_EQ(r.To, cases[k].To);
+    EXPECT_EQ(Paths(cmp, r.Lost), cases[k].Lost) << r.Label;
+    EXPECT_EQ(Paths(cmp, r.Gained), "INDI.FACT, INDI.FACT.TYPE") << r.Label;
+    EXPECT_TRUE(r.Changed.empty()) << r.Label;
+  }
+  EXPECT_EQ(indi.ChangedFirst[3].Name, "Di Lee");
+  // The family kept its people and the people their family.
+  const TRecordMatch& fam = TypeOf(cmp, 1, "FAM");
+  EXPECT_EQ(fam.Lost + fam.Gained + fam.Changed, 0);
+  EXPECT_FALSE(RowOf(cmp, "INDI.FAMC,L").Values[1].Differs());
+}
+
+TEST(RecordChanges, ANoteIsNamedOnOneLine) {
+  const std::string a = "0 HEAD\n0 @N1@ NOTE First\n1 CONT second\n1 CHAN\n2 DATE 1 JAN 2000\n0 TRLR\n";
+  const std::string b = "0 HEAD\n0 @N0001@ NOTE First\n1 CONT second\n0 TRLR\n";
+  Compared c({&a, &b});
+  const TRecordMatch& note = TypeOf(*c.Comparison, 1, "NOTE");
+  ASSERT_EQ(note.ChangedFirst.size(), 1u);
+  EXPECT_EQ(note.ChangedFirst[0].Name, "First second");
+  EXPECT_EQ(RecordChangeName(note.ChangedFirst[0]), "N1 First second -> N0001");
+  EXPECT_EQ(Paths(*c.Comparison, note.ChangedFirst[0].Lost), "NOTE.CHAN.DATE");
+}
+
+TEST(FlagChanges, ATagWrittenWithoutItsValuesNamesThem) {
+  Compared c({&test::kTree, &test::kTreeReexported});
+  const TComparison& cmp = *c.Comparison;
+  const std::vector<TFlagChange> changes = FindFlagChanges(cmp, 1, FindValueMoves(cmp, 1));
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(cmp.Rows()[changes[0].From].Shown->Path(), "INDI.RESN,V");
+  EXPECT_EQ(cmp.Rows()[changes[0].To].Shown->Path(), "INDI.RESN,N");
+  const std::vector<std::string> summary = RoundTripSummary(cmp, 1);
+  EXPECT_NE(std::find(summary.begin(), summary.end(),
+                      "Flag changed: INDI.RESN V -> N (2 lines), values dropped: locked, privacy"),
+            summary.end());
+  EXPECT_NE(std::find(summary.begin(), summary.end(), "Moved: INDI.RIN to INDI.FACT (4 of 4 values)"),
+            summary.end());
+
+  // Values that went while the lines with values stay are no flag change;
+  // nor is a gone entry whose other flag the file has no more of.
+  const std::string kept = "0 HEAD\n0 @I1@ INDI\n1 RESN locked\n1 RESN\n0 @I2@ INDI\n1 RESN\n0 TRLR\n";
+  const std::string fewer = "0 HEAD\n0 @I1@ INDI\n1 RESN\n0 @I2@ INDI\n0 TRLR\n";
+  Compared none({&kept, &fewer});
+  EXPECT_TRUE(FindFlagChanges(*none.Comparison, 1, {}).empty());
+  // A value written as a TYPE line below a tag without one moved: none dropped.
+  const std::string typed = "0 HEAD\n0 @F1@ FAM\n1 DIV\n2 TYPE Y\n0 @F2@ FAM\n1 DIV\n2 TYPE N\n0 TRLR\n";
+  const std::string divorced = "0 HEAD\n0 @F1@ FAM\n1 DIV Y\n0 @F2@ FAM\n1 DIV N\n0 TRLR\n";
+  Compared moved({&divorced, &typed});
+  EXPECT_TRUE(FindFlagChanges(*moved.Comparison, 1, FindValueMoves(*moved.Comparison, 1)).empty());
+  EXPECT_EQ(FindFlagChanges(*moved.Comparison, 1, {}).size(), 1u);
+  Compared same({&test::kTree, &test::kTree});
+  EXPECT_TRUE(FindFlagChanges(*same.Comparison, 1, {}).empty());
+}
+
+}  // namespace
+}  // namespace tagmetry
