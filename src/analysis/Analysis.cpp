@@ -7,6 +7,7 @@
 #include "PathKey.h"
 #include "ReadGed.h"
 #include "RunGuard.h"
+#include "SliceSort.h"
 #include "SortedSearch.h"
 
 namespace tagmetry {
@@ -179,8 +180,13 @@ void TAnalysis::FillSorted() {
   FSortedStats.clear();
   FSortedStats.reserve(n);
   for (std::uint32_t i = 0; i < n; ++i) FSortedStats.push_back(&FEntries.Store[i]);
-  std::sort(FSortedStats.begin(), FSortedStats.end(),
-            [](const TStats* a, const TStats* b) { return PathCompare(a->Path(), b->Path()) < 0; });
+  // Millions of distinct paths take seconds to sort: it stops when cancelled.
+  SortInSlices(
+      FSortedStats,
+      [](const TStats* a, const TStats* b) { return PathCompare(a->Path(), b->Path()) < 0; },
+      [this] {
+        if (FProgress.Cancelled()) throw ERunCancelled();
+      });
 }
 
 std::vector<TStats*> TAnalysis::StatsList() const {

@@ -48,11 +48,21 @@ void TAnalysis::ComputeOccurrences() {
 void TAnalysis::ListChildPaths() {
   // One array holds every list, each ended by a null pointer, so an entry
   // costs no list of its own. First its size: the children and one end per parent.
+  // Both walks look at the cancel flag every few thousand entries.
+  constexpr std::size_t kPollEvery = 16384;
+  std::size_t sincePoll = 0;
+  const auto poll = [&] {
+    if (++sincePoll < kPollEvery) return;
+    sincePoll = 0;
+    if (FProgress.Cancelled()) throw ERunCancelled();
+  };
+  if (FProgress.Cancelled()) throw ERunCancelled();
   std::size_t size = 0;
   {
     TParentWalk walk;
     const TStats* counted[8] = {};
     for (TStats* e : FSortedStats) {
+      poll();
       const TStats* parent = walk.Next(*e);
       if (!parent) continue;
       ++size;
@@ -76,6 +86,7 @@ void TAnalysis::ListChildPaths() {
     pending[level + 1].clear();
   };
   for (TStats* e : FSortedStats) {
+    poll();
     close(e->Level);
     if (walk.Next(*e)) pending[e->Level].push_back(e);
   }

@@ -38,19 +38,7 @@ TMainForm::~TMainForm() {
   // The run's thread uses the seams and the run's analysis: it ends first.
   FWorker->Cancel();
   FWorker->Wait();
-  if (FFreeing.joinable()) FFreeing.join();
   if (FBusy) QApplication::restoreOverrideCursor();
-}
-
-void TMainForm::FreeLater(std::unique_ptr<TAnalysis> analysis) {
-  if (!analysis) return;
-  if (FFreeing.joinable()) FFreeing.join();
-  try {
-    FFreeing = std::thread([a = std::move(analysis)]() mutable { a.reset(); });
-  } catch (const std::system_error&) {
-    // No thread to be had: freed here, as before. (The lambda owning it is gone
-    // with the failed start, and with it the analysis.)
-  }
 }
 
 void TMainForm::FormCreate(const QString& helpFile) {
@@ -75,7 +63,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
     FWorker->Cancel();
     FWorker->Wait();
     if (!FAsking) {
-      FreeLater(std::move(FRun));
+      FFreeLater.Free(std::move(FRun));
       SetRunning(false);
     }
   }
@@ -89,7 +77,7 @@ void TMainForm::FormClose() {
   // The grid's rows read the analysis: they go first.
   ResultGrid->Model()->Clear();
   FRowEntries.clear();
-  FreeLater(std::move(FAnalysis));
+  FFreeLater.Free(std::move(FAnalysis));
   FAnalysis = std::make_unique<TAnalysis>(*FDialogs, *FProgress);
   // Help windows belong to no program window: they go with the help system.
   FHelpSystem->CloseAll();

@@ -13,13 +13,14 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Analysis.h"
 #include "Dialogs.h"
 #include "ElidedLabel.h"
+#include "FreeLater.h"
 #include "SaveTarget.h"
+#include "TypeStrip.h"
 #include "WindowMessages.h"
 
 class QAction;
@@ -77,7 +78,6 @@ class TMainForm : public QMainWindow {
   // Every record type by name ("Summary" first): the strip holds only the
   // first kMaxTypeTabs, and its last tab then shows the type picked here.
   QComboBox* TypeBox = nullptr;
-  QStringListModel* TypeModel = nullptr;
   TGridView* ResultGrid = nullptr;
   QGroupBox* ViewGroup = nullptr;
   QPushButton* ViewBut = nullptr;
@@ -117,7 +117,7 @@ class TMainForm : public QMainWindow {
   // ViewBut's role: 2 shows the next batch ("More"), anything else starts a view.
   int ViewButTag() const { return FViewButTag; }
   // Record-type tabs the strip holds at most; more types share its last tab.
-  static constexpr int kMaxTypeTabs = 40;
+  static constexpr int kMaxTypeTabs = TTypeStrip::kMaxTypeTabs;
 
  public slots:
   void FileOpenClick();
@@ -168,7 +168,6 @@ class TMainForm : public QMainWindow {
   // Shows record type `type` (an index into the types; -1 the Summary).
   void ShowType(int type);
   // The record type a tab shows (-1 for the Summary).
-  int TypeOfTab(int index) const;
   void TypeBoxChosen(int item);
   void SyncTypeBox();
   void SetStatsColumns();
@@ -247,8 +246,7 @@ class TMainForm : public QMainWindow {
   std::string TabName(int index) const;
 
   std::vector<std::string> FTabNames;  // every record type, as bytes
-  QStringList FTypeTexts;              // and as shown
-  int FChosenType = -1;                // the type in the strip's last tab, when shared
+  std::unique_ptr<TTypeStrip> FTypeStrip;  // the tabs and the Go to list
   std::vector<const TStats*> FRowEntries;
   std::string FViewPath;                 // the key whose values are viewed
   std::vector<std::string> FViewValues;  // the values behind the viewer's rows
@@ -263,10 +261,8 @@ class TMainForm : public QMainWindow {
   QFrame* FTabPane = nullptr;
   bool FSettingsErrorShown = false;  // an unwritable settings file is told once
   TRunTally FTally;  // what the run's questions found
-  // Frees an analysis off the GUI thread: a garbage file's millions of
-  // entries take a second to free, which neither a new run nor a close waits for.
-  void FreeLater(std::unique_ptr<TAnalysis> analysis);
-  std::thread FFreeing;
+  // Analyses done with, freed off the GUI thread.
+  TFreeLater FFreeLater;
   std::unique_ptr<TWorkerProgress> FRunProgress;
   // Last, so destroyed first: the worker's thread ends before what it uses goes.
   std::unique_ptr<TRunWorker> FWorker;

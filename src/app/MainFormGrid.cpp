@@ -44,54 +44,12 @@ TMainForm::TRecordTypes MakeRecordTypes(const TAnalysis& analysis) {
 
 void TMainForm::MakeTabs(TRecordTypes types) {
   FTabNames = std::move(types.Names);
-  FTypeTexts = std::move(types.Texts);
-  FChosenType = -1;
-  {
-    const QSignalBlocker block(RecTabs);
-    // A tab strip lays out slower with every tab it holds: beyond a few dozen
-    // record types the last tab shows whichever type is picked from the list.
-    RecTabs->hide();
-    for (int i = RecTabs->count() - 1; i >= 1; --i) RecTabs->removeTab(i);
-    const int count = static_cast<int>(FTabNames.size());
-    const int tabs = std::min(count, kMaxTypeTabs);
-    for (int t = 0; t < tabs; ++t) RecTabs->addTab(FTypeTexts[t]);
-    if (count > kMaxTypeTabs) FChosenType = kMaxTypeTabs - 1;
-    RecTabs->setCurrentIndex(0);
-    RecTabs->show();
-  }
-  {
-    const QSignalBlocker block(TypeBox);
-    QStringList items(QStringLiteral("Summary"));
-    items.append(FTypeTexts);
-    TypeModel->setStringList(items);
-    TypeBox->setCurrentIndex(0);
-  }
+  FTypeStrip->Fill({QStringLiteral("Summary")}, std::move(types.Texts));
   RecTabsChange();
 }
 
-int TMainForm::TypeOfTab(int index) const {
-  if (index <= 0) return -1;
-  if (FChosenType >= 0 && index == kMaxTypeTabs) return FChosenType;
-  return index - 1;
-}
-
 void TMainForm::ShowType(int type) {
-  if (type < 0) {
-    RecTabs->setCurrentIndex(0);
-    return;
-  }
-  if (type >= static_cast<int>(FTabNames.size())) return;
-  if (FChosenType < 0 || type < kMaxTypeTabs - 1) {
-    RecTabs->setCurrentIndex(type + 1);
-    return;
-  }
-  // Beyond the strip: the last tab takes the type.
-  FChosenType = type;
-  RecTabs->setTabText(kMaxTypeTabs, FTypeTexts[type]);
-  if (RecTabs->currentIndex() == kMaxTypeTabs)
-    RecTabsChange();
-  else
-    RecTabs->setCurrentIndex(kMaxTypeTabs);
+  if (FTypeStrip->ShowType(type)) RecTabsChange();
 }
 
 void TMainForm::TypeBoxChosen(int item) {
@@ -99,14 +57,11 @@ void TMainForm::TypeBoxChosen(int item) {
     SyncTypeBox();
     return;
   }
-  ShowType(item - 1);
+  if (FTypeStrip->ShowItem(item)) RecTabsChange();
   ResultGrid->setFocus();
 }
 
-void TMainForm::SyncTypeBox() {
-  const QSignalBlocker block(TypeBox);
-  TypeBox->setCurrentIndex(TypeOfTab(RecTabs->currentIndex()) + 1);
-}
+void TMainForm::SyncTypeBox() { FTypeStrip->SyncBox(); }
 
 void TMainForm::RecTabsChange() {
   SyncTypeBox();
@@ -159,7 +114,7 @@ void TMainForm::ShowCurrentTab() {
 }
 
 std::string TMainForm::TabName(int index) const {
-  const int type = TypeOfTab(index);
+  const int type = FTypeStrip->TypeOfTab(index);
   if (type >= 0 && type < static_cast<int>(FTabNames.size()))
     return FTabNames[static_cast<std::size_t>(type)];
   return RecTabs->tabText(index).toStdString();
@@ -167,7 +122,7 @@ std::string TMainForm::TabName(int index) const {
 
 void TMainForm::ShowSummary() {
   auto rows = std::make_shared<std::vector<TGridRow>>(SummaryRows(FAnalysis->SortedStats(), FTabNames));
-  auto texts = std::make_shared<QStringList>(FTypeTexts);
+  auto texts = std::make_shared<QStringList>(FTypeStrip->TypeTexts());
   const TTextDecoder* text = &FAnalysis->Text();
   ResultGrid->Model()->SetRows(static_cast<int>(rows->size()), [rows, texts, text](int r, int c) {
     const TGridRow& row = (*rows)[static_cast<std::size_t>(r)];

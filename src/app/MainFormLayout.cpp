@@ -4,18 +4,15 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QCompleter>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStringListModel>
 
 #include "ElidedLabel.h"
 #include "GridColumns.h"
@@ -82,10 +79,7 @@ void TMainForm::BuildControls() {
   RecTabs = new TRecTabs(RecTabsPanel);
   RecTabs->setObjectName(QStringLiteral("RecTabs"));
   RecTabs->setDrawBase(false);
-  RecTabs->setExpanding(false);
-  RecTabs->setUsesScrollButtons(true);
   RecTabs->setElideMode(Qt::ElideNone);
-  RecTabs->addTab(QStringLiteral("Summary"));
   RecTabs->OnChanging = [this] { return RecTabsChanging(); };
   connect(RecTabs, &QTabBar::currentChanged, this,
           [this] { Command([this] { RecTabsChange(); }); });
@@ -94,18 +88,8 @@ void TMainForm::BuildControls() {
   auto* goLabel = new QLabel(QStringLiteral("&Go to"), RecTabsPanel);
   TypeBox = new QComboBox(RecTabsPanel);
   TypeBox->setObjectName(QStringLiteral("TypeBox"));
-  TypeModel = new QStringListModel(QStringList(QStringLiteral("Summary")), TypeBox);
-  TypeBox->setModel(TypeModel);
-  TypeBox->setEditable(true);
-  TypeBox->setInsertPolicy(QComboBox::NoInsert);
-  TypeBox->setMaxVisibleItems(20);
-  TypeBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  TypeBox->setMinimumContentsLength(8);
-  static_cast<QListView*>(TypeBox->view())->setUniformItemSizes(true);
-  TypeBox->completer()->setCompletionMode(QCompleter::PopupCompletion);
-  TypeBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-  TypeBox->completer()->setFilterMode(Qt::MatchStartsWith);
-  TypeBox->setToolTip(QStringLiteral("Record type to show: type its name"));
+  FTypeStrip = std::make_unique<TTypeStrip>(*RecTabs, *TypeBox);
+  FTypeStrip->Fill({QStringLiteral("Summary")}, {});
   goLabel->setBuddy(TypeBox);
   connect(TypeBox, &QComboBox::activated, this,
           [this](int item) { Command([this, item] { TypeBoxChosen(item); }); });

@@ -231,7 +231,7 @@ void TMainForm::RunFinished(std::exception_ptr error) {
   FRowEntries.clear();
   FTally.MissingTargets = run->MissingTargets();
   FTally.DuplicateLabels = run->DuplicateLabels();
-  FreeLater(std::move(FAnalysis));
+  FFreeLater.Free(std::move(FAnalysis));
   FAnalysis = std::move(run);
   FGedPath = FRunPath;
   // A run stopped at a level gap never finished: not a file to come back to.

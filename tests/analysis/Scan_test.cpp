@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "FileErrors.h"
+#include "SliceSort.h"
 #include "TestSupport.h"
 
 using tagmetry::TButton;
@@ -331,6 +334,60 @@ TEST(Scan, CancelStopsTheRunInEveryStage) {
     EXPECT_FALSE(p.IsBusy);
     EXPECT_GE(p.Hides, p.Shows);
   }
+}
+
+// Cancels at every poll once the progress bar was hidden `hides` times: the
+// end of reading, then the end of the occurrence count.
+class CancelAfterHides : public tagmetry::test::RecordingProgress {
+ public:
+  explicit CancelAfterHides(int hides) : FHides(hides) {}
+  bool Cancelled() const override { return Hides >= FHides; }
+
+ private:
+  int FHides;
+};
+
+TEST(Scan, CancelStopsTheStepsBetweenStages) {
+  // The sort of the entries follows the reading, the child lists follow the
+  // occurrences: each stops the run before the next stage is shown.
+  std::string g = "0 HEAD\n";
+  for (int i = 0; i < 300; ++i) g += "0 @I" + std::to_string(i) + "@ T" + std::to_string(i % 40) + "\n1 X" + std::to_string(i) + "\n";
+  g += "0 TRLR\n";
+  tagmetry::test::TempFile f(g);
+  struct Case {
+    int Hides;
+    std::vector<std::string> Stages;
+  };
+  for (const Case& c : {Case{1, {"Reading file"}}, Case{2, {"Reading file", "Computing Occurrences"}}}) {
+    SCOPED_TRACE(c.Hides);
+    CancelAfterHides p(c.Hides);
+    tagmetry::TAnalysis a(p);
+    EXPECT_THROW(a.Scan(f.Path()), tagmetry::ERunCancelled);
+    EXPECT_EQ(p.Stages, c.Stages);
+  }
+}
+
+TEST(SliceSort, SortsAcrossSlicesAndStopsWhenPolled) {
+  std::vector<int> items;
+  for (int i = 0; i < 1000; ++i) items.push_back((i * 7919) % 1000);
+  std::vector<int> expected = items;
+  std::sort(expected.begin(), expected.end());
+  for (std::size_t slice : {std::size_t{2}, std::size_t{7}, std::size_t{64}, std::size_t{5000}}) {
+    SCOPED_TRACE(slice);
+    std::vector<int> sorted = items;
+    int polls = 0;
+    tagmetry::SortInSlices(sorted, std::less<int>(), [&] { ++polls; }, slice);
+    EXPECT_EQ(sorted, expected);
+    // Polled before each slice and every slice's worth of merging.
+    EXPECT_GE(static_cast<std::size_t>(polls), (items.size() + slice - 1) / slice);
+  }
+  // A poll that throws in the merges ends the sort there.
+  std::vector<int> sorted = items;
+  int polls = 0;
+  EXPECT_THROW(tagmetry::SortInSlices(sorted, std::less<int>(), [&] {
+    if (++polls > 20) throw tagmetry::ERunCancelled();
+  }, 64), tagmetry::ERunCancelled);
+  EXPECT_EQ(polls, 21);
 }
 
 namespace {

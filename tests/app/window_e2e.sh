@@ -5,42 +5,7 @@
 # Usage: window_e2e.sh PROGRAM    (exit 77: a tool is missing, skipped)
 set -euo pipefail
 prog=$1
-for tool in Xvfb openbox xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A display number of its own: Xvfb picks a free one and tells it on fd 3.
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
-export QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" APPDATA="$work/appdata"
-mkdir -p "$HOME"
-
-# Waits up to $2 seconds for a window titled $1; prints its id.
-find_window() {
-  local id=""
-  for _ in $(seq $(( $2 * 10 ))); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+. "$(dirname "$0")/xvfb_session.sh"
 
 cat > "$work/small.ged" <<'GED'
 0 HEAD
@@ -164,20 +129,71 @@ for f in types onetab; do
   wait "$app" || true
 done
 
-# 6. At QT_SCALE_FACTOR=2 on 1366x768 the window's smallest size and its first
-# size fit the screen, so the status line, progress bar and Cancel are on it.
-QT_SCALE_FACTOR=2 "$prog" "$work/small.ged" 2>>"$work/prog.log" &
-app=$!
-pids+=($app)
-win=$(find_window "small.ged - GEDCOM Statistics" 30) || fail "no window at scale 2"
-read -r minw minh < <(xprop -id "$win" WM_NORMAL_HINTS | awk '/minimum size/ {gsub("by", ""); print $(NF-1), $NF}')
-[ -n "${minw:-}" ] && { [ "$minw" -le 1366 ] && [ "$minh" -le 768 ] || fail "minimum size ${minw}x${minh} at scale 2"; }
-geo=$(xwininfo -id "$win")
-w=$(awk '/Width:/ {print $2}' <<<"$geo"); h=$(awk '/Height:/ {print $2}' <<<"$geo")
-y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geo")
-[ "$w" -le 1366 ] && [ $(( y + h )) -le 768 ] || fail "window ${w}x${h} at y $y does not fit 1366x768 at scale 2"
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-wait "$app" || true
+# 6. Dense screens: QT_SCALE_FACTOR=2 on 1366x768 and 1920x1080, and 1 on
+# 1024x600. The main, Compare and help windows each fit: their smallest size
+# is within the screen, and maximised they lie on it whole, so the status
+# line, progress bar and Cancel at their bottoms are shown. E2E_SHOTS=DIR
+# keeps a picture of each (with ImageMagick's import).
+cp "$work/small.ged" "$work/other.ged"
+fits() {  # $1: window id, $2: what it is, $3 $4: screen width and height
+  local minw minh geo w h x y
+  read -r minw minh < <(xprop -id "$1" WM_NORMAL_HINTS | awk '/minimum size/ {gsub("by", ""); print $(NF-1), $NF}')
+  [ -n "${minw:-}" ] && { [ "$minw" -le "$3" ] && [ "$minh" -le "$4" ] || fail "$2: minimum size ${minw}x${minh} on $3x$4"; }
+  # Maximised as the window manager would: the screen less the frame.
+  local l r t b
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | awk -F' = ' '{gsub(",", ""); print $2}')
+  xdotool windowsize --sync "$1" $(( $3 - ${l:-0} - ${r:-0} )) $(( $4 - ${t:-0} - ${b:-0} )) >/dev/null 2>&1 || true
+  xdotool windowmove --sync "$1" 0 0 >/dev/null 2>&1 || true
+  sleep 0.5
+  geo=$(xwininfo -id "$1")
+  w=$(awk '/Width:/ {print $2}' <<<"$geo"); h=$(awk '/Height:/ {print $2}' <<<"$geo")
+  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geo"); y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geo")
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $(( x + w )) -le "$3" ] && [ $(( y + h )) -le "$4" ] ||
+    fail "$2: ${w}x${h} at $x,$y does not fit $3x$4"
+  if command -v import >/dev/null && [ -n "${E2E_SHOTS:-}" ]; then
+    import -window root "$E2E_SHOTS/$(tr ' ' _ <<<"$2")-$3x$4.png" 2>/dev/null || true
+  fi
+}
+for screen in "1366 768 2" "1920 1080 2" "1024 600 1"; do
+  read -r sw sh scale <<<"$screen"
+  [ "$sw" = 1366 ] || start_display "${sw}x${sh}"
+  QT_SCALE_FACTOR=$scale "$prog" "$work/small.ged" 2>>"$work/prog.log" &
+  app=$!
+  pids+=($app)
+  win=$(find_window "small.ged - GEDCOM Statistics" 30) || fail "no window on ${sw}x${sh}"
+  # The first size fits the screen as it comes.
+  geo=$(xwininfo -id "$win")
+  w=$(awk '/Width:/ {print $2}' <<<"$geo"); h=$(awk '/Height:/ {print $2}' <<<"$geo")
+  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geo")
+  [ "$w" -le "$sw" ] && [ $(( y + h )) -le "$sh" ] || fail "first size ${w}x${h} at y $y on ${sw}x${sh}"
+  fits "$win" "main window at scale $scale" "$sw" "$sh"
+  # Compare With... from the File menu, the other file typed.
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+  sleep 0.3
+  xdotool key --clearmodifiers alt+f
+  sleep 0.3
+  xdotool key c
+  dlg=$(find_window "Choose File to Compare With" 20) || fail "no compare dialog on ${sw}x${sh}"
+  xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$work/other.ged"
+  xdotool key Return
+  cmp=$(find_window "Compare - small.ged with other.ged" 30) || fail "no Compare window on ${sw}x${sh}"
+  fits "$cmp" "Compare window at scale $scale" "$sw" "$sh"
+  xdotool windowactivate --sync "$cmp" >/dev/null 2>&1 || true
+  xdotool key Escape
+  gone_window "Compare - small.ged with other.ged" 10 || fail "Esc did not close the Compare window"
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers F1
+  help=$(find_window "Tagmetry Help" 20) || fail "no help window on ${sw}x${sh}"
+  fits "$help" "help window at scale $scale" "$sw" "$sh"
+  xdotool windowactivate --sync "$help" >/dev/null 2>&1 || true
+  xdotool key Escape
+  gone_window "Tagmetry Help" 10 || fail "Esc did not close the help window"
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+  xdotool key alt+F4
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  wait "$app" || true
+done
 echo "window end-to-end: passed"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +27,8 @@
 #include "RecordViewer.h"
 #include "RoundTripSummary.h"
 #include "RunWorker.h"
+#include "TypeStrip.h"
+#include "UniqueTitle.h"
 #include "WindowMessages.h"
 #include "WindowText.h"
 #include "WorkerSeams.h"
@@ -84,8 +87,13 @@ TCompareWindow::TCompareWindow(const std::string& thisFile, const std::string& o
       FWorker(new TRunWorker(this)),
       FWorkerProgress(std::make_unique<TWorkerProgress>(*FWorker, *FProgress)) {
   connect(FWorker, &TRunWorker::Finished, this, &TCompareWindow::RunFinished);
-  setWindowTitle(QStringLiteral("Compare - ") + ShownFileName(thisFile) + QStringLiteral(" with ") +
-                 ShownFileName(otherFile));
+  // Both files by name; a second window comparing the same files gets a number.
+  QStringList taken;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && qobject_cast<const TCompareWindow*>(w)) taken << w->windowTitle();
+  setWindowTitle(UniqueTitle(QStringLiteral("Compare - ") + ShownFileName(thisFile) +
+                                 QStringLiteral(" with ") + ShownFileName(otherFile),
+                             taken));
   BuildControls();
   ShowHeader();
 }
@@ -129,16 +137,25 @@ void TCompareWindow::BuildControls() {
                                  "only in the other file &nbsp; <span style=\"color:%3\">grey</span> "
                                  "unchanged, above a change")
                       .arg(GoneColour().name(), NewColour().name(), ContextColour().name()));
-  options->addWidget(Legend);
-  options->addStretch(1);
+  // Wrapped, so the window's smallest width is not the legend's length.
+  Legend->setWordWrap(true);
+  options->addWidget(Legend, 1);
   SaveBut = new QPushButton(QStringLiteral("&Save Comparison..."), this);
   SaveBut->setEnabled(false);
   options->addWidget(SaveBut);
   layout->addLayout(options);
 
+  // The record types as the main window shows them: a capped strip and a Go to list.
+  auto* strip = new QHBoxLayout;
   Tabs = new QTabBar(this);
-  Tabs->setExpanding(false);
-  layout->addWidget(Tabs);
+  strip->addWidget(Tabs, 1);
+  auto* goLabel = new QLabel(QStringLiteral("&Go to"), this);
+  TypeBox = new QComboBox(this);
+  goLabel->setBuddy(TypeBox);
+  strip->addWidget(goLabel);
+  strip->addWidget(TypeBox);
+  layout->addLayout(strip);
+  FTypeStrip = std::make_unique<TTypeStrip>(*Tabs, *TypeBox);
   Grid = new TGridView(this);
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -187,6 +204,9 @@ void TCompareWindow::BuildControls() {
   RunAgainBut->setShortcut(QKeySequence(Qt::Key_F5));
   RunAgainBut->setToolTip(QStringLiteral("Compare the files again (F5)"));
   RunAgainBut->hide();
+  // Long names and reasons never widen the window: the labels give way.
+  for (QLabel* box : {ThisFileBox, OtherFileBox, Statusbox})
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   status->addWidget(Statusbox, 1);
   status->addWidget(ProgressBar, 1);
   status->addWidget(CancelBut);
@@ -202,7 +222,14 @@ void TCompareWindow::BuildControls() {
   });
 
   connect(OnlyDifferences, &QCheckBox::toggled, this, &TCompareWindow::ShowCurrentTab);
-  connect(Tabs, &QTabBar::currentChanged, this, &TCompareWindow::ShowCurrentTab);
+  connect(Tabs, &QTabBar::currentChanged, this, [this] {
+    FTypeStrip->SyncBox();
+    ShowCurrentTab();
+  });
+  connect(TypeBox, &QComboBox::activated, this, [this](int item) {
+    if (FTypeStrip->ShowItem(item)) ShowCurrentTab();
+    Grid->setFocus();
+  });
   connect(Grid, &QTableView::activated, this, [this](const QModelIndex& i) { GridDoubleClicked(i.row()); });
   connect(Grid, &TGridView::SpacePressed, this, [this](const QModelIndex& i) { GridDoubleClicked(i.row()); });
   connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -266,13 +293,14 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   for (const std::string& line : RoundTripSummary(*FComparison, other)) summary << Utf8(line);
   SummaryBox->setText(summary.join(QLatin1Char('\n')));
   SummaryBox->setVisible(!summary.isEmpty());
-  Tabs->blockSignals(true);
-  while (Tabs->count() > 0) Tabs->removeTab(0);
-  Tabs->addTab(QStringLiteral("Files"));
-  for (const TCompareTab& tab : FComparison->Tabs()) Tabs->addTab(Display(FComparison->TabText(tab), tab.Name));
-  Tabs->addTab(QStringLiteral("Records"));
-  Tabs->setCurrentIndex(0);
-  Tabs->blockSignals(false);
+  QStringList types;
+  for (const TCompareTab& tab : FComparison->Tabs()) types.append(Display(FComparison->TabText(tab), tab.Name));
+  FTypeStrip->Fill({QStringLiteral("Files")}, std::move(types));
+  {
+    // The records of both files, after the record types.
+    const QSignalBlocker block(Tabs);
+    Tabs->addTab(QStringLiteral("Records"));
+  }
   ShowCurrentTab();
   // A file that could not be read: its reason here, beside its name, and no
   // claim about entries that were never compared.
@@ -317,15 +345,16 @@ void TCompareWindow::ShowCurrentTab() {
   CloseValuesClick();
   RowDetails->clear();
   const int index = Tabs->currentIndex();
-  const bool records = index == static_cast<int>(FComparison->Tabs().size()) + 1;
+  const bool records = index > 0 && index == Tabs->count() - 1;
   RecordsPanel->Show(records ? FComparison.get() : nullptr, FComparison->Reference() == kOther ? kThis : kOther);
   RecordsPanel->setVisible(records);
   Grid->setVisible(!records);
   if (records) return;
-  if (index <= 0)
+  const int type = FTypeStrip->TypeOfTab(index);
+  if (type < 0)
     ShowFiles();
   else
-    ShowRecordTab(static_cast<std::size_t>(index - 1));
+    ShowRecordTab(static_cast<std::size_t>(type));
   Grid->FitColumns({});
 }
 

@@ -1,5 +1,5 @@
 // The Compare window: the file analysed in the main window against one more
-// file, a tab per record type plus "Files", the values of a gone or new path,
+// file, "Files" and the record types as tabs, the values of a gone or new path,
 // and the comparison workbook. The comparison runs on a worker thread, as the
 // main window's analysis does.
 #pragma once
@@ -13,6 +13,7 @@
 #include "Comparison.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -27,6 +28,7 @@ class TDialogs;
 class TGridView;
 class TRecordViewer;
 class TRunWorker;
+class TTypeStrip;
 class TWorkerProgress;
 
 class TCompareWindow : public QWidget {
@@ -53,7 +55,10 @@ class TCompareWindow : public QWidget {
   QLabel* SummaryBox = nullptr;
   QCheckBox* OnlyDifferences = nullptr;
   QLabel* Legend = nullptr;
+  // "Files", then the record types: capped as the main window's, with the
+  // Go to list for those beyond.
   QTabBar* Tabs = nullptr;
+  QComboBox* TypeBox = nullptr;
   TGridView* Grid = nullptr;
   // The Records tab, last, shown in place of the grid.
   TCompareRecords* RecordsPanel = nullptr;
@@ -108,6 +113,7 @@ class TCompareWindow : public QWidget {
   bool FDone = false;
   std::vector<std::size_t> FGridRows;
   std::vector<bool> FContextRows;  // unchanged rows shown above a change
+  std::unique_ptr<TTypeStrip> FTypeStrip;
   std::unique_ptr<TRecordViewer> FViewer;
   std::size_t FViewerFile = 0;  // the file whose values the viewer lists
 };

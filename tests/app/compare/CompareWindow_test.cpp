@@ -2,6 +2,7 @@
 // colours, values of gone and new paths, saving, cancelling.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "AppTestSupport.h"
 #include "CompareFixtures.h"
 #include "CompareWindow.h"
+#include "TypeStrip.h"
 
 using namespace tagmetry;
 using namespace tagmetry::test;
@@ -236,6 +238,51 @@ class CompareWindowTest : public QObject {
     w.Tabs->setCurrentIndex(1);
     QVERIFY(w.Grid->rowCount() > 0);
     for (int r = 0; r < w.Grid->rowCount(); ++r) QCOMPARE(w.Grid->Text(r, 4), QStringLiteral("not read"));
+  }
+
+  void ManyRecordTypesShareTheLastTab() {
+    // More record types than the strip holds: the last tab shows the one
+    // picked in the Go to list, as in the main window.
+    std::string g = "0 HEAD\n";
+    for (int t = 10; t < 55; ++t) g += "0 @X" + std::to_string(t) + "@ T" + std::to_string(t) + "\n1 NOTE x\n";
+    g += "0 TRLR\n";
+    std::string other = g;
+    other.insert(other.find("0 @X54@ T54\n") + 12, "1 NEW y\n");
+    Compared c(Bytes(g), Bytes(other));
+    TCompareWindow& w = *c.Compare;
+    QCOMPARE(w.Tabs->count(), 1 + TTypeStrip::kMaxTypeTabs + 1);  // Files, the types, Records
+    QCOMPARE(w.TypeBox->count(), 1 + 2 + 45);  // Files, HEAD, TRLR and the T types
+    const int item = w.TypeBox->findText(QStringLiteral("T54"));
+    QVERIFY(item > TTypeStrip::kMaxTypeTabs);
+    w.TypeBox->setCurrentIndex(item);
+    emit w.TypeBox->activated(item);
+    QCOMPARE(w.Tabs->currentIndex(), TTypeStrip::kMaxTypeTabs);
+    QCOMPARE(w.Tabs->tabText(w.Tabs->currentIndex()), QStringLiteral("T54"));
+    QCOMPARE(GridRow(*w.Grid, 1), (QStringList{"    NEW", "V", "", "1", "new"}));
+    // Back to the first tab through the list.
+    emit w.TypeBox->activated(0);
+    QCOMPARE(w.Tabs->currentIndex(), 0);
+    QCOMPARE(w.TypeBox->currentIndex(), 0);
+  }
+
+  void TitlesNameBothFilesAndDiffer() {
+    QTemporaryDir dir;
+    const QString a = WriteFile(dir, QStringLiteral("first.ged"), Bytes(kFamily));
+    const QString b = WriteFile(dir, QStringLiteral("second.ged"), Bytes(kFamily));
+    TScriptedDialogs dialogs;
+    TCompareWindow one(a.toStdString(), b.toStdString(), dialogs);
+    one.show();
+    TCompareWindow two(a.toStdString(), b.toStdString(), dialogs);
+    two.show();
+    for (const TCompareWindow* w : {&one, &two}) {
+      QVERIFY(w->windowTitle().contains(QStringLiteral("first.ged")));
+      QVERIFY(w->windowTitle().contains(QStringLiteral("second.ged")));
+    }
+    QVERIFY(one.windowTitle() != two.windowTitle());
+    // Once the first is closed, its title is free again.
+    one.close();
+    TCompareWindow three(a.toStdString(), b.toStdString(), dialogs);
+    QCOMPARE(three.windowTitle(), one.windowTitle());
   }
 
   void CancelAndClose() {

@@ -1,0 +1,92 @@
+#include "TypeStrip.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QListView>
+#include <QSignalBlocker>
+#include <QStringListModel>
+#include <QTabBar>
+#include <algorithm>
+
+namespace tagmetry {
+
+TTypeStrip::TTypeStrip(QTabBar& tabs, QComboBox& box)
+    : FTabs(tabs), FBox(box), FModel(new QStringListModel(&box)) {
+  FTabs.setUsesScrollButtons(true);
+  FTabs.setExpanding(false);
+  FBox.setModel(FModel);
+  FBox.setEditable(true);
+  FBox.setInsertPolicy(QComboBox::NoInsert);
+  FBox.setMaxVisibleItems(20);
+  FBox.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FBox.setMinimumContentsLength(8);
+  static_cast<QListView*>(FBox.view())->setUniformItemSizes(true);
+  FBox.completer()->setCompletionMode(QCompleter::PopupCompletion);
+  FBox.completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  FBox.completer()->setFilterMode(Qt::MatchStartsWith);
+  FBox.setToolTip(QStringLiteral("Record type to show: type its name"));
+}
+
+void TTypeStrip::Fill(const QStringList& fixed, QStringList types) {
+  FFixed = static_cast<int>(fixed.size());
+  FTypes = std::move(types);
+  FChosen = -1;
+  {
+    const QSignalBlocker block(FTabs);
+    // Hidden while it changes: a visible strip lays itself out at every tab.
+    const bool shown = !FTabs.isHidden();
+    FTabs.hide();
+    while (FTabs.count() > 0) FTabs.removeTab(FTabs.count() - 1);
+    for (const QString& name : fixed) FTabs.addTab(name);
+    const int count = TypeCount();
+    for (int t = 0; t < std::min(count, kMaxTypeTabs); ++t) FTabs.addTab(FTypes[t]);
+    if (count > kMaxTypeTabs) FChosen = kMaxTypeTabs - 1;
+    FTabs.setCurrentIndex(0);
+    if (shown) FTabs.show();
+  }
+  const QSignalBlocker block(FBox);
+  FModel->setStringList(fixed + FTypes);
+  FBox.setCurrentIndex(0);
+}
+
+int TTypeStrip::TypeOfTab(int index) const {
+  if (index < FFixed) return -1;
+  if (FChosen >= 0 && index == FFixed + kMaxTypeTabs - 1) return FChosen;
+  return index - FFixed;
+}
+
+bool TTypeStrip::ShowType(int type) {
+  if (type < 0) {
+    FTabs.setCurrentIndex(0);
+    return false;
+  }
+  if (type >= TypeCount()) return false;
+  if (FChosen < 0 || type < kMaxTypeTabs - 1) {
+    FTabs.setCurrentIndex(FFixed + type);
+    return false;
+  }
+  const int last = FFixed + kMaxTypeTabs - 1;
+  FChosen = type;
+  FTabs.setTabText(last, FTypes[type]);
+  if (FTabs.currentIndex() == last) return true;
+  FTabs.setCurrentIndex(last);
+  return false;
+}
+
+bool TTypeStrip::ShowItem(int item) {
+  if (item < 0) return false;
+  if (item < FFixed) {
+    FTabs.setCurrentIndex(item);
+    return false;
+  }
+  return ShowType(item - FFixed);
+}
+
+void TTypeStrip::SyncBox() {
+  const QSignalBlocker block(FBox);
+  const int index = FTabs.currentIndex();
+  const int type = TypeOfTab(index);
+  FBox.setCurrentIndex(type >= 0 ? FFixed + type : index);
+}
+
+}  // namespace tagmetry
