@@ -242,6 +242,7 @@ class TMainForm : public QMainWindow {
   std::string FRunPath;  // the file being analysed
   QString FEndStatus;    // the status line as the last adopted run left it
   std::string FCharsetText;  // character set of FGedPath's texts, once described
+  std::string FRunCharsetText;  // the same for the run's file, described by the run
   std::string FIniPath;
   std::string TabName(int index) const;
 

@@ -111,9 +111,13 @@ void TMainForm::RunAnalysis() {
   TAnalysis* run = FRun.get();
   TRecordTypes* types = &FRunTypes;
   *types = {};
-  FWorker->Start([run, path, types] {
+  std::string* charset = &FRunCharsetText;
+  charset->clear();
+  FWorker->Start([run, path, types, charset] {
     run->Scan(path);
     *types = MakeRecordTypes(*run);
+    // Describing the set may read the whole file: not on the GUI thread.
+    *charset = DescribeCharset(run->FileCharset(), path);
   });
 }
 
@@ -236,7 +240,7 @@ void TMainForm::RunFinished(std::exception_ptr error) {
   FGedPath = FRunPath;
   // A run stopped at a level gap never finished: not a file to come back to.
   if (FTally.StoppedAtLine == 0) AddRecentFile(FGedPath);
-  FCharsetText.clear();
+  FCharsetText = std::move(FRunCharsetText);
   ShowFileName(FGedPath);
   FileSaveAs->setEnabled(!FAnalysis->SortedStats().empty());
   ShowCharset();
