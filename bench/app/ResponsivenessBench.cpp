@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <sys/resource.h>
 
 #include "GridContents.h"
@@ -49,6 +48,8 @@ struct TGapProbe {
     Tick.start();
   }
   double LongestMs() const { return static_cast<double>(Longest) / 1e6; }
+  // Ends the measuring: what the bench does next is not the window's.
+  void Stop() { Tick.stop(); }
 };
 
 void RunFor(qint64 ms) {
@@ -98,23 +99,32 @@ int main(int argc, char** argv) {
     std::printf("results shown           %.3f s (columns settled %.3f s)\n", runSeconds, settled);
     std::printf("longest GUI gap (run)   %.1f ms\n", probe.LongestMs());
     std::printf("peak RSS after run      %.0f MB\n", PeakRssMb());
+    probe.Stop();
 
-    // The record type with the most rows, counted in one pass.
-    std::map<std::string, std::size_t> rows;
+    // The record type with the most rows: the bench's own work (a garbage
+    // file's types take a few hundred ms), done before the next probe starts.
     const std::vector<std::string> names = MakeTabNames(form.Analysis().SortedStats());
-    for (std::size_t t = 0; t < names.size(); ++t)
-      rows[names[t]] = TabEntries(form.Analysis().SortedStats(), names[t]).size();
     int largest = 0;
     std::size_t most = 0;
-    for (std::size_t t = 0; t < names.size(); ++t)
-      if (rows[names[t]] > most) most = rows[names[t]], largest = static_cast<int>(t);
+    for (std::size_t t = 0; t < names.size(); ++t) {
+      const std::size_t rows = TabEntries(form.Analysis().SortedStats(), names[t]).size();
+      if (rows > most) most = rows, largest = static_cast<int>(t);
+    }
     TGapProbe tabProbe;
+    RunFor(50);
+    // Shown from the event loop, as a click on the tab would: the probe sees
+    // the whole of it as one gap.
     QElapsedTimer tab;
-    tab.start();
-    form.ShowType(largest);
-    form.ResultGrid->repaint();
-    const double shown = static_cast<double>(tab.nsecsElapsed()) / 1e6;
-    while (form.ResultGrid->RowsToFit() > 0) QApplication::processEvents();
+    double shown = 0;
+    QTimer::singleShot(0, &form, [&] {
+      tab.start();
+      form.ShowType(largest);
+      form.ResultGrid->repaint();
+      shown = static_cast<double>(tab.nsecsElapsed()) / 1e6;
+    });
+    while (!tab.isValid() || form.ResultGrid->RowsToFit() > 0 ||
+           form.ResultGrid->model()->rowCount() < form.ResultGrid->rowCount())
+      QApplication::processEvents();
     const double tabSettled = static_cast<double>(tab.nsecsElapsed()) / 1e6;
     // Scrolling: to the end and back, a page at a time near the end.
     form.ResultGrid->scrollToBottom();

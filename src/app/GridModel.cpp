@@ -1,5 +1,8 @@
 #include "GridModel.h"
 
+#include <QTimer>
+#include <algorithm>
+
 namespace tagmetry {
 
 void TGridModel::SetColumns(const QStringList& titles, const std::vector<Qt::Alignment>& cellAlign,
@@ -9,6 +12,8 @@ void TGridModel::SetColumns(const QStringList& titles, const std::vector<Qt::Ali
   FCellAlign = cellAlign;
   FTitleAlign = titleAlign;
   FRows = 0;
+  FTotal = 0;
+  ++FGeneration;
   FCell = nullptr;
   FRole = nullptr;
   endResetModel();
@@ -16,14 +21,34 @@ void TGridModel::SetColumns(const QStringList& titles, const std::vector<Qt::Ali
 
 void TGridModel::SetRows(int count, TCell cell, TCellRole role) {
   beginResetModel();
-  FRows = cell ? count : 0;
+  FTotal = cell ? std::max(count, 0) : 0;
+  FRows = std::min(FTotal, kRowStep);
+  ++FGeneration;
   FCell = std::move(cell);
   FRole = std::move(role);
   endResetModel();
+  if (FRows < FTotal) {
+    const unsigned generation = FGeneration;
+    QTimer::singleShot(0, this, [this, generation] { AddStep(generation); });
+  }
+}
+
+void TGridModel::AddStep(unsigned generation) {
+  if (generation != FGeneration || FRows >= FTotal) return;
+  AddRowsTo(std::min(FTotal, FRows + kRowStep) - 1);
+  if (FRows < FTotal) QTimer::singleShot(0, this, [this, generation] { AddStep(generation); });
+}
+
+void TGridModel::AddRowsTo(int row) {
+  const int last = std::min(row, FTotal - 1);
+  if (last < FRows) return;
+  beginInsertRows(QModelIndex(), FRows, last);
+  FRows = last + 1;
+  endInsertRows();
 }
 
 QString TGridModel::Text(int row, int column) const {
-  if (row < 0 || row >= FRows || column < 0 || column >= FTitles.size()) return QString();
+  if (row < 0 || row >= FTotal || column < 0 || column >= FTitles.size()) return QString();
   return FCell(row, column);
 }
 

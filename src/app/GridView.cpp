@@ -33,12 +33,15 @@ int TGridView::currentRow() const {
 }
 
 void TGridView::setCurrentCell(int row, int column) {
+  FModel->AddRowsTo(row);
   setCurrentIndex(FModel->index(row, column));
 }
 
 int TGridView::CellWidth(const QString& text) {
   // As the item delegate sizes a cell: the text and a margin on each side.
-  if (FAdvanceFont != font()) {
+  // Measured the first time too: the widget's font may be the default one.
+  if (!FAdvanceSet || FAdvanceFont != font()) {
+    FAdvanceSet = true;
     FAdvanceFont = font();
     const QFontMetricsF fm(FAdvanceFont);
     for (int c = 0; c < 128; ++c) FAdvance[static_cast<std::size_t>(c)] = fm.horizontalAdvance(QChar(c));
@@ -65,7 +68,8 @@ void TGridView::FitColumns(const std::vector<int>& least) {
     FWidest[i] = std::max(i < least.size() ? least[i] : 0, horizontalHeader()->sectionSizeHint(c));
   }
   FFitNext = 0;
-  FitSome(kSliceMs, kFitNowRows);
+  // The first rows only, whatever the time: the rest come in slices.
+  FitSome(0, kFitNowRows);
 }
 
 int TGridView::RowsToFit() const { return FWidest.empty() ? 0 : rowCount() - FFitNext; }

@@ -18,7 +18,8 @@ class TGridView : public QTableView {
   explicit TGridView(QWidget* parent = nullptr);
 
   TGridModel* Model() const { return FModel; }
-  int rowCount() const { return FModel->rowCount(); }
+  // Every row set, also those still on their way to the view.
+  int rowCount() const { return FModel->TotalRows(); }
   int columnCount() const { return FModel->columnCount(); }
   // The current row, or -1.
   int currentRow() const;
@@ -48,6 +49,7 @@ class TGridView : public QTableView {
   void ScheduleFit();
   TGridModel* FModel;
   std::vector<int> FWidest;
+  bool FAdvanceSet = false;
   QFont FAdvanceFont;                 // the font FAdvance was measured in
   std::array<qreal, 128> FAdvance{};  // each ASCII letter's advance
   int FMargin = 0;

@@ -18,6 +18,7 @@
 #include "Analysis.h"
 #include "Dialogs.h"
 #include "ElidedLabel.h"
+#include "GridContents.h"
 #include "FreeLater.h"
 #include "SaveTarget.h"
 #include "TypeStrip.h"
@@ -153,11 +154,13 @@ class TMainForm : public QMainWindow {
   void FillRecentMenu();
   // Grid and tabs.
   void ClearGrid();
-  // The record types of an analysis, as bytes and as shown: found on the
-  // worker thread, where a garbage file's millions of entries cost no pause.
+  // The record types of an analysis, as bytes and as shown, and the Summary's
+  // rows: found on the worker thread, where a garbage file's millions of
+  // entries and tens of thousands of types cost no pause.
   struct TRecordTypes {
     std::vector<std::string> Names;
     QStringList Texts;
+    std::shared_ptr<const std::vector<TGridRow>> Summary;
   };
   void MakeTabs(TRecordTypes types);
   bool RecTabsChanging();
@@ -247,6 +250,7 @@ class TMainForm : public QMainWindow {
   std::string TabName(int index) const;
 
   std::vector<std::string> FTabNames;  // every record type, as bytes
+  std::shared_ptr<const std::vector<TGridRow>> FSummaryRows;  // one per record type
   std::unique_ptr<TTypeStrip> FTypeStrip;  // the tabs and the Go to list
   std::vector<const TStats*> FRowEntries;
   std::string FViewPath;                 // the key whose values are viewed

@@ -39,11 +39,14 @@ TMainForm::TRecordTypes MakeRecordTypes(const TAnalysis& analysis) {
   types.Texts.reserve(static_cast<qsizetype>(types.Names.size()));
   for (const std::string& name : types.Names)
     types.Texts.append(DisplayPath(analysis.Text(), name, kPathTagBytes));
+  // A search per type: a second or more for a garbage file's types.
+  types.Summary = std::make_shared<const std::vector<TGridRow>>(SummaryRows(analysis.SortedStats(), types.Names));
   return types;
 }
 
 void TMainForm::MakeTabs(TRecordTypes types) {
   FTabNames = std::move(types.Names);
+  FSummaryRows = std::move(types.Summary);
   FTypeStrip->Fill({QStringLiteral("Summary")}, std::move(types.Texts));
   RecTabsChange();
 }
@@ -121,7 +124,7 @@ std::string TMainForm::TabName(int index) const {
 }
 
 void TMainForm::ShowSummary() {
-  auto rows = std::make_shared<std::vector<TGridRow>>(SummaryRows(FAnalysis->SortedStats(), FTabNames));
+  auto rows = FSummaryRows ? FSummaryRows : std::make_shared<const std::vector<TGridRow>>();
   auto texts = std::make_shared<QStringList>(FTypeStrip->TypeTexts());
   const TTextDecoder* text = &FAnalysis->Text();
   ResultGrid->Model()->SetRows(static_cast<int>(rows->size()), [rows, texts, text](int r, int c) {

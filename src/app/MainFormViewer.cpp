@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "GridColumns.h"
 #include "GridContents.h"
@@ -174,6 +175,8 @@ void TMainForm::EndView() {
     ShowTab(TabName(RecTabs->currentIndex()));
   else
     ShowSummary();
+  // The saved place, and more than a screen below it, reach the view at once.
+  ResultGrid->Model()->AddRowsTo(std::max(SavedRow, SavedTopRow) + TGridModel::kRowStep - 1);
   ResultGrid->doItemsLayout();  // scroll range of the new rows
   ResultGrid->verticalScrollBar()->setValue(SavedTopRow);
   if (SavedRow >= 0 && SavedRow < ResultGrid->rowCount()) {
