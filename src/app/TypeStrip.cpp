@@ -27,8 +27,9 @@ TTypeStrip::TTypeStrip(QTabBar& tabs, QComboBox& box)
   FBox.setToolTip(QStringLiteral("Record type to show: type its name"));
 }
 
-void TTypeStrip::Fill(const QStringList& fixed, QStringList types) {
+void TTypeStrip::Fill(const QStringList& fixed, QStringList types, const QStringList& closing) {
   FFixed = static_cast<int>(fixed.size());
+  FClosing = static_cast<int>(closing.size());
   FTypes = std::move(types);
   FChosen = -1;
   {
@@ -41,16 +42,19 @@ void TTypeStrip::Fill(const QStringList& fixed, QStringList types) {
     const int count = TypeCount();
     for (int t = 0; t < std::min(count, kMaxTypeTabs); ++t) FTabs.addTab(FTypes[t]);
     if (count > kMaxTypeTabs) FChosen = kMaxTypeTabs - 1;
+    for (const QString& name : closing) FTabs.addTab(name);
     FTabs.setCurrentIndex(0);
     if (shown) FTabs.show();
   }
   const QSignalBlocker block(FBox);
-  FModel->setStringList(fixed + FTypes);
+  FModel->setStringList(fixed + FTypes + closing);
   FBox.setCurrentIndex(0);
 }
 
+int TTypeStrip::ClosingStart() const { return FFixed + std::min(TypeCount(), kMaxTypeTabs); }
+
 int TTypeStrip::TypeOfTab(int index) const {
-  if (index < FFixed) return -1;
+  if (index < FFixed || index >= ClosingStart()) return -1;
   if (FChosen >= 0 && index == FFixed + kMaxTypeTabs - 1) return FChosen;
   return index - FFixed;
 }
@@ -79,6 +83,11 @@ bool TTypeStrip::ShowItem(int item) {
     FTabs.setCurrentIndex(item);
     return false;
   }
+  if (item >= FFixed + TypeCount()) {
+    const int closing = item - FFixed - TypeCount();
+    if (closing < FClosing) FTabs.setCurrentIndex(ClosingStart() + closing);
+    return false;
+  }
   return ShowType(item - FFixed);
 }
 
@@ -86,7 +95,12 @@ void TTypeStrip::SyncBox() {
   const QSignalBlocker block(FBox);
   const int index = FTabs.currentIndex();
   const int type = TypeOfTab(index);
-  FBox.setCurrentIndex(type >= 0 ? FFixed + type : index);
+  if (type >= 0)
+    FBox.setCurrentIndex(FFixed + type);
+  else if (index >= ClosingStart())
+    FBox.setCurrentIndex(FFixed + TypeCount() + index - ClosingStart());
+  else
+    FBox.setCurrentIndex(index);
 }
 
 }  // namespace tagmetry

@@ -1,5 +1,6 @@
 // Record types as tabs, for any number of them: the fixed tabs first
-// (Summary, Files), then a tab per record type up to kMaxTypeTabs. A strip
+// (Summary, Files), then a tab per record type up to kMaxTypeTabs, then the
+// closing tabs (Records). A strip
 // lays out slower with every tab it holds, so beyond that its last tab shows
 // whichever type is picked in the Go to list beside it, which holds them all
 // and finds one by typing its name. Tabs carry only names: what a tab shows
@@ -21,14 +22,16 @@ class TTypeStrip {
   TTypeStrip(QTabBar& tabs, QComboBox& box);
 
   // The tabs and the list anew, the first tab current; no signal of either.
-  void Fill(const QStringList& fixed, QStringList types);
-  // The record type a tab shows; -1 for a fixed tab.
+  // The list holds every tab: the fixed ones, the types, the closing ones.
+  void Fill(const QStringList& fixed, QStringList types, const QStringList& closing = {});
+  // The record type a tab shows; -1 for a fixed or closing tab.
   int TypeOfTab(int index) const;
   // Makes the type current (-1: the first tab). True when the current tab
   // stays and now shows another type: no currentChanged comes, so the caller
   // shows it again.
   bool ShowType(int type);
-  // The same for an item of the Go to list (the fixed tabs, then the types).
+  // The same for an item of the Go to list (the fixed tabs, the types, the
+  // closing tabs).
   bool ShowItem(int item);
   // The list shows the current tab's type.
   void SyncBox();
@@ -39,7 +42,10 @@ class TTypeStrip {
   QTabBar& FTabs;
   QComboBox& FBox;
   QStringListModel* FModel;
+  // The first closing tab.
+  int ClosingStart() const;
   int FFixed = 1;
+  int FClosing = 0;
   int FChosen = -1;  // the type in the last tab, when it is shared
   QStringList FTypes;
 };

@@ -228,7 +228,10 @@ void TCompareWindow::BuildControls() {
   });
   connect(TypeBox, &QComboBox::activated, this, [this](int item) {
     if (FTypeStrip->ShowItem(item)) ShowCurrentTab();
-    Grid->setFocus();
+    if (RecordsPanel->isVisible())
+      RecordsPanel->List->setFocus();
+    else
+      Grid->setFocus();
   });
   connect(Grid, &QTableView::activated, this, [this](const QModelIndex& i) { GridDoubleClicked(i.row()); });
   connect(Grid, &TGridView::SpacePressed, this, [this](const QModelIndex& i) { GridDoubleClicked(i.row()); });
@@ -295,12 +298,8 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   SummaryBox->setVisible(!summary.isEmpty());
   QStringList types;
   for (const TCompareTab& tab : FComparison->Tabs()) types.append(Display(FComparison->TabText(tab), tab.Name));
-  FTypeStrip->Fill({QStringLiteral("Files")}, std::move(types));
-  {
-    // The records of both files, after the record types.
-    const QSignalBlocker block(Tabs);
-    Tabs->addTab(QStringLiteral("Records"));
-  }
+  // The records of both files, after the record types.
+  FTypeStrip->Fill({QStringLiteral("Files")}, std::move(types), {QStringLiteral("Records")});
   ShowCurrentTab();
   // A file that could not be read: its reason here, beside its name, and no
   // claim about entries that were never compared.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -16,6 +17,7 @@
 
 #include "AppTestSupport.h"
 #include "CompareFixtures.h"
+#include "CompareRecords.h"
 #include "CompareWindow.h"
 #include "TypeStrip.h"
 
@@ -251,7 +253,7 @@ class CompareWindowTest : public QObject {
     Compared c(Bytes(g), Bytes(other));
     TCompareWindow& w = *c.Compare;
     QCOMPARE(w.Tabs->count(), 1 + TTypeStrip::kMaxTypeTabs + 1);  // Files, the types, Records
-    QCOMPARE(w.TypeBox->count(), 1 + 2 + 45);  // Files, HEAD, TRLR and the T types
+    QCOMPARE(w.TypeBox->count(), 1 + 2 + 45 + 1);  // Files, HEAD, TRLR, the T types, Records
     const int item = w.TypeBox->findText(QStringLiteral("T54"));
     QVERIFY(item > TTypeStrip::kMaxTypeTabs);
     w.TypeBox->setCurrentIndex(item);
@@ -263,6 +265,24 @@ class CompareWindowTest : public QObject {
     emit w.TypeBox->activated(0);
     QCOMPARE(w.Tabs->currentIndex(), 0);
     QCOMPARE(w.TypeBox->currentIndex(), 0);
+    // The Records tab is in the list too, last: typed, it opens with its list
+    // taking the keys; chosen as a tab, the list names it.
+    const int records = w.TypeBox->count() - 1;
+    QCOMPARE(w.TypeBox->itemText(records), QStringLiteral("Records"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.TypeBox->setFocus();
+    w.TypeBox->lineEdit()->selectAll();
+    QTest::keyClicks(w.TypeBox, QStringLiteral("Records"));
+    QTest::keyClick(w.TypeBox, Qt::Key_Return);
+    QCOMPARE(w.Tabs->currentIndex(), w.Tabs->count() - 1);
+    QVERIFY(w.RecordsPanel->isVisible());
+    QVERIFY(!w.Grid->isVisible());
+    QTRY_VERIFY(w.RecordsPanel->List->hasFocus());
+    w.Tabs->setCurrentIndex(3);
+    QCOMPARE(w.TypeBox->currentIndex(), 3);
+    w.Tabs->setCurrentIndex(w.Tabs->count() - 1);
+    QCOMPARE(w.TypeBox->currentIndex(), records);
   }
 
   void TitlesNameBothFilesAndDiffer() {
