@@ -1,5 +1,6 @@
 #include "CompareRecords.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,11 +8,14 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <array>
 #include <exception>
+#include <memory>
 
 #include "ColumnText.h"
 #include "CompareTexts.h"
 #include "RecordLines.h"
+#include "RunWorker.h"
 #include "WindowText.h"
 
 namespace tagmetry {
@@ -20,10 +24,10 @@ namespace {
 
 QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// The record's lines in one file, or why they cannot be shown.
-QString LinesText(const TComparedFile& file, const std::string& label) {
+// The record's lines in one file, or why they cannot be shown (any thread).
+QString LinesText(const std::string& path, const TTextDecoder& decoder, const std::string& label) {
   try {
-    const std::vector<std::string> lines = RecordLines(file.Path(), label, file.Text());
+    const std::vector<std::string> lines = RecordLines(path, label, decoder);
     if (lines.empty()) return QStringLiteral("No record has the label ") + Utf8(label) + QStringLiteral(".");
     QStringList text;
     for (const std::string& line : lines) text << Utf8(line);
@@ -79,6 +83,7 @@ TCompareRecords::TCompareRecords(QWidget* parent) : QWidget(parent) {
 void TCompareRecords::Show(const TComparison* comparison, std::size_t other) {
   FComparison = comparison;
   FOther = other;
+  ++FRequest;  // a record still being read is not shown
   FRows.clear();
   List->setRowCount(0);
   Counts->clear();
@@ -125,9 +130,34 @@ void TCompareRecords::ShowRecord(int row) {
   const TComparedFile& other = *files[FOther];
   ThisTitle->setText(ShownFileName(reference.Path()) + QStringLiteral(": ") + Utf8(c.Label));
   OtherTitle->setText(ShownFileName(other.Path()) + QStringLiteral(": ") + Utf8(c.To));
-  ThisLines->setPlainText(LinesText(reference, c.Label));
-  OtherLines->setPlainText(LinesText(other, c.To));
+  const QString reading = QStringLiteral("Reading the record's lines...");
+  ThisLines->setPlainText(reading);
+  OtherLines->setPlainText(reading);
   SideBySide->show();
+  // The job holds its own copies: the window may close, or the comparison go,
+  // before it ends. Its worker belongs to the application and goes when done.
+  const unsigned request = ++FRequest;
+  auto texts = std::make_shared<std::array<QString, 2>>();
+  auto* worker = new TRunWorker(QCoreApplication::instance());
+  connect(worker, &TRunWorker::Finished, worker, &QObject::deleteLater);
+  connect(worker, &TRunWorker::Finished, this, [this, request, texts](std::exception_ptr error) {
+    if (request != FRequest) return;
+    if (error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        (*texts)[0] = (*texts)[1] = QStringLiteral("Cannot read the file: ") + QString::fromLocal8Bit(e.what());
+      }
+    }
+    ThisLines->setPlainText((*texts)[0]);
+    OtherLines->setPlainText((*texts)[1]);
+    emit RecordShown();
+  });
+  worker->Start([texts, thisPath = reference.Path(), thisText = reference.Text(), thisLabel = c.Label,
+                 otherPath = other.Path(), otherText = other.Text(), otherLabel = c.To] {
+    (*texts)[0] = LinesText(thisPath, thisText, thisLabel);
+    (*texts)[1] = LinesText(otherPath, otherText, otherLabel);
+  });
 }
 
 }  // namespace tagmetry

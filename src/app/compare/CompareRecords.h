@@ -1,6 +1,8 @@
 // The Compare window's Records tab: the paired records that lost something,
 // by label and name, with what they lost, changed and gained; a double-click
-// (or Enter) shows the record's lines in both files side by side.
+// (or Enter) shows the record's lines in both files side by side. Finding a
+// record may read a large file to its end: that is done on a worker thread,
+// the panes saying so meanwhile.
 #pragma once
 
 #include <QWidget>
@@ -35,10 +37,15 @@ class TCompareRecords : public QWidget {
   QPlainTextEdit* OtherLines = nullptr;
 
  public slots:
-  // Shows the lines of the listed record `row` in both files.
+  // Shows the lines of the listed record `row` in both files, once read.
   void ShowRecord(int row);
 
+ signals:
+  // The lines asked for last are shown.
+  void RecordShown();
+
  private:
+  unsigned FRequest = 0;  // the record asked for last: older reads are not shown
   const TComparison* FComparison = nullptr;
   std::size_t FOther = 0;
   std::vector<const TRecordChange*> FRows;

@@ -2,6 +2,7 @@
 // double-click, their lines in both files side by side.
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QtTest>
@@ -11,6 +12,7 @@
 #include "CompareRecords.h"
 #include "CompareWindow.h"
 #include "GridView.h"
+#include "RunWorker.h"
 
 using namespace tagmetry;
 using namespace tagmetry::test;
@@ -18,6 +20,13 @@ using namespace tagmetry::test;
 namespace {
 
 QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+const QString kReading = QStringLiteral("Reading the record's lines...");
+
+// The record reads still going.
+QList<TRunWorker*> Readers() {
+  return QCoreApplication::instance()->findChildren<TRunWorker*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 }  // namespace
 
@@ -58,10 +67,15 @@ class CompareRecordsTest : public QObject {
     QApplication::processEvents();
     const QRect cell = r.List->visualItemRect(r.List->item(3, 1));
     QTest::mouseClick(r.List->viewport(), Qt::LeftButton, {}, cell.center());
+    QSignalSpy shown(&r, &TCompareRecords::RecordShown);
     QTest::mouseDClick(r.List->viewport(), Qt::LeftButton, {}, cell.center());
-    QTRY_VERIFY(r.SideBySide->isVisible());
+    // Read on a worker: the panes say so until the lines come.
+    QVERIFY(r.SideBySide->isVisible());
     QCOMPARE(r.ThisTitle->text(), QStringLiteral("tree.ged: I4"));
     QCOMPARE(r.OtherTitle->text(), QStringLiteral("back.ged: I0004"));
+    QCOMPARE(r.ThisLines->toPlainText(), kReading);
+    QCOMPARE(r.OtherLines->toPlainText(), kReading);
+    QTRY_COMPARE(shown.count(), 1);
     QCOMPARE(r.ThisLines->toPlainText(), QStringLiteral("0 @I4@ INDI\n1 NAME Di /Lee/\n1 SEX F\n1 BIRT\n"
                                                         "2 DATE 4 APR 1932\n2 PLAC Boston\n1 RESN privacy\n"
                                                         "1 RIN 104\n1 FAMC @F1@"));
@@ -76,9 +90,26 @@ class CompareRecordsTest : public QObject {
     QTest::mouseClick(w->Tabs, Qt::LeftButton, {}, w->Tabs->tabRect(last).center());
     QVERIFY(QFile::remove(back));
     r.ShowRecord(0);
+    QTRY_COMPARE(shown.count(), 2);
     QVERIFY2(r.OtherLines->toPlainText().startsWith(QStringLiteral("Cannot read the file: ")),
              qPrintable(r.OtherLines->toPlainText()));
     QVERIFY(r.ThisLines->toPlainText().startsWith(QStringLiteral("0 @I1@ INDI")));
+
+    // Another record asked for before the first comes: only the last is shown.
+    QVERIFY(QFile::copy(tree, back));
+    r.ShowRecord(0);
+    r.ShowRecord(3);
+    QTRY_COMPARE(shown.count(), 3);
+    QTRY_VERIFY(Readers().isEmpty());
+    QCOMPARE(shown.count(), 3);
+    QVERIFY(r.ThisLines->toPlainText().startsWith(QStringLiteral("0 @I4@ INDI")));
+
+    // The window closed while a record is read: the read ends on its own.
+    r.ShowRecord(1);
+    QCOMPARE(r.ThisLines->toPlainText(), kReading);
+    w->close();  // deleted on close
+    QTRY_VERIFY(window.Form->CompareWindow() == nullptr);
+    QTRY_VERIFY(Readers().isEmpty());
   }
 
   void NothingLost() {
