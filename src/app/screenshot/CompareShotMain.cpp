@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   tagmetry::TScriptedDialogs dialogs;
   tagmetry::TCompareWindow window(tagmetry::LocalPath(QDir::current().absoluteFilePath(args[1])),
                                   tagmetry::LocalPath(QDir::current().absoluteFilePath(args[2])), dialogs);
-  window.resize(640, 420);
+  window.resize(760, 560);
   window.show();
   window.Start();
   while (!window.Comparison() && window.Running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -44,7 +44,11 @@ int main(int argc, char** argv) {
       if (window.Tabs->tabText(i) == args[4]) window.Tabs->setCurrentIndex(i);
   if (args.size() > 4 && args[4] == QStringLiteral("Records")) {
     window.resize(760, 560);
+    bool shown = false;
+    QObject::connect(window.RecordsPanel, &tagmetry::TCompareRecords::RecordShown, [&shown] { shown = true; });
     window.RecordsPanel->ShowRecord(0);
+    // Read on a worker: the picture waits for the lines.
+    while (!shown) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   for (int i = 0; i < 20; ++i) {
     QApplication::processEvents();
