@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTableWidget>
@@ -50,6 +51,17 @@ QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_c
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+
+// A column in a resizable scroll area. Its wrapped labels make it a
+// height-for-width layout, which the area would give its preferred height,
+// scrolling as soon as the window is shorter than that; without, the area
+// scrolls only below the column's minimum, and the labels still get their
+// height at the width they have.
+class TScrolledColumn : public QVBoxLayout {
+ public:
+  using QVBoxLayout::QVBoxLayout;
+  bool hasHeightForWidth() const override { return false; }
+};
 
 }  // namespace
 
@@ -108,7 +120,18 @@ bool TCompareWindow::Running() const { return FWorker->Running(); }
 
 void TCompareWindow::BuildControls() {
   resize(720, 520);
-  auto* layout = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  // All but the status line scrolls when the window is shorter than it needs
+  // (a dense screen, a long summary, a record side by side): the status,
+  // progress bar and Cancel stay on screen in any state.
+  auto* body = new QWidget(this);
+  auto* layout = new TScrolledColumn(body);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(body);
+  outer->addWidget(scroll, 1);
 
   auto* files = new QGridLayout;
   ThisFileBox = new QLabel(this);
@@ -211,7 +234,7 @@ void TCompareWindow::BuildControls() {
   status->addWidget(ProgressBar, 1);
   status->addWidget(CancelBut);
   status->addWidget(RunAgainBut);
-  layout->addLayout(status);
+  outer->addLayout(status);
   // Esc stops a running comparison, or else closes the window.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, [this] {

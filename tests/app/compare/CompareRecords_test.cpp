@@ -1,6 +1,7 @@
 // The Compare window's Records tab: the records that lost something and, on a
 // double-click, their lines in both files side by side.
 #include <QLabel>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -76,6 +77,15 @@ class CompareRecordsTest : public QObject {
     QCOMPARE(r.ThisLines->toPlainText(), kReading);
     QCOMPARE(r.OtherLines->toPlainText(), kReading);
     QTRY_COMPARE(shown.count(), 1);
+    // The summary, the list and a record side by side: the window still goes
+    // as short as a 1366x768 screen at scale 2 leaves (384 logical pixels less
+    // the title bar), with the status line and Cancel whole inside it.
+    QVERIFY2(w->minimumSizeHint().height() <= 360, qPrintable(QString::number(w->minimumSizeHint().height())));
+    w->resize(640, 360);
+    QApplication::processEvents();
+    for (QWidget* bottom : {static_cast<QWidget*>(w->Statusbox), static_cast<QWidget*>(w->CancelBut)})
+      QVERIFY(w->rect().contains(QRect(bottom->mapTo(w, QPoint(0, 0)), bottom->size())));
+    w->resize(760, 560);
     QCOMPARE(r.ThisLines->toPlainText(), QStringLiteral("0 @I4@ INDI\n1 NAME Di /Lee/\n1 SEX F\n1 BIRT\n"
                                                         "2 DATE 4 APR 1932\n2 PLAC Boston\n1 RESN privacy\n"
                                                         "1 RIN 104\n1 FAMC @F1@"));
