@@ -82,27 +82,34 @@ void TComparison::CompareFileValues(std::size_t file) {
   const std::vector<std::uint32_t>& pairs = FRecords[file].OfReference;
   const TRecordPairing paired = [&](std::uint32_t r) { return r < pairs.size() ? pairs[r] : kNoRecord; };
 
+  // Rows whose values both files have get value classes; every row tells what
+  // each record lost and gained.
   std::vector<std::size_t> compared;
+  std::vector<std::size_t> sizes(FRows.size(), 0);
   for (std::size_t r = 0; r < FRows.size(); ++r) {
     const TCompareRow& row = FRows[r];
     const char flag = row.Shown->Flag;
-    if (row.Shown->Level == 0 || (flag != 'V' && flag != 'L') || !row.Files[FReference] || !row.Files[file]) continue;
-    if (from.Find(row.Shown->Path()) && to.Find(row.Shown->Path())) compared.push_back(r);
+    if (row.Shown->Level == 0 || (flag != 'V' && flag != 'L')) continue;
+    const auto* a = row.Files[FReference] ? from.Find(row.Shown->Path()) : nullptr;
+    const auto* b = row.Files[file] ? to.Find(row.Shown->Path()) : nullptr;
+    sizes[r] = (a ? a->size() : 0) + (b ? b->size() : 0);
+    if (a && b) compared.push_back(r);
   }
-  // The largest rows first, so that no thread is left with a large one at the end.
-  std::stable_sort(compared.begin(), compared.end(), [&](std::size_t x, std::size_t y) {
-    return from.Find(FRows[x].Shown->Path())->size() > from.Find(FRows[y].Shown->Path())->size();
-  });
-  // What each record lost and gained reads no value classes: it runs beside them.
-  const TTextDecoder& fromText = FFiles[FReference]->Text();
-  const TTextDecoder& toText = FFiles[file]->Text();
-  RunSideBySide(compared.size() + 1, threads, [&](std::size_t job) {
-    if (job == 0) {
-      AddRecordChanges(FRecords[file], FRows, FReference, file, from, to, *fromTargets, *toTargets, fromText,
-                       toText);
+  // A job per row and task, the largest first, so that no thread is left
+  // with a large one at the end.
+  std::vector<std::pair<std::size_t, bool>> jobs;  // row, value classes (else record changes)
+  for (std::size_t r : compared) jobs.emplace_back(r, true);
+  for (std::size_t r = 0; r < FRows.size(); ++r)
+    if (sizes[r]) jobs.emplace_back(r, false);
+  std::stable_sort(jobs.begin(), jobs.end(), [&](const auto& x, const auto& y) { return sizes[x.first] > sizes[y.first]; });
+  TRecordChanges changes(FRecords[file], FRows, FReference, file, from, to, *fromTargets, *toTargets);
+  RunSideBySide(jobs.size(), threads, [&](std::size_t job) {
+    const auto [r, values] = jobs[job];
+    if (!values) {
+      changes.Row(r);
       return;
     }
-    TCompareRow& row = FRows[compared[job - 1]];
+    TCompareRow& row = FRows[r];
     const auto* a = from.Find(row.Shown->Path());
     const auto* b = to.Find(row.Shown->Path());
     if (row.Shown->Flag == 'L') {
@@ -112,6 +119,9 @@ void TComparison::CompareFileValues(std::size_t file) {
       row.Values[file] = CompareValues(*a, *b, paired, from, to);
     }
   });
+  const TTextDecoder& fromText = FFiles[FReference]->Text();
+  const TTextDecoder& toText = FFiles[file]->Text();
+  changes.Finish(fromText, toText);
   std::vector<TValueClasses*> classes;
   for (std::size_t r : compared) classes.push_back(&FRows[r].Values[file]);
   AddDroppedValues(FRows, FReference, file, from, classes);
