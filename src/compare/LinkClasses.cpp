@@ -19,9 +19,12 @@ std::uint64_t TextKey(const TFileValues::TValue& link) { return kTextKey | ((lin
 }  // namespace
 
 TLinkTargets::TLinkTargets(const TFileValues& file) {
+  std::size_t size = 16;
+  while (size < 2 * static_cast<std::size_t>(file.RecordCount())) size *= 2;
+  FSlots.assign(size, TSlot{});
+  FMask = size - 1;
   TValueForms scratch;
   std::string value;
-  FRecords.reserve(file.RecordCount());
   for (std::uint32_t r = 0; r < file.RecordCount(); ++r) {
     const std::string_view label = file.RecordLabel(r);
     if (label.empty()) continue;
@@ -29,15 +32,19 @@ TLinkTargets::TLinkTargets(const TFileValues& file) {
     value += '@';
     value += label;
     value += '@';
-    FRecords.emplace_back(HashForms(value, scratch).Folded, r);
+    const std::uint64_t hash = HashForms(value, scratch).Folded;
+    std::size_t i = Home(hash);
+    while (FSlots[i].Record != kNoRecord && FSlots[i].Hash != hash) i = (i + 1) & FMask;
+    // The first of duplicate labels, as a link check reads them.
+    if (FSlots[i].Record == kNoRecord) FSlots[i] = {hash, r};
   }
-  std::sort(FRecords.begin(), FRecords.end());
 }
 
 std::uint32_t TLinkTargets::Find(const TFileValues::TValue& link) const {
-  // The first of duplicate labels, as a link check reads them.
-  auto it = std::lower_bound(FRecords.begin(), FRecords.end(), std::pair{link.Folded, std::uint32_t{0}});
-  return it == FRecords.end() || it->first != link.Folded ? kNoRecord : it->second;
+  for (std::size_t i = Home(link.Folded);; i = (i + 1) & FMask) {
+    const TSlot& s = FSlots[i];
+    if (s.Record == kNoRecord || s.Hash == link.Folded) return s.Record;
+  }
 }
 
 std::uint64_t LinkKeyOfReference(const TFileValues::TValue& link, const TLinkTargets& targets,

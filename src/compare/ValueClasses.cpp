@@ -124,21 +124,31 @@ TValueClasses CompareValues(const TFileValues::TValues& reference, const TFileVa
   return c;
 }
 
-void FillExampleTexts(std::vector<TValueClasses*>& classes, const TFileValues& from, const TFileValues& to) {
-  std::vector<std::int64_t> fromLines, toLines;
-  const auto each = [&](auto&& f) {
-    for (TValueClasses* c : classes)
-      for (auto* list :
-           {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->NewFirst, &c->DroppedFirst})
-        for (TValueExample& e : *list) f(e);
-  };
-  each([&](TValueExample& e) {
-    if (e.FromLine) fromLines.push_back(e.FromLine);
-    if (e.ToLine) toLines.push_back(e.ToLine);
+namespace {
+
+template <class F>
+void EachExample(const std::vector<TValueClasses*>& classes, F f) {
+  for (TValueClasses* c : classes)
+    for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->NewFirst, &c->DroppedFirst})
+      for (TValueExample& e : *list) f(e);
+}
+
+}  // namespace
+
+std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> ExampleLines(
+    const std::vector<TValueClasses*>& classes) {
+  std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> lines;
+  EachExample(classes, [&](const TValueExample& e) {
+    if (e.FromLine) lines.first.push_back(e.FromLine);
+    if (e.ToLine) lines.second.push_back(e.ToLine);
   });
-  const auto fromTexts = from.Texts(std::move(fromLines));
-  const auto toTexts = to.Texts(std::move(toLines));
-  each([&](TValueExample& e) {
+  return lines;
+}
+
+void SetExampleTexts(std::vector<TValueClasses*>& classes,
+                     const std::unordered_map<std::int64_t, std::string>& fromTexts,
+                     const std::unordered_map<std::int64_t, std::string>& toTexts) {
+  EachExample(classes, [&](TValueExample& e) {
     if (auto it = fromTexts.find(e.FromLine); e.FromLine && it != fromTexts.end()) e.From = it->second;
     if (auto it = toTexts.find(e.ToLine); e.ToLine && it != toTexts.end()) e.To = it->second;
   });
