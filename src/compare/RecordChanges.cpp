@@ -151,16 +151,20 @@ void TRecordChanges::Row(std::size_t row) {
 void TRecordChanges::Finish(const TTextDecoder& fromText, const TTextDecoder& toText) {
   const TFileValues& from = FFrom;
   const TFileValues& to = FTo;
-  std::unordered_map<std::string, TRecordMatch*> types;
-  for (TRecordMatch& m : FPairs.Types) types.emplace(m.Type, &m);
+  // The reference's record types as the pairs name them.
+  std::unordered_map<std::string_view, TRecordMatch*> named;
+  for (TRecordMatch& m : FPairs.Types) named.emplace(m.Type, &m);
+  std::vector<TRecordMatch*> types(from.TypeCount(), nullptr);
+  for (std::uint32_t t = 0; t < from.TypeCount(); ++t)
+    if (auto it = named.find(from.TypeName(t)); it != named.end()) types[t] = it->second;
   // The few records listed, with the entries they lost, gained and changed.
   std::vector<std::uint32_t> listed;
   std::unordered_map<std::uint32_t, TRecordChange*> changes;
   for (std::uint32_t r = 0; r < from.RecordCount(); ++r) {
     if (!FKinds[r] || from.RecordLabel(r).empty()) continue;
-    auto it = types.find(std::string(from.RecordType(r)));
-    if (it == types.end()) continue;
-    TRecordMatch& m = *it->second;
+    TRecordMatch* type = types[from.RecordTypeIndex(r)];
+    if (!type) continue;
+    TRecordMatch& m = *type;
     m.Lost += (FKinds[r] & kLost) != 0;
     m.Gained += (FKinds[r] & kGained) != 0;
     m.Changed += (FKinds[r] & kChanged) != 0;
@@ -178,7 +182,7 @@ void TRecordChanges::Finish(const TTextDecoder& fromText, const TTextDecoder& to
   // Pointers into ChangedFirst once no list grows any more.
   std::unordered_map<TRecordMatch*, std::size_t> next;
   for (const std::uint32_t r : listed) {
-    TRecordMatch* m = types.find(std::string(from.RecordType(r)))->second;
+    TRecordMatch* m = types[from.RecordTypeIndex(r)];
     changes.emplace(r, &m->ChangedFirst[next[m]++]);
   }
   for (std::size_t row = 0; row < FRows.size(); ++row)
