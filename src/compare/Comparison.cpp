@@ -113,8 +113,7 @@ void TComparison::CompareFileValues(std::size_t file) {
     const auto* a = from.Find(row.Shown->Path());
     const auto* b = to.Find(row.Shown->Path());
     if (row.Shown->Flag == 'L') {
-      const std::vector<TFileValues::TValue> linksA(a->begin(), a->end()), linksB(b->begin(), b->end());
-      row.Values[file] = CompareLinks(linksA, linksB, paired, *fromTargets, *toTargets, from, to);
+      row.Values[file] = CompareLinks(*a, *b, paired, *fromTargets, *toTargets, from, to);
     } else {
       row.Values[file] = CompareValues(*a, *b, paired, from, to);
     }

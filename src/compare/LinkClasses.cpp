@@ -62,32 +62,32 @@ std::uint64_t LinkKeyOfOther(const TFileValues::TValue& link, const TLinkTargets
   return target != kNoRecord ? target : TextKey(link);
 }
 
-TValueClasses CompareLinks(const std::vector<TFileValues::TValue>& reference,
-                           const std::vector<TFileValues::TValue>& other, const TRecordPairing& paired,
-                           const TLinkTargets& referenceTargets, const TLinkTargets& otherTargets,
-                           const TFileValues& referenceFile, const TFileValues& otherFile) {
-  using TValue = TFileValues::TValue;
+TFileValues::TValue LinkOf(const TFileValues::TValues& values, std::size_t i) {
+  TFileValues::TValue v;
+  v.Folded = values.Folded(i);
+  v.Record = values.Record(i);
+  return v;
+}
+
+TValueClasses CompareLinks(const TFileValues::TValues& reference, const TFileValues::TValues& other,
+                           const TRecordPairing& paired, const TLinkTargets& referenceTargets,
+                           const TLinkTargets& otherTargets, const TFileValues& referenceFile,
+                           const TFileValues& otherFile) {
+  const TFileValues::TValues &va = reference, &vb = other;
   TValueClasses c;
   c.Compared = true;
-  std::vector<const TValue*> a, b;
-  a.reserve(reference.size());
-  b.reserve(other.size());
-  for (const TValue& v : reference) a.push_back(&v);
-  for (const TValue& v : other) b.push_back(&v);
+  TIndexes a(va.size()), b(vb.size());
+  for (std::uint32_t i = 0; i < a.size(); ++i) a[i] = i;
+  for (std::uint32_t j = 0; j < b.size(); ++j) b[j] = j;
   std::vector<TValueExample> none;
   c.Kept = PairValues(
-      a, b, [&](const TValue& v) { return LinkKeyOfReference(v, referenceTargets, paired); },
-      [&](const TValue& v) { return LinkKeyOfOther(v, otherTargets); }, none, referenceFile);
+      a, b, [&](std::uint32_t i) { return LinkKeyOfReference(LinkOf(va, i), referenceTargets, paired); },
+      [&](std::uint32_t j) { return LinkKeyOfOther(LinkOf(vb, j), otherTargets); }, none, va, vb, referenceFile);
   if (paired)
     c.Changed = PairValues(
-        a, b, [&](const TValue& v) { return paired(v.Record); }, [](const TValue& v) { return v.Record; },
-        c.ChangedFirst, referenceFile);
-  c.Gone = static_cast<std::int64_t>(a.size());
-  c.New = static_cast<std::int64_t>(b.size());
-  for (std::size_t i = 0; i < a.size() && i < kValueExamples; ++i)
-    c.GoneFirst.push_back({"", "", std::string(referenceFile.RecordLabel(a[i]->Record)), a[i]->Line, 0});
-  for (std::size_t j = 0; j < b.size() && j < kValueExamples; ++j)
-    c.NewFirst.push_back({"", "", std::string(otherFile.RecordLabel(b[j]->Record)), 0, b[j]->Line});
+        a, b, [&](std::uint32_t i) { return paired(va.Record(i)); }, [&](std::uint32_t j) { return vb.Record(j); },
+        c.ChangedFirst, va, vb, referenceFile);
+  CountLeftOver(c, a, b, va, vb, referenceFile, otherFile);
   return c;
 }
 

@@ -43,12 +43,14 @@ class TLinkTargets {
 std::uint64_t LinkKeyOfReference(const TFileValues::TValue& link, const TLinkTargets& targets,
                                  const TRecordPairing& paired);
 std::uint64_t LinkKeyOfOther(const TFileValues::TValue& link, const TLinkTargets& targets);
+// A value as the link keys read it: its folded hash and its record.
+TFileValues::TValue LinkOf(const TFileValues::TValues& values, std::size_t i);
 
 // Counts kept, changed, gone and new links of one entry (spacing and case are
 // not classes of a link) and picks the examples, lines only: the comparison
 // reads their texts.
-TValueClasses CompareLinks(const std::vector<TFileValues::TValue>& reference,
-                           const std::vector<TFileValues::TValue>& other, const TRecordPairing& paired,
+TValueClasses CompareLinks(const TFileValues::TValues& reference, const TFileValues::TValues& other,
+                           const TRecordPairing& paired,
                            const TLinkTargets& referenceTargets, const TLinkTargets& otherTargets,
                            const TFileValues& referenceFile, const TFileValues& otherFile);
 

@@ -35,14 +35,6 @@ std::pair<std::size_t, std::size_t> Group(const TValues* values, std::uint32_t r
   return {begin, end};
 }
 
-// A value as the link keys read it: its folded hash and its record.
-TFileValues::TValue LinkOf(const TValues& values, std::size_t i) {
-  TFileValues::TValue v;
-  v.Folded = values.Folded(i);
-  v.Record = values.Record(i);
-  return v;
-}
-
 }  // namespace
 
 TRecordChanges::TRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRow>& rows, std::size_t reference,
