@@ -118,9 +118,6 @@ void TComparison::CompareFileValues(std::size_t file) {
       row.Values[file] = CompareValues(*a, *b, paired, from, to);
     }
   });
-  const TTextDecoder& fromText = FFiles[FReference]->Text();
-  const TTextDecoder& toText = FFiles[file]->Text();
-  changes.Finish(fromText, toText);
   std::vector<TValueClasses*> classes;
   for (std::size_t r : compared) classes.push_back(&FRows[r].Values[file]);
   AddDroppedValues(FRows, FReference, file, from, classes);
@@ -134,6 +131,9 @@ void TComparison::CompareFileValues(std::size_t file) {
     if (job == 2) toTexts = to.Texts(std::move(toLines));
   });
   SetExampleTexts(classes, fromTexts, toTexts);
+  const TTextDecoder& fromText = FFiles[FReference]->Text();
+  const TTextDecoder& toText = FFiles[file]->Text();
+  changes.Finish(fromText, toText, FMoves[file]);
 
   // Labels and record types shown as each file writes its texts.
   for (TValueClasses* c : classes) {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "EntryComparison.h"
 #include "FileValues.h"
 #include "LinkClasses.h"
 #include "RecordPairing.h"
+#include "ValueMoves.h"
 
 namespace tagmetry {
 
@@ -49,7 +51,9 @@ TRecordChanges::TRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRo
       FFromTargets(fromTargets),
       FToTargets(toTargets),
       FToReference(to.RecordCount(), kNoRecord),
-      FKinds(from.RecordCount(), 0) {
+      FKinds(from.RecordCount(), 0),
+      FLostCount(from.RecordCount(), 0),
+      FLostRows(2 * std::size_t{from.RecordCount()}, 0) {
   for (std::uint32_t r = 0; r < pairs.OfReference.size(); ++r)
     if (pairs.OfReference[r] < FToReference.size()) FToReference[pairs.OfReference[r]] = r;
 }
@@ -134,15 +138,28 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
 }
 
 void TRecordChanges::Row(std::size_t row) {
-  EachChange(row, nullptr, [this](std::uint32_t record, std::uint8_t kind) {
+  EachChange(row, nullptr, [this, row](std::uint32_t record, std::uint8_t kind) {
     std::atomic_ref<std::uint8_t> kinds(FKinds[record]);
     if ((kinds.load(std::memory_order_relaxed) & kind) != kind) kinds.fetch_or(kind, std::memory_order_relaxed);
+    if (kind != kLost) return;
+    // A row reports a record once: each count is a slot of its own.
+    const std::uint32_t n = std::atomic_ref<std::uint32_t>(FLostCount[record]).fetch_add(1, std::memory_order_relaxed);
+    if (n < 2) FLostRows[2 * std::size_t{record} + n] = static_cast<std::uint32_t>(row);
   });
 }
 
-void TRecordChanges::Finish(const TTextDecoder& fromText, const TTextDecoder& toText) {
+void TRecordChanges::Finish(const TTextDecoder& fromText, const TTextDecoder& toText,
+                            const std::vector<TValueMove>& moves) {
   const TFileValues& from = FFrom;
   const TFileValues& to = FTo;
+  std::unordered_set<std::uint32_t> moved;
+  for (const TValueMove& m : moves) moved.insert(static_cast<std::uint32_t>(m.From));
+  for (std::uint32_t r = 0; r < from.RecordCount(); ++r) {
+    const std::uint32_t lost = FLostCount[r];
+    if (lost == 0 || lost > 2) continue;
+    if (moved.count(FLostRows[2 * std::size_t{r}]) && (lost == 1 || moved.count(FLostRows[2 * std::size_t{r} + 1])))
+      FKinds[r] = static_cast<std::uint8_t>((FKinds[r] & ~kLost) | kChanged);
+  }
   // The reference's record types as the pairs name them.
   std::unordered_map<std::string_view, TRecordMatch*> named;
   for (TRecordMatch& m : FPairs.Types) named.emplace(m.Type, &m);

@@ -19,6 +19,7 @@ class TLinkTargets;
 class TTextDecoder;
 struct TCompareRow;
 struct TRecordPairs;
+struct TValueMove;
 
 // One paired record that lost something, with what it lost, gained and changed.
 struct TRecordChange {
@@ -46,8 +47,10 @@ class TRecordChanges {
   // What each paired record lost, gained and changed at one row.
   void Row(std::size_t row);
   // Counts per record type and lists the first records that lost something,
-  // labels shown as `fromText` and `toText` read them.
-  void Finish(const TTextDecoder& fromText, const TTextDecoder& toText);
+  // labels shown as `fromText` and `toText` read them. A record that lost
+  // values only at entries whose values moved to another (`moves`) kept them:
+  // it changed, it did not lose.
+  void Finish(const TTextDecoder& fromText, const TTextDecoder& toText, const std::vector<TValueMove>& moves);
 
  private:
   // Calls `emit(record, kind)` for each reference record that lost, gained or
@@ -62,6 +65,8 @@ class TRecordChanges {
   const TLinkTargets &FFromTargets, &FToTargets;
   std::vector<std::uint32_t> FToReference;  // per record of the other file, the reference's
   std::vector<std::uint8_t> FKinds;         // per reference record, what it did
+  // Per reference record: at how many rows it lost values, and the first two.
+  std::vector<std::uint32_t> FLostCount, FLostRows;
 };
 
 }  // namespace tagmetry
