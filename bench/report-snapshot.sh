@@ -23,6 +23,7 @@ data="${3:-$out/../snapshot-data}"
 mkdir -p "$data"
 data="$(cd "$data" && pwd)"
 report="$build/bin/tagmetry-report"
+source "$here/snapshot-lib.sh"
 
 # Generated inputs: one above the size where the scan splits the file, one
 # below it, both with faults; and the garbage file of distinct paths.
@@ -34,14 +35,6 @@ report="$build/bin/tagmetry-report"
 # outputs are measured only after a run on a large input (`big`), so most
 # runs cost one process.
 big=0
-keep() {
-  local f="$1" size
-  size=$(stat -c %s "$f")
-  if [ "$size" -gt 1000000 ]; then
-    echo "sha256 $(sha256sum < "$f" | cut -d' ' -f1) bytes $size" > "$f.tmp"
-    mv "$f.tmp" "$f"
-  fi
-}
 run() {
   local name="$1"
   shift

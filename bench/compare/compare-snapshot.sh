@@ -20,6 +20,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 src="$(cd "$here/../.." && pwd)"
 shared="${TAGMETRY_SHARED_DIR:-$src/../shared}"
 report="$build/bin/tagmetry-report"
+source "$here/../snapshot-lib.sh"
 
 # Values of several megabytes, joined from CONC lines: longer than the scan keeps.
 long="$data/long-values.ged"
@@ -38,14 +39,6 @@ PY
   sed -e 's/word39999/WORD39999/' -e 's/Anna/ANNA/' "$long" > "$data/long-values-2.ged"
 fi
 
-keep() {
-  local f="$1" size
-  size=$(stat -c %s "$f")
-  if [ "$size" -gt 1000000 ]; then
-    echo "sha256 $(sha256sum < "$f" | cut -d' ' -f1) bytes $size" > "$f.tmp"
-    mv "$f.tmp" "$f"
-  fi
-}
 # NAME then the files compared: text (all rows) and JSON.
 count=0
 run() {

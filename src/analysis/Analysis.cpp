@@ -32,14 +32,13 @@ void TAnalysis::Clear() {
   FIdentity = {};
 }
 
-void TAnalysis::ResetRun() {
+void TAnalysis::ClearCounts() {
   Clear();
-  FTargets.Clear();
-  FLinkParts = {};
-  FListsMade = false;
-  FTargetList.clear();
-  FLinkList.clear();
-  FOccur.Clear();
+  ReleaseWorkLists();
+}
+
+void TAnalysis::ResetRun() {
+  ClearCounts();
   FMissingTargets = 0;
   FDuplicateLabels = 0;
   FCharset = {};

@@ -164,6 +164,10 @@ class TAnalysis {
 
  private:
   TQuestions& Questions() const;
+  // Forgets the entries, link targets and occurrence tallies; the file's
+  // character set, texts and the answers' tallies stay (a count to the stop
+  // keeps them).
+  void ClearCounts();
   void ResetRun();
   void ScanLines(TReadGed& reader, bool lineRead);
   // Occurrences, child paths and missing targets, after a scan or a count to the stop.

@@ -71,13 +71,7 @@ void TAnalysis::CountToStop() {
   if (FStopIndex <= 0) return;
   const TFileIdentity scanned = FIdentity;
   try {
-    Clear();
-    FTargets.Clear();
-    FLinkParts = {};
-    FListsMade = false;
-    FTargetList.clear();
-    FLinkList.clear();
-    FOccur.Clear();
+    ClearCounts();
     TReadGed reader(FGedPath);
     reader.KeepValueBytes(kScanValueBytes);
     reader.File().CheckIdentity(scanned);

@@ -6,8 +6,12 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <thread>
+#include <unordered_map>
 
+#include "SideBySide.h"
 #include "WorkerThreads.h"
 
 #include "ByteText.h"
@@ -15,6 +19,7 @@
 #include "LinkClasses.h"
 #include "RecordChanges.h"
 #include "RecordPairing.h"
+#include "ValueMoves.h"
 
 namespace tagmetry {
 
@@ -49,6 +54,11 @@ const std::vector<TLabelChange>& TComparison::Labels(std::size_t file) const {
   return file < FLabels.size() ? FLabels[file] : none;
 }
 
+const std::vector<TValueMove>& TComparison::Moves(std::size_t file) const {
+  static const std::vector<TValueMove> none;
+  return file < FMoves.size() ? FMoves[file] : none;
+}
+
 const std::vector<TRecordMatch>& TComparison::Records(std::size_t file) const {
   static const std::vector<TRecordMatch> none;
   return file < FRecords.size() ? FRecords[file].Types : none;
@@ -61,32 +71,71 @@ bool TComparison::Same() const {
 void TComparison::CompareFileValues(std::size_t file) {
   const TFileValues& from = FFiles[FReference]->Values();
   const TFileValues& to = FFiles[file]->Values();
-  FRecords[file] = PairRecords(from, to);
+  // Both cores in every step: the steps' parts need nothing of each other.
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  std::optional<TLinkTargets> fromTargets, toTargets;
+  RunSideBySide(3, threads, [&](std::size_t job) {
+    if (job == 0) FRecords[file] = PairRecords(from, to);
+    if (job == 1) fromTargets.emplace(from);
+    if (job == 2) toTargets.emplace(to);
+  });
   const std::vector<std::uint32_t>& pairs = FRecords[file].OfReference;
   const TRecordPairing paired = [&](std::uint32_t r) { return r < pairs.size() ? pairs[r] : kNoRecord; };
-  const TLinkTargets fromTargets(from), toTargets(to);
-  std::vector<TValueClasses*> classes;
-  for (TCompareRow& row : FRows) {
+
+  // Rows whose values both files have get value classes; every row tells what
+  // each record lost and gained.
+  std::vector<std::size_t> compared;
+  std::vector<std::size_t> sizes(FRows.size(), 0);
+  for (std::size_t r = 0; r < FRows.size(); ++r) {
+    const TCompareRow& row = FRows[r];
     const char flag = row.Shown->Flag;
-    if (row.Shown->Level == 0 || (flag != 'V' && flag != 'L') || !row.Files[FReference] || !row.Files[file]) continue;
+    if (row.Shown->Level == 0 || (flag != 'V' && flag != 'L')) continue;
+    const auto* a = row.Files[FReference] ? from.Find(row.Shown->Path()) : nullptr;
+    const auto* b = row.Files[file] ? to.Find(row.Shown->Path()) : nullptr;
+    sizes[r] = (a ? a->size() : 0) + (b ? b->size() : 0);
+    if (a && b) compared.push_back(r);
+  }
+  // A job per row and task, the largest first, so that no thread is left
+  // with a large one at the end.
+  std::vector<std::pair<std::size_t, bool>> jobs;  // row, value classes (else record changes)
+  for (std::size_t r : compared) jobs.emplace_back(r, true);
+  for (std::size_t r = 0; r < FRows.size(); ++r)
+    if (sizes[r]) jobs.emplace_back(r, false);
+  std::stable_sort(jobs.begin(), jobs.end(), [&](const auto& x, const auto& y) { return sizes[x.first] > sizes[y.first]; });
+  TRecordChanges changes(FRecords[file], FRows, FReference, file, from, to, *fromTargets, *toTargets);
+  RunSideBySide(jobs.size(), threads, [&](std::size_t job) {
+    const auto [r, values] = jobs[job];
+    if (!values) {
+      changes.Row(r);
+      return;
+    }
+    TCompareRow& row = FRows[r];
     const auto* a = from.Find(row.Shown->Path());
     const auto* b = to.Find(row.Shown->Path());
-    if (!a || !b) continue;
-    if (flag == 'L') {
-      const std::vector<TFileValues::TValue> linksA(a->begin(), a->end()), linksB(b->begin(), b->end());
-      row.Values[file] = CompareLinks(linksA, linksB, paired, fromTargets, toTargets, from, to);
+    if (row.Shown->Flag == 'L') {
+      row.Values[file] = CompareLinks(*a, *b, paired, *fromTargets, *toTargets, from, to);
     } else {
       row.Values[file] = CompareValues(*a, *b, paired, from, to);
     }
-    classes.push_back(&row.Values[file]);
-  }
+  });
+  std::vector<TValueClasses*> classes;
+  for (std::size_t r : compared) classes.push_back(&FRows[r].Values[file]);
   AddDroppedValues(FRows, FReference, file, from, classes);
-  FillExampleTexts(classes, from, to);
 
-  // Labels and record types shown as each file writes its texts.
+  // The examples' texts are read from both files while the moves are found.
+  auto [fromLines, toLines] = ExampleLines(classes);
+  std::unordered_map<std::int64_t, std::string> fromTexts, toTexts;
+  RunSideBySide(3, threads, [&](std::size_t job) {
+    if (job == 0) FMoves[file] = FindValueMoves(*this, file);
+    if (job == 1) fromTexts = from.Texts(std::move(fromLines));
+    if (job == 2) toTexts = to.Texts(std::move(toLines));
+  });
+  SetExampleTexts(classes, fromTexts, toTexts);
   const TTextDecoder& fromText = FFiles[FReference]->Text();
   const TTextDecoder& toText = FFiles[file]->Text();
-  AddRecordChanges(FRecords[file], FRows, FReference, file, from, to, fromTargets, toTargets, fromText, toText);
+  changes.Finish(fromText, toText, FMoves[file]);
+
+  // Labels and record types shown as each file writes its texts.
   for (TValueClasses* c : classes) {
     for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->DroppedFirst})
       for (TValueExample& e : *list) e.Record = fromText.Text(e.Record);
@@ -176,6 +225,7 @@ void TComparison::Run(TRunProgress& progress) {
   FTabs = CompareTabs(FRows);
   FLabels.assign(n, {});
   FRecords.assign(n, {});
+  FMoves.assign(n, {});
   for (std::size_t i = 0; i < n && FReference < n; ++i)
     if (i != FReference && stats[i]) {
       const TComparedFile& reference = *FFiles[FReference];

@@ -14,6 +14,7 @@
 #include "Questions.h"
 #include "RecordLabels.h"
 #include "RecordPairing.h"
+#include "ValueMoves.h"
 
 namespace tagmetry {
 
@@ -48,6 +49,9 @@ class TComparison {
   // A file's records paired with the reference's, per record type; empty for
   // the reference and for a file not read.
   const std::vector<TRecordMatch>& Records(std::size_t file) const;
+  // Entries whose values went to another entry in a file, the strongest
+  // first (FindValueMoves); empty for the reference and for a file not read.
+  const std::vector<TValueMove>& Moves(std::size_t file) const;
   // Decoders of what is shown: the file a row's shown entry comes from, the
   // file of a tab's own entry.
   const TTextDecoder& ShownText(const TCompareRow& row) const;
@@ -68,6 +72,7 @@ class TComparison {
   std::vector<TCompareTab> FTabs;
   std::vector<std::vector<TLabelChange>> FLabels;  // per file
   std::vector<TRecordPairs> FRecords;              // per file
+  std::vector<std::vector<TValueMove>> FMoves;     // per file
 };
 
 }  // namespace tagmetry

@@ -152,6 +152,11 @@ class TFileValues : public TScanWork {
   std::string_view RecordLabel(std::uint32_t record) const;
   // The record's tag upper-cased.
   std::string_view RecordType(std::uint32_t record) const;
+  // The same as an index into the file's record types, for look-ups by type
+  // without a text: TypeName gives its text.
+  std::uint32_t RecordTypeIndex(std::uint32_t record) const { return FRecordTypes[record]; }
+  std::uint32_t TypeCount() const { return static_cast<std::uint32_t>(FTypes.size()); }
+  std::string_view TypeName(std::uint32_t type) const { return FTypes[type]; }
   std::int64_t PhysicalLines() const { return FPhysicalLines; }
   // What identifies each record, by the same index.
   const TRecordContent& Content() const { return FContent; }

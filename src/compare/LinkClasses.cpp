@@ -19,9 +19,12 @@ std::uint64_t TextKey(const TFileValues::TValue& link) { return kTextKey | ((lin
 }  // namespace
 
 TLinkTargets::TLinkTargets(const TFileValues& file) {
+  std::size_t size = 16;
+  while (size < 2 * static_cast<std::size_t>(file.RecordCount())) size *= 2;
+  FSlots.assign(size, TSlot{});
+  FMask = size - 1;
   TValueForms scratch;
   std::string value;
-  FRecords.reserve(file.RecordCount());
   for (std::uint32_t r = 0; r < file.RecordCount(); ++r) {
     const std::string_view label = file.RecordLabel(r);
     if (label.empty()) continue;
@@ -29,15 +32,19 @@ TLinkTargets::TLinkTargets(const TFileValues& file) {
     value += '@';
     value += label;
     value += '@';
-    FRecords.emplace_back(HashForms(value, scratch).Folded, r);
+    const std::uint64_t hash = HashForms(value, scratch).Folded;
+    std::size_t i = Home(hash);
+    while (FSlots[i].Record != kNoRecord && FSlots[i].Hash != hash) i = (i + 1) & FMask;
+    // The first of duplicate labels, as a link check reads them.
+    if (FSlots[i].Record == kNoRecord) FSlots[i] = {hash, r};
   }
-  std::sort(FRecords.begin(), FRecords.end());
 }
 
 std::uint32_t TLinkTargets::Find(const TFileValues::TValue& link) const {
-  // The first of duplicate labels, as a link check reads them.
-  auto it = std::lower_bound(FRecords.begin(), FRecords.end(), std::pair{link.Folded, std::uint32_t{0}});
-  return it == FRecords.end() || it->first != link.Folded ? kNoRecord : it->second;
+  for (std::size_t i = Home(link.Folded);; i = (i + 1) & FMask) {
+    const TSlot& s = FSlots[i];
+    if (s.Record == kNoRecord || s.Hash == link.Folded) return s.Record;
+  }
 }
 
 std::uint64_t LinkKeyOfReference(const TFileValues::TValue& link, const TLinkTargets& targets,
@@ -55,32 +62,32 @@ std::uint64_t LinkKeyOfOther(const TFileValues::TValue& link, const TLinkTargets
   return target != kNoRecord ? target : TextKey(link);
 }
 
-TValueClasses CompareLinks(const std::vector<TFileValues::TValue>& reference,
-                           const std::vector<TFileValues::TValue>& other, const TRecordPairing& paired,
-                           const TLinkTargets& referenceTargets, const TLinkTargets& otherTargets,
-                           const TFileValues& referenceFile, const TFileValues& otherFile) {
-  using TValue = TFileValues::TValue;
+TFileValues::TValue LinkOf(const TFileValues::TValues& values, std::size_t i) {
+  TFileValues::TValue v;
+  v.Folded = values.Folded(i);
+  v.Record = values.Record(i);
+  return v;
+}
+
+TValueClasses CompareLinks(const TFileValues::TValues& reference, const TFileValues::TValues& other,
+                           const TRecordPairing& paired, const TLinkTargets& referenceTargets,
+                           const TLinkTargets& otherTargets, const TFileValues& referenceFile,
+                           const TFileValues& otherFile) {
+  const TFileValues::TValues &va = reference, &vb = other;
   TValueClasses c;
   c.Compared = true;
-  std::vector<const TValue*> a, b;
-  a.reserve(reference.size());
-  b.reserve(other.size());
-  for (const TValue& v : reference) a.push_back(&v);
-  for (const TValue& v : other) b.push_back(&v);
+  TIndexes a(va.size()), b(vb.size());
+  for (std::uint32_t i = 0; i < a.size(); ++i) a[i] = i;
+  for (std::uint32_t j = 0; j < b.size(); ++j) b[j] = j;
   std::vector<TValueExample> none;
   c.Kept = PairValues(
-      a, b, [&](const TValue& v) { return LinkKeyOfReference(v, referenceTargets, paired); },
-      [&](const TValue& v) { return LinkKeyOfOther(v, otherTargets); }, none, referenceFile);
+      a, b, [&](std::uint32_t i) { return LinkKeyOfReference(LinkOf(va, i), referenceTargets, paired); },
+      [&](std::uint32_t j) { return LinkKeyOfOther(LinkOf(vb, j), otherTargets); }, none, va, vb, referenceFile);
   if (paired)
     c.Changed = PairValues(
-        a, b, [&](const TValue& v) { return paired(v.Record); }, [](const TValue& v) { return v.Record; },
-        c.ChangedFirst, referenceFile);
-  c.Gone = static_cast<std::int64_t>(a.size());
-  c.New = static_cast<std::int64_t>(b.size());
-  for (std::size_t i = 0; i < a.size() && i < kValueExamples; ++i)
-    c.GoneFirst.push_back({"", "", std::string(referenceFile.RecordLabel(a[i]->Record)), a[i]->Line, 0});
-  for (std::size_t j = 0; j < b.size() && j < kValueExamples; ++j)
-    c.NewFirst.push_back({"", "", std::string(otherFile.RecordLabel(b[j]->Record)), 0, b[j]->Line});
+        a, b, [&](std::uint32_t i) { return paired(va.Record(i)); }, [&](std::uint32_t j) { return vb.Record(j); },
+        c.ChangedFirst, va, vb, referenceFile);
+  CountLeftOver(c, a, b, va, vb, referenceFile, otherFile);
   return c;
 }
 

@@ -4,6 +4,7 @@
 // paired record that points elsewhere is changed; what is left is gone or new.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -22,9 +23,18 @@ class TLinkTargets {
   std::uint32_t Find(const TFileValues::TValue& link) const;
 
  private:
-  // Sorted by hash, the first record of a label first: a pair per record,
-  // lighter than a hash map.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> FRecords;
+  // Open addressing by hash, the first record of a label kept: a slot per
+  // record at most half full, one or two cache misses a look-up where a
+  // search of a sorted list took twenty.
+  std::size_t Home(std::uint64_t hash) const {
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 24) & FMask;
+  }
+  struct TSlot {
+    std::uint64_t Hash = 0;
+    std::uint32_t Record = 0xFFFFFFFFu;  // none: an empty slot
+  };
+  std::vector<TSlot> FSlots;
+  std::size_t FMask = 0;
 };
 
 // A key that is equal for two links that point to the same record of the
@@ -33,12 +43,14 @@ class TLinkTargets {
 std::uint64_t LinkKeyOfReference(const TFileValues::TValue& link, const TLinkTargets& targets,
                                  const TRecordPairing& paired);
 std::uint64_t LinkKeyOfOther(const TFileValues::TValue& link, const TLinkTargets& targets);
+// A value as the link keys read it: its folded hash and its record.
+TFileValues::TValue LinkOf(const TFileValues::TValues& values, std::size_t i);
 
 // Counts kept, changed, gone and new links of one entry (spacing and case are
-// not classes of a link) and picks the examples, lines only: FillExampleTexts
+// not classes of a link) and picks the examples, lines only: the comparison
 // reads their texts.
-TValueClasses CompareLinks(const std::vector<TFileValues::TValue>& reference,
-                           const std::vector<TFileValues::TValue>& other, const TRecordPairing& paired,
+TValueClasses CompareLinks(const TFileValues::TValues& reference, const TFileValues::TValues& other,
+                           const TRecordPairing& paired,
                            const TLinkTargets& referenceTargets, const TLinkTargets& otherTargets,
                            const TFileValues& referenceFile, const TFileValues& otherFile);
 

@@ -19,6 +19,7 @@ class TLinkTargets;
 class TTextDecoder;
 struct TCompareRow;
 struct TRecordPairs;
+struct TValueMove;
 
 // One paired record that lost something, with what it lost, gained and changed.
 struct TRecordChange {
@@ -28,13 +29,44 @@ struct TRecordChange {
   std::vector<std::size_t> Lost, Gained, Changed;  // rows of the comparison
 };
 
-// Adds to each record type of `pairs` how many of its paired records lost,
-// gained and changed something, and the first ones that lost something.
-// `rows` and their values of `file` against `reference`, links read through
-// each file's targets; labels shown as `fromText` and `toText` read them.
-void AddRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRow>& rows, std::size_t reference,
-                      std::size_t file, const TFileValues& from, const TFileValues& to,
-                      const TLinkTargets& fromTargets, const TLinkTargets& toTargets,
-                      const TTextDecoder& fromText, const TTextDecoder& toText);
+// Adds to each record type of a file's record pairs how many of its paired
+// records lost, gained and changed something, and the first ones that lost
+// something: Row for every row of the comparison (side by side on any
+// threads), then Finish.
+class TRecordChanges {
+ public:
+  // `rows` and their values of `file` against `reference`, links read through
+  // each file's targets. All are read until Finish; only Finish writes `pairs`.
+  TRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRow>& rows, std::size_t reference,
+                 std::size_t file, const TFileValues& from, const TFileValues& to, const TLinkTargets& fromTargets,
+                 const TLinkTargets& toTargets);
+  ~TRecordChanges();
+  TRecordChanges(const TRecordChanges&) = delete;
+  TRecordChanges& operator=(const TRecordChanges&) = delete;
+
+  // What each paired record lost, gained and changed at one row.
+  void Row(std::size_t row);
+  // Counts per record type and lists the first records that lost something,
+  // labels shown as `fromText` and `toText` read them. A record that lost
+  // values only at entries whose values moved to another (`moves`) kept them:
+  // it changed, it did not lose.
+  void Finish(const TTextDecoder& fromText, const TTextDecoder& toText, const std::vector<TValueMove>& moves);
+
+ private:
+  // Calls `emit(record, kind)` for each reference record that lost, gained or
+  // changed something at `row`; only the records `only` lists when it is set.
+  template <class Emit>
+  void EachChange(std::size_t row, const std::vector<std::uint32_t>* only, Emit emit) const;
+
+  TRecordPairs& FPairs;
+  const std::vector<TCompareRow>& FRows;
+  std::size_t FReference, FFile;
+  const TFileValues &FFrom, &FTo;
+  const TLinkTargets &FFromTargets, &FToTargets;
+  std::vector<std::uint32_t> FToReference;  // per record of the other file, the reference's
+  std::vector<std::uint8_t> FKinds;         // per reference record, what it did
+  // Per reference record: at how many rows it lost values, and the first two.
+  std::vector<std::uint32_t> FLostCount, FLostRows;
+};
 
 }  // namespace tagmetry

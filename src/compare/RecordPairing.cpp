@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
+#include <thread>
 
+#include "SideBySide.h"
 #include "ValueForms.h"
 
 namespace tagmetry {
@@ -110,10 +113,46 @@ void PairByKeys(const TSide& a, const TSide& b, const std::vector<std::uint64_t>
   }
 }
 
+// The record types of both files under one numbering: the reference's, then
+// the other's own.
+struct TTypes {
+  std::vector<std::string> Names;
+  std::vector<TIndex> OfA, OfB;  // per record of each file, its type
+  TTypes(const TFileValues& a, const TFileValues& b) {
+    std::map<std::string_view, TIndex> index;
+    const auto number = [&](const TFileValues& f, std::vector<TIndex>& of) {
+      std::vector<TIndex> types(f.TypeCount());
+      for (TIndex t = 0; t < f.TypeCount(); ++t) {
+        auto [it, added] = index.emplace(f.TypeName(t), static_cast<TIndex>(Names.size()));
+        if (added) Names.emplace_back(f.TypeName(t));
+        types[t] = it->second;
+      }
+      of.resize(f.RecordCount());
+      for (TIndex r = 0; r < f.RecordCount(); ++r) of[r] = types[f.RecordTypeIndex(r)];
+    };
+    number(a, OfA);
+    number(b, OfB);
+  }
+  // The type of "FAM", or none.
+  TIndex Of(std::string_view name) const {
+    auto it = std::find(Names.begin(), Names.end(), name);
+    return it == Names.end() ? kNoRecord : static_cast<TIndex>(it - Names.begin());
+  }
+};
+
 }  // namespace
 
 TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other) {
-  const TSide a(reference), b(other);
+  // The two sides' label indexes and the types side by side.
+  std::optional<TSide> sideA, sideB;
+  std::optional<TTypes> typesOf;
+  RunSideBySide(3, std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t job) {
+    if (job == 0) sideA.emplace(reference);
+    if (job == 1) sideB.emplace(other);
+    if (job == 2) typesOf.emplace(reference, other);
+  });
+  const TSide &a = *sideA, &b = *sideB;
+  const TTypes& types = *typesOf;
   const TRecordContent& ca = reference.Content();
   const TRecordContent& cb = other.Content();
   const TIndex na = reference.RecordCount(), nb = other.RecordCount();
@@ -123,12 +162,12 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
   std::vector<bool> pairedB(nb, false), ambiguousA(na, false), ambiguousB(nb, false);
 
   // People and everything else first, families once their people are paired.
-  const auto isFam = [](const TFileValues& f, TIndex r) { return f.RecordType(r) == "FAM"; };
+  const TIndex fam = types.Of("FAM");
   std::vector<std::uint64_t> keyA(na, 0), keyB(nb, 0);
   for (TIndex r = 0; r < na && r < ca.Count(); ++r)
-    if (!isFam(reference, r)) keyA[r] = ca.Key(r);
+    if (types.OfA[r] != fam) keyA[r] = ca.Key(r);
   for (TIndex r = 0; r < nb && r < cb.Count(); ++r)
-    if (!isFam(other, r)) keyB[r] = cb.Key(r);
+    if (types.OfB[r] != fam) keyB[r] = cb.Key(r);
   PairByKeys(a, b, keyA, keyB, pairs, pairedB, ambiguousA, ambiguousB);
 
   // A family: its people as reference records (the other file's through the
@@ -158,52 +197,58 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
   std::fill(keyA.begin(), keyA.end(), 0);
   std::fill(keyB.begin(), keyB.end(), 0);
   for (TIndex r = 0; r < na && r < ca.Count(); ++r)
-    if (isFam(reference, r)) keyA[r] = familyKey(a, ca, r, false, ofB);
+    if (types.OfA[r] == fam) keyA[r] = familyKey(a, ca, r, false, ofB);
   for (TIndex r = 0; r < nb && r < cb.Count(); ++r)
-    if (isFam(other, r)) keyB[r] = familyKey(b, cb, r, true, ofB);
+    if (types.OfB[r] == fam) keyB[r] = familyKey(b, cb, r, true, ofB);
   PairByKeys(a, b, keyA, keyB, pairs, pairedB, ambiguousA, ambiguousB);
 
   // Where most records paired by content kept their labels, or none could be
   // paired by content, the labels are trusted for the rest: a record whose
   // content changed keeps its partner.
-  std::map<std::string, std::pair<std::int64_t, std::int64_t>> labelsKept;  // type -> kept, paired
+  std::vector<std::pair<std::int64_t, std::int64_t>> labelsKept(types.Names.size());  // per type: kept, paired
   for (TIndex r = 0; r < na; ++r)
     if (pairs[r] != kNoRecord) {
-      auto& k = labelsKept[std::string(reference.RecordType(r))];
+      auto& k = labelsKept[types.OfA[r]];
       ++k.second;
       if (a.Labels[r] == b.Labels[pairs[r]]) ++k.first;
     }
   for (TIndex r = 0; r < na; ++r) {
     if (pairs[r] != kNoRecord || !a.Labels[r]) continue;
-    const auto& k = labelsKept[std::string(reference.RecordType(r))];
+    const auto& k = labelsKept[types.OfA[r]];
     if (k.first * 10 < k.second * 9) continue;
     const TIndex it = b.Find(a.Labels[r]);
-    if (it == kNoRecord || pairedB[it] || other.RecordType(it) != reference.RecordType(r)) continue;
+    if (it == kNoRecord || pairedB[it] || types.OfB[it] != types.OfA[r]) continue;
     pairs[r] = it;
     pairedB[it] = true;
     ambiguousA[r] = false;
     ambiguousB[it] = false;
   }
   // A record type with one record in each file (HEAD) pairs it.
-  std::map<std::string, std::pair<std::vector<TIndex>, std::vector<TIndex>>> ofType;
-  for (TIndex r = 0; r < na; ++r) ofType[std::string(reference.RecordType(r))].first.push_back(r);
-  for (TIndex r = 0; r < nb; ++r) ofType[std::string(other.RecordType(r))].second.push_back(r);
-  for (auto& [type, rs] : ofType)
-    if (rs.first.size() == 1 && rs.second.size() == 1 && pairs[rs.first[0]] == kNoRecord &&
-        !pairedB[rs.second[0]]) {
-      pairs[rs.first[0]] = rs.second[0];
-      pairedB[rs.second[0]] = true;
-      ambiguousA[rs.first[0]] = ambiguousB[rs.second[0]] = false;
+  // Per type: how many records each file has (2 for more than one), and the last.
+  std::vector<std::pair<TIndex, TIndex>> onlyA(types.Names.size(), {0, kNoRecord}),
+      onlyB(types.Names.size(), {0, kNoRecord});
+  for (TIndex r = 0; r < na; ++r) onlyA[types.OfA[r]] = {std::min<TIndex>(onlyA[types.OfA[r]].first + 1, 2), r};
+  for (TIndex r = 0; r < nb; ++r) onlyB[types.OfB[r]] = {std::min<TIndex>(onlyB[types.OfB[r]].first + 1, 2), r};
+  for (std::size_t t = 0; t < types.Names.size(); ++t) {
+    const auto [countA, ra] = onlyA[t];
+    const auto [countB, rb] = onlyB[t];
+    if (countA == 1 && countB == 1 && pairs[ra] == kNoRecord && !pairedB[rb]) {
+      pairs[ra] = rb;
+      pairedB[rb] = true;
+      ambiguousA[ra] = ambiguousB[rb] = false;
     }
+  }
 
   // The counts per record type, of records with a label.
-  std::map<std::string, TRecordMatch> types;
+  std::vector<TRecordMatch> matches(types.Names.size());
+  std::vector<bool> seen(types.Names.size(), false);
   const auto ref = [](const TFileValues& f, TIndex r) {
     return TRecordRef{std::string(f.RecordLabel(r)), r < f.Content().Count() ? f.Content().Name(r) : std::string()};
   };
   for (TIndex r = 0; r < na; ++r) {
     if (reference.RecordLabel(r).empty()) continue;
-    TRecordMatch& m = types[std::string(reference.RecordType(r))];
+    TRecordMatch& m = matches[types.OfA[r]];
+    seen[types.OfA[r]] = true;
     if (pairs[r] != kNoRecord) {
       ++m.Matched;
       if (reference.RecordLabel(r) != other.RecordLabel(pairs[r])) {
@@ -220,14 +265,20 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
   }
   for (TIndex r = 0; r < nb; ++r) {
     if (other.RecordLabel(r).empty() || pairedB[r]) continue;
-    TRecordMatch& m = types[std::string(other.RecordType(r))];
+    TRecordMatch& m = matches[types.OfB[r]];
+    seen[types.OfB[r]] = true;
     if (ambiguousB[r]) continue;  // counted on the reference's side
     ++m.New;
     if (m.NewFirst.size() < kFirstRecords) m.NewFirst.push_back(ref(other, r));
   }
-  for (auto& [type, m] : types) {
-    m.Type = type;
-    result.Types.push_back(std::move(m));
+  // By type name.
+  std::vector<TIndex> order;
+  for (TIndex t = 0; t < types.Names.size(); ++t)
+    if (seen[t]) order.push_back(t);
+  std::sort(order.begin(), order.end(), [&](TIndex x, TIndex y) { return types.Names[x] < types.Names[y]; });
+  for (TIndex t : order) {
+    matches[t].Type = types.Names[t];
+    result.Types.push_back(std::move(matches[t]));
   }
   return result;
 }

@@ -131,7 +131,7 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
   if (fewer.size() > kSummaryItems)
     lines.push_back("Lost in part: and " + Count(static_cast<std::int64_t>(fewer.size() - kSummaryItems)) + " more");
 
-  const std::vector<TValueMove> moves = FindValueMoves(cmp, file);
+  const std::vector<TValueMove>& moves = cmp.Moves(file);
   for (std::size_t k = 0; k < moves.size() && k < kSummaryItems; ++k)
     lines.push_back("Moved: " + Named(cmp, flagsOfTags, cmp.Rows()[moves[k].From]) + " to " +
                     Named(cmp, flagsOfTags, cmp.Rows()[moves[k].To]) + " (" + Count(moves[k].Values) + " of " +

@@ -1,5 +1,7 @@
 #include "ValueClasses.h"
 
+#include "ValuePairing.h"
+
 #include <algorithm>
 
 namespace tagmetry {
@@ -7,85 +9,6 @@ namespace tagmetry {
 namespace {
 
 using TValues = TFileValues::TValues;
-using TIndexes = std::vector<std::uint32_t>;
-
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-
-// The values of `b` by key, each key's in file order, handed out front first.
-class TQueues {
- public:
-  template <class Key>
-  TQueues(const TIndexes& b, Key keyOf) : FNext(b.size(), kNone) {
-    std::size_t size = 16;
-    while (size < 2 * b.size()) size *= 2;
-    FSlots.assign(size, TSlot{});
-    FMask = size - 1;
-    for (std::size_t j = 0; j < b.size(); ++j) {
-      TSlot& s = Slot(static_cast<std::uint64_t>(keyOf(b[j])));
-      const auto at = static_cast<std::uint32_t>(j);
-      if (s.Tail == kNone) {
-        s.Head = at;
-      } else {
-        FNext[s.Tail] = at;
-        if (s.Head == kNone) s.Head = at;
-      }
-      s.Tail = at;
-    }
-  }
-  // The first value of `key` not yet handed out, or kNone.
-  std::uint32_t Take(std::uint64_t key) {
-    TSlot& s = Slot(key);
-    const std::uint32_t j = s.Head;
-    if (j != kNone) s.Head = FNext[j];
-    return j;
-  }
-
- private:
-  struct TSlot {
-    std::uint64_t Key = 0;
-    std::uint32_t Head = kNone, Tail = kNone;  // Tail kNone: an empty slot
-  };
-  TSlot& Slot(std::uint64_t key) {
-    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & FMask;
-    while (FSlots[i].Tail != kNone && FSlots[i].Key != key) i = (i + 1) & FMask;
-    FSlots[i].Key = key;
-    return FSlots[i];
-  }
-  std::vector<TSlot> FSlots;
-  std::vector<std::uint32_t> FNext;
-  std::size_t FMask = 0;
-};
-
-// Pairs left-over values of `a` with those of `b` that `keyOf` gives the same
-// key: of each key, the first of `a` in file order with the first of `b`, the
-// second with the second. Paired values leave both lists, and the pairs first
-// in the reference become examples.
-template <class KeyA, class KeyB>
-std::int64_t Pair(TIndexes& a, TIndexes& b, KeyA keyOfA, KeyB keyOfB, std::vector<TValueExample>& examples,
-                  const TValues& va, const TValues& vb, const TFileValues& from) {
-  if (a.empty() || b.empty()) return 0;
-  TQueues queues(b, keyOfB);
-  std::vector<bool> takenB(b.size(), false);
-  TIndexes restA;
-  std::int64_t matched = 0;
-  for (const std::uint32_t i : a) {
-    const std::uint32_t j = queues.Take(static_cast<std::uint64_t>(keyOfA(i)));
-    if (j == kNone) {
-      restA.push_back(i);
-      continue;
-    }
-    takenB[j] = true;
-    ++matched;
-    if (examples.size() < kValueExamples)
-      examples.push_back({"", "", std::string(from.RecordLabel(va.Record(i))), va.Line(i), vb.Line(b[j])});
-  }
-  TIndexes restB;
-  for (std::size_t j = 0; j < b.size(); ++j)
-    if (!takenB[j]) restB.push_back(b[j]);
-  a.swap(restA);
-  b.swap(restB);
-  return matched;
-}
 
 }  // namespace
 
@@ -99,46 +22,51 @@ TValueClasses CompareValues(const TFileValues::TValues& reference, const TFileVa
   for (std::uint32_t i = 0; i < a.size(); ++i) a[i] = i;
   for (std::uint32_t j = 0; j < b.size(); ++j) b[j] = j;
   std::vector<TValueExample> none;
-  c.Kept = Pair(
+  c.Kept = PairValues(
       a, b, [&](std::uint32_t i) { return va.Exact(i); }, [&](std::uint32_t j) { return vb.Exact(j); }, none, va, vb,
       referenceFile);
-  c.Spacing = Pair(
+  c.Spacing = PairValues(
       a, b, [&](std::uint32_t i) { return va.Spaced(i); }, [&](std::uint32_t j) { return vb.Spaced(j); },
       c.SpacingFirst, va, vb, referenceFile);
-  c.Case = Pair(
+  c.Case = PairValues(
       a, b, [&](std::uint32_t i) { return va.Folded(i); }, [&](std::uint32_t j) { return vb.Folded(j); },
       c.CaseFirst, va, vb, referenceFile);
 
   // Changed: in file order, each left-over reference value with the first
   // left-over value of the paired record.
   if (paired)
-    c.Changed = Pair(
+    c.Changed = PairValues(
         a, b, [&](std::uint32_t i) { return paired(va.Record(i)); }, [&](std::uint32_t j) { return vb.Record(j); },
         c.ChangedFirst, va, vb, referenceFile);
-  c.Gone = static_cast<std::int64_t>(a.size());
-  c.New = static_cast<std::int64_t>(b.size());
-  for (std::size_t i = 0; i < a.size() && i < kValueExamples; ++i)
-    c.GoneFirst.push_back({"", "", std::string(referenceFile.RecordLabel(va.Record(a[i]))), va.Line(a[i]), 0});
-  for (std::size_t j = 0; j < b.size() && j < kValueExamples; ++j)
-    c.NewFirst.push_back({"", "", std::string(otherFile.RecordLabel(vb.Record(b[j]))), 0, vb.Line(b[j])});
+  CountLeftOver(c, a, b, va, vb, referenceFile, otherFile);
   return c;
 }
 
-void FillExampleTexts(std::vector<TValueClasses*>& classes, const TFileValues& from, const TFileValues& to) {
-  std::vector<std::int64_t> fromLines, toLines;
-  const auto each = [&](auto&& f) {
-    for (TValueClasses* c : classes)
-      for (auto* list :
-           {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->NewFirst, &c->DroppedFirst})
-        for (TValueExample& e : *list) f(e);
-  };
-  each([&](TValueExample& e) {
-    if (e.FromLine) fromLines.push_back(e.FromLine);
-    if (e.ToLine) toLines.push_back(e.ToLine);
+namespace {
+
+template <class F>
+void EachExample(const std::vector<TValueClasses*>& classes, F f) {
+  for (TValueClasses* c : classes)
+    for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->NewFirst, &c->DroppedFirst})
+      for (TValueExample& e : *list) f(e);
+}
+
+}  // namespace
+
+std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> ExampleLines(
+    const std::vector<TValueClasses*>& classes) {
+  std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> lines;
+  EachExample(classes, [&](const TValueExample& e) {
+    if (e.FromLine) lines.first.push_back(e.FromLine);
+    if (e.ToLine) lines.second.push_back(e.ToLine);
   });
-  const auto fromTexts = from.Texts(std::move(fromLines));
-  const auto toTexts = to.Texts(std::move(toLines));
-  each([&](TValueExample& e) {
+  return lines;
+}
+
+void SetExampleTexts(std::vector<TValueClasses*>& classes,
+                     const std::unordered_map<std::int64_t, std::string>& fromTexts,
+                     const std::unordered_map<std::int64_t, std::string>& toTexts) {
+  EachExample(classes, [&](TValueExample& e) {
     if (auto it = fromTexts.find(e.FromLine); e.FromLine && it != fromTexts.end()) e.From = it->second;
     if (auto it = toTexts.find(e.ToLine); e.ToLine && it != toTexts.end()) e.To = it->second;
   });

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "FileValues.h"
@@ -39,13 +41,18 @@ struct TValueClasses {
 // The other file's record paired with a reference record, or kNoRecord.
 using TRecordPairing = std::function<std::uint32_t(std::uint32_t)>;
 
-// Counts the classes and picks the examples (lines only: see FillExampleTexts).
+// Counts the classes and picks the examples (lines only: see ExampleLines).
 TValueClasses CompareValues(const TFileValues::TValues& reference, const TFileValues::TValues& other,
                             const TRecordPairing& paired,
                             const TFileValues& referenceFile, const TFileValues& otherFile);
 
-// Reads the texts of the examples: `from` for the reference's lines, `to`
-// for the other file's.
-void FillExampleTexts(std::vector<TValueClasses*>& classes, const TFileValues& from, const TFileValues& to);
+// The lines the examples' texts are read from: the reference's, the other
+// file's.
+std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> ExampleLines(
+    const std::vector<TValueClasses*>& classes);
+// Sets the examples' texts from the texts read at those lines.
+void SetExampleTexts(std::vector<TValueClasses*>& classes,
+                     const std::unordered_map<std::int64_t, std::string>& fromTexts,
+                     const std::unordered_map<std::int64_t, std::string>& toTexts);
 
 }  // namespace tagmetry

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "ByteText.h"
 #include "Comparison.h"
+#include "SideBySide.h"
 
 namespace tagmetry {
 
@@ -58,8 +60,13 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     TCounts Values;
     std::int64_t Total = 0;
   };
-  std::vector<TSide> lost, gained;
+  // What each row lost and gained, the rows side by side.
   const auto& rows = cmp.Rows();
+  struct TCandidate {
+    std::size_t Row;
+    const TFileValues::TValues *A, *B;  // B when it gains, A when it loses
+  };
+  std::vector<TCandidate> candidates;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const TCompareRow& row = rows[r];
     if (row.Shown->Level == 0 || row.Shown->Flag != 'V') continue;
@@ -69,18 +76,27 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     const TValueClasses& classes = row.Values[file];
     const bool loses = a && !(classes.Compared && classes.Gone == 0);
     const bool gains = b && !(classes.Compared && classes.New == 0);
-    if (!loses && !gains) continue;
+    if (loses || gains) candidates.push_back({r, loses ? a : nullptr, gains ? b : nullptr});
+  }
+  std::vector<TSide> lostOf(candidates.size()), gainedOf(candidates.size());
+  RunSideBySide(candidates.size(), std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t k) {
+    const std::size_t r = candidates[k].Row;
+    const TCompareRow& row = rows[r];
+    const auto* a = row.Files[ref] ? from.Find(row.Shown->Path()) : nullptr;
+    const auto* b = row.Files[file] ? to.Find(row.Shown->Path()) : nullptr;
     const std::vector<std::uint64_t> fa = SortedFolded(a), fb = SortedFolded(b);
-    if (loses) {
-      TSide s{r, TypeOf(*row.Shown), Surplus(fa, fb)};
+    const auto side = [&](const std::vector<std::uint64_t>& values, const std::vector<std::uint64_t>& against) {
+      TSide s{r, TypeOf(*row.Shown), Surplus(values, against)};
       for (const auto& [h, n] : s.Values) s.Total += n;
-      if (s.Total > 0) lost.push_back(std::move(s));
-    }
-    if (gains) {
-      TSide s{r, TypeOf(*row.Shown), Surplus(fb, fa)};
-      for (const auto& [h, n] : s.Values) s.Total += n;
-      if (s.Total > 0) gained.push_back(std::move(s));
-    }
+      return s;
+    };
+    if (candidates[k].A) lostOf[k] = side(fa, fb);
+    if (candidates[k].B) gainedOf[k] = side(fb, fa);
+  });
+  std::vector<TSide> lost, gained;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    if (lostOf[k].Total > 0) lost.push_back(std::move(lostOf[k]));
+    if (gainedOf[k].Total > 0) gained.push_back(std::move(gainedOf[k]));
   }
   // Which gained entries hold each value, and how often: by value.
   struct THolder {

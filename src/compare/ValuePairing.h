@@ -2,7 +2,6 @@
 // link classes do in each of their stages.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,55 +11,104 @@
 
 namespace tagmetry {
 
-// Pairs left-over values of `a` with those of `b` that `keyOf` gives the same
-// key, the first of each side in file order first; paired values leave both
-// lists, and the pairs first in the reference become examples. Sorting, not
-// hashing: a path may hold millions of equal values.
-template <class KeyA, class KeyB>
-std::int64_t PairValues(std::vector<const TFileValues::TValue*>& a, std::vector<const TFileValues::TValue*>& b,
-                        KeyA keyOfA, KeyB keyOfB, std::vector<TValueExample>& examples, const TFileValues& from) {
-  if (a.empty() || b.empty()) return 0;
-  using TKey = decltype(keyOfB(*b.front()));
-  using TValue = TFileValues::TValue;
-  struct TItem {
-    TKey Key;
-    std::size_t Pos;
-    bool operator<(const TItem& o) const { return Key != o.Key ? Key < o.Key : Pos < o.Pos; }
+// Indexes of values of one entry, in file order.
+using TIndexes = std::vector<std::uint32_t>;
+
+namespace pairing {
+
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+
+
+// The values of `b` by key, each key's in file order, handed out front first.
+class TQueues {
+ public:
+  template <class Key>
+  TQueues(const TIndexes& b, Key keyOf) : FNext(b.size(), kNone) {
+    std::size_t size = 16;
+    while (size < 2 * b.size()) size *= 2;
+    FSlots.assign(size, TSlot{});
+    FMask = size - 1;
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      TSlot& s = Slot(static_cast<std::uint64_t>(keyOf(b[j])));
+      const auto at = static_cast<std::uint32_t>(j);
+      if (s.Tail == kNone) {
+        s.Head = at;
+      } else {
+        FNext[s.Tail] = at;
+        if (s.Head == kNone) s.Head = at;
+      }
+      s.Tail = at;
+    }
+  }
+  // The first value of `key` not yet handed out, or kNone.
+  std::uint32_t Take(std::uint64_t key) {
+    TSlot& s = Slot(key);
+    const std::uint32_t j = s.Head;
+    if (j != kNone) s.Head = FNext[j];
+    return j;
+  }
+
+ private:
+  struct TSlot {
+    std::uint64_t Key = 0;
+    std::uint32_t Head = kNone, Tail = kNone;  // Tail kNone: an empty slot
   };
-  std::vector<TItem> sa(a.size()), sb(b.size());
-  for (std::size_t i = 0; i < a.size(); ++i) sa[i] = {static_cast<TKey>(keyOfA(*a[i])), i};
-  for (std::size_t j = 0; j < b.size(); ++j) sb[j] = {keyOfB(*b[j]), j};
-  std::sort(sa.begin(), sa.end());
-  std::sort(sb.begin(), sb.end());
-  std::vector<std::size_t> partner(a.size(), static_cast<std::size_t>(-1));
+  TSlot& Slot(std::uint64_t key) {
+    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & FMask;
+    while (FSlots[i].Tail != kNone && FSlots[i].Key != key) i = (i + 1) & FMask;
+    FSlots[i].Key = key;
+    return FSlots[i];
+  }
+  std::vector<TSlot> FSlots;
+  std::vector<std::uint32_t> FNext;
+  std::size_t FMask = 0;
+};
+
+}  // namespace pairing
+
+// Pairs left-over values of `a` with those of `b` that `keyOf` gives the same
+// key: of each key, the first of `a` in file order with the first of `b`, the
+// second with the second. Paired values leave both lists, and the pairs first
+// in the reference become examples.
+template <class KeyA, class KeyB>
+std::int64_t PairValues(TIndexes& a, TIndexes& b, KeyA keyOfA, KeyB keyOfB, std::vector<TValueExample>& examples,
+                        const TFileValues::TValues& va, const TFileValues::TValues& vb, const TFileValues& from) {
+  if (a.empty() || b.empty()) return 0;
+  pairing::TQueues queues(b, keyOfB);
   std::vector<bool> takenB(b.size(), false);
+  TIndexes restA;
   std::int64_t matched = 0;
-  for (std::size_t i = 0, j = 0; i < sa.size() && j < sb.size();) {
-    if (sa[i].Key < sb[j].Key) {
-      ++i;
-    } else if (sb[j].Key < sa[i].Key) {
-      ++j;
-    } else {
-      partner[sa[i].Pos] = sb[j].Pos;
-      takenB[sb[j].Pos] = true;
-      ++matched;
-      ++i;
-      ++j;
+  for (const std::uint32_t i : a) {
+    const std::uint32_t j = queues.Take(static_cast<std::uint64_t>(keyOfA(i)));
+    if (j == pairing::kNone) {
+      restA.push_back(i);
+      continue;
     }
+    takenB[j] = true;
+    ++matched;
+    if (examples.size() < kValueExamples)
+      examples.push_back({"", "", std::string(from.RecordLabel(va.Record(i))), va.Line(i), vb.Line(b[j])});
   }
-  std::vector<const TValue*> restA, restB;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (partner[i] == static_cast<std::size_t>(-1)) {
-      restA.push_back(a[i]);
-    } else if (examples.size() < kValueExamples) {
-      examples.push_back({"", "", std::string(from.RecordLabel(a[i]->Record)), a[i]->Line, b[partner[i]]->Line});
-    }
-  }
+  TIndexes restB;
   for (std::size_t j = 0; j < b.size(); ++j)
     if (!takenB[j]) restB.push_back(b[j]);
   a.swap(restA);
   b.swap(restB);
   return matched;
+}
+
+// What no stage paired: gone from the reference, new in the other file,
+// the first of each as examples.
+inline void CountLeftOver(TValueClasses& c, const TIndexes& a, const TIndexes& b, const TFileValues::TValues& va,
+                          const TFileValues::TValues& vb, const TFileValues& referenceFile,
+                          const TFileValues& otherFile) {
+  c.Gone = static_cast<std::int64_t>(a.size());
+  c.New = static_cast<std::int64_t>(b.size());
+  for (std::size_t i = 0; i < a.size() && i < kValueExamples; ++i)
+    c.GoneFirst.push_back({"", "", std::string(referenceFile.RecordLabel(va.Record(a[i]))), va.Line(a[i]), 0});
+  for (std::size_t j = 0; j < b.size() && j < kValueExamples; ++j)
+    c.NewFirst.push_back({"", "", std::string(otherFile.RecordLabel(vb.Record(b[j]))), 0, vb.Line(b[j])});
 }
 
 }  // namespace tagmetry

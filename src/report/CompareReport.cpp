@@ -451,7 +451,7 @@ std::string CompareJson(const TComparison& cmp) {
   std::vector<std::map<std::size_t, TMove>> movedTo(files.size()), movedFrom(files.size());
   std::vector<std::map<std::size_t, std::size_t>> flagTo(files.size());
   for (std::size_t i : StatusFiles(cmp)) {
-    const std::vector<TValueMove> moves = FindValueMoves(cmp, i);
+    const std::vector<TValueMove>& moves = cmp.Moves(i);
     for (const TValueMove& m : moves) {
       movedTo[i].emplace(m.From, TMove{m.To, m.Values});
       movedFrom[i].emplace(m.To, TMove{m.From, m.Values});

@@ -20,16 +20,6 @@ keys_to() {
   shift
   xdotool key --clearmodifiers "$@"
 }
-# Types a whole file name into the file dialog titled $1 and presses Return.
-type_name() {
-  local id
-  id=$(find_window "$1" 20) || fail "no dialog '$1'"
-  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
-  sleep 0.3
-  xdotool key ctrl+a
-  xdotool type --delay 5 "$2"
-  xdotool key Return
-}
 save_as=$(printf 'Save results to Spreadsheet')
 save_cmp=$(printf 'Save Comparison to Spreadsheet')
 

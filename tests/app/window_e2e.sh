@@ -43,12 +43,7 @@ done
 # 3. Save As through the keyboard: Ctrl+S, a typed .xlsx name, Enter.
 sleep 0.5
 xdotool key --clearmodifiers ctrl+s
-dlg=$(find_window "Save results to Spreadsheet" 20) || fail "no save dialog"
-xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true
-sleep 0.3
-xdotool key ctrl+a
-xdotool type --delay 5 "$work/out.xlsx"
-xdotool key Return
+type_name "Save results to Spreadsheet" "$work/out.xlsx" "no save dialog"
 for _ in $(seq 100); do [ -s "$work/out.xlsx" ] && break; sleep 0.1; done
 [ -s "$work/out.xlsx" ] || fail "no workbook written"
 if /usr/bin/python3 -c 'import openpyxl' 2>/dev/null; then
@@ -173,12 +168,7 @@ for screen in "1366 768 2" "1920 1080 2" "1024 600 1"; do
   xdotool key --clearmodifiers alt+f
   sleep 0.3
   xdotool key c
-  dlg=$(find_window "Choose File to Compare With" 20) || fail "no compare dialog on ${sw}x${sh}"
-  xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true
-  sleep 0.3
-  xdotool key ctrl+a
-  xdotool type --delay 5 "$work/other.ged"
-  xdotool key Return
+  type_name "Choose File to Compare With" "$work/other.ged" "no compare dialog on ${sw}x${sh}"
   cmp=$(find_window "Compare - small.ged with other.ged" 30) || fail "no Compare window on ${sw}x${sh}"
   fits "$cmp" "Compare window at scale $scale" "$sw" "$sh"
   xdotool windowactivate --sync "$cmp" >/dev/null 2>&1 || true

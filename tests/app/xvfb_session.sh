@@ -51,3 +51,14 @@ gone_window() {
   done
   return 1
 }
+# Types a whole file name ($2) into the file dialog titled $1 and presses
+# Return; $3 is the failure when the dialog does not show.
+type_name() {
+  local id
+  id=$(find_window "$1" 20) || fail "${3:-no dialog '$1'}"
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$2"
+  xdotool key Return
+}

@@ -118,21 +118,21 @@ TEST(RecordChanges, WhatEachPairedRecordLost) {
   const TComparison& cmp = *c.Comparison;
   const TRecordMatch& indi = TypeOf(cmp, 1, "INDI");
   EXPECT_EQ(indi.Matched, 4);
-  EXPECT_EQ(indi.Lost, 4);  // each its RIN
+  // Each its RIN, which moved to FACT: a record that lost nothing else kept
+  // its values elsewhere and only changed.
+  EXPECT_EQ(indi.Lost, 2);
   EXPECT_EQ(indi.Gained, 4);
-  EXPECT_EQ(indi.Changed, 0);
-  ASSERT_EQ(indi.ChangedFirst.size(), 4u);
+  EXPECT_EQ(indi.Changed, 2);
+  ASSERT_EQ(indi.ChangedFirst.size(), 2u);
   const struct {
     const char* Label;
     const char* To;
     const char* Lost;
   } cases[] = {
-      {"I1", "I0001", "INDI.RIN"},
-      {"I2", "I0002", "INDI.RIN"},
       {"I3", "I0003", "INDI.RESN, INDI.RIN"},
       {"I4", "I0004", "INDI.BIRT.DATE, INDI.RESN, INDI.RIN"},
   };
-  for (std::size_t k = 0; k < 4; ++k) {
+  for (std::size_t k = 0; k < 2; ++k) {
     const TRecordChange& r = indi.ChangedFirst[k];
     EXPECT_EQ(r.Label, cases[k].Label);
     EXPECT_EQ(r.To, cases[k].To);
@@ -140,7 +140,7 @@ TEST(RecordChanges, WhatEachPairedRecordLost) {
     EXPECT_EQ(Paths(cmp, r.Gained), "INDI.FACT, INDI.FACT.TYPE") << r.Label;
     EXPECT_TRUE(r.Changed.empty()) << r.Label;
   }
-  EXPECT_EQ(indi.ChangedFirst[3].Name, "Di Lee");
+  EXPECT_EQ(indi.ChangedFirst[1].Name, "Di Lee");
   // The family kept its people and the people their family.
   const TRecordMatch& fam = TypeOf(cmp, 1, "FAM");
   EXPECT_EQ(fam.Lost + fam.Gained + fam.Changed, 0);

@@ -279,7 +279,11 @@ assert e["INDI.FACT,V"]["movedFrom"] == {"path": "INDI.RIN,V", "values": 4}, e["
 assert "movedTo" not in e["INDI.FACT,V"] and "movedFrom" not in e["INDI.NAME,V"]
 assert e["INDI.RESN,V"]["flagChangedTo"] == {"path": "INDI.RESN,N", "valuesDropped": ["locked", "privacy"]}, e
 assert e["FAM.CHIL,L"]["values"]["kept"] == 2 and e["FAM.CHIL,L"]["status"] == "resized", e["FAM.CHIL,L"]
-di = d["records"][0]["INDI"]["changedFirst"][3]
+indi = d["records"][0]["INDI"]
+# The two whose only loss moved to FACT changed; they are not listed as losing.
+assert (indi["lost"], indi["changed"]) == (2, 2), indi
+assert [r["label"] for r in indi["changedFirst"]] == ["I3", "I4"], indi
+di = indi["changedFirst"][1]
 assert di == {"label": "I4", "to": "I0004", "name": "Di Lee",
     "lost": ["INDI.BIRT.DATE,V", "INDI.RESN,V", "INDI.RIN,V"], "changed": [],
     "gained": ["INDI.FACT,V", "INDI.FACT.TYPE,V"]}, di
