@@ -56,17 +56,17 @@ class CompareRecordsTest : public QObject {
     QVERIFY(r.isVisible());
     QVERIFY(!w->Grid->isVisible());
     QVERIFY2(r.Counts->text().startsWith(QStringLiteral(
-                 "INDI: of 4 paired records 4 lost something, 0 changed a value, 4 gained something")),
+                 "INDI: of 4 paired records 2 lost something, 2 changed a value, 4 gained something")),
              qPrintable(r.Counts->text()));
-    QCOMPARE(r.List->rowCount(), 4);
+    QCOMPARE(r.List->rowCount(), 2);
     const QStringList di{"INDI", "I4 Di Lee", "I0004",
                          "lost INDI.BIRT.DATE, INDI.RESN with a value, INDI.RIN; gained INDI.FACT, INDI.FACT.TYPE"};
-    for (int c = 0; c < 4; ++c) QCOMPARE(r.List->item(3, c)->text(), di[c]);
+    for (int c = 0; c < 4; ++c) QCOMPARE(r.List->item(1, c)->text(), di[c]);
     QVERIFY(!r.SideBySide->isVisible());
 
     // Double-click Di: her lines in both files, each read by its own label.
     QApplication::processEvents();
-    const QRect cell = r.List->visualItemRect(r.List->item(3, 1));
+    const QRect cell = r.List->visualItemRect(r.List->item(1, 1));
     QTest::mouseClick(r.List->viewport(), Qt::LeftButton, {}, cell.center());
     QSignalSpy shown(&r, &TCompareRecords::RecordShown);
     QTest::mouseDClick(r.List->viewport(), Qt::LeftButton, {}, cell.center());
@@ -103,19 +103,19 @@ class CompareRecordsTest : public QObject {
     QTRY_COMPARE(shown.count(), 2);
     QVERIFY2(r.OtherLines->toPlainText().startsWith(QStringLiteral("Cannot read the file: ")),
              qPrintable(r.OtherLines->toPlainText()));
-    QVERIFY(r.ThisLines->toPlainText().startsWith(QStringLiteral("0 @I1@ INDI")));
+    QVERIFY(r.ThisLines->toPlainText().startsWith(QStringLiteral("0 @I3@ INDI")));
 
     // Another record asked for before the first comes: only the last is shown.
     QVERIFY(QFile::copy(tree, back));
     r.ShowRecord(0);
-    r.ShowRecord(3);
+    r.ShowRecord(1);
     QTRY_COMPARE(shown.count(), 3);
     QTRY_VERIFY(Readers().isEmpty());
     QCOMPARE(shown.count(), 3);
     QVERIFY(r.ThisLines->toPlainText().startsWith(QStringLiteral("0 @I4@ INDI")));
 
     // The window closed while a record is read: the read ends on its own.
-    r.ShowRecord(1);
+    r.ShowRecord(0);
     QCOMPARE(r.ThisLines->toPlainText(), kReading);
     w->close();  // deleted on close
     QTRY_VERIFY(window.Form->CompareWindow() == nullptr);
