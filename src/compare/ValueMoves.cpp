@@ -6,6 +6,7 @@
 
 #include "ByteText.h"
 #include "Comparison.h"
+#include "RadixSort.h"
 #include "SideBySide.h"
 
 namespace tagmetry {
@@ -26,7 +27,7 @@ std::vector<std::uint64_t> SortedFolded(const TFileValues::TValues* values) {
   if (!values) return folded;
   folded.reserve(values->size());
   for (std::size_t i = 0; i < values->size(); ++i) folded.push_back(values->Folded(i));
-  std::sort(folded.begin(), folded.end());
+  SortHashes(folded);
   return folded;
 }
 
