@@ -168,22 +168,30 @@ class ViewerTest : public QObject {
   }
 
   void cancelRestoresTopAndSelectedRow() {
-    TWindow w;
-    TMainForm& f = *w.Form;
-    w.Open(WriteFile(w.AppData, QStringLiteral("p.ged"), People(3)));
-    SelectTab(f, QStringLiteral("INDI"));
-    QVERIFY(f.ResultGrid->rowCount() > 40);
-    const int row = f.ResultGrid->rowCount() - 3;  // one of the _T tags, far down
-    ClickRow(f, row);
-    const int top = f.ResultGrid->verticalScrollBar()->value();
-    QVERIFY(top > 0);
-    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
-    QCOMPARE(f.ResultGrid->rowCount(), 1);
-    QVERIFY(f.ResultGrid->verticalScrollBar()->value() == 0);
-    QTest::mouseClick(f.ViewCancelBut, Qt::LeftButton);
-    QCOMPARE(f.ResultGrid->verticalScrollBar()->value(), top);
-    QCOMPARE(f.ResultGrid->currentRow(), row);
-    QCOMPARE(f.ViewMode, 0);
+    // A tab of more rows than the view is given at once: its rows far down
+    // come back too, though the tab is filled again from its first rows.
+    QByteArray many = "0 HEAD\n0 @I1@ INDI\n";
+    for (int t = 0; t < TGridModel::kRowStep + 100; ++t) many += "1 _T" + QByteArray::number(t) + " x\n";
+    many += "0 TRLR\n";
+    for (const QByteArray& file : {People(3), many}) {
+      TWindow w;
+      TMainForm& f = *w.Form;
+      w.Open(WriteFile(w.AppData, QStringLiteral("p.ged"), file));
+      SelectTab(f, QStringLiteral("INDI"));
+      QVERIFY(f.ResultGrid->rowCount() > 40);
+      QTRY_COMPARE(f.ResultGrid->model()->rowCount(), f.ResultGrid->rowCount());
+      const int row = f.ResultGrid->rowCount() - 3;  // one of the _T tags, far down
+      ClickRow(f, row);
+      const int top = f.ResultGrid->verticalScrollBar()->value();
+      QVERIFY(top > 0);
+      QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+      QCOMPARE(f.ResultGrid->rowCount(), 1);
+      QVERIFY(f.ResultGrid->verticalScrollBar()->value() == 0);
+      QTest::mouseClick(f.ViewCancelBut, Qt::LeftButton);
+      QCOMPARE(f.ResultGrid->verticalScrollBar()->value(), top);
+      QCOMPARE(f.ResultGrid->currentRow(), row);
+      QCOMPARE(f.ViewMode, 0);
+    }
   }
 
   void valueView() {
