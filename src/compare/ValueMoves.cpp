@@ -13,8 +13,12 @@ namespace tagmetry {
 
 namespace {
 
-// Folded values and how often each stands, by value.
-using TCounts = std::vector<std::pair<std::uint64_t, std::int64_t>>;
+// Folded values and how often each stands, by value: two arrays, as a pair
+// would take a third more room for millions of them.
+struct TCounts {
+  std::vector<std::uint64_t> Hashes;
+  std::vector<std::uint32_t> Counts;
+};
 
 // The record type of a key: its first tag.
 std::string TypeOf(const TStats& e) {
@@ -41,8 +45,13 @@ TCounts Surplus(const std::vector<std::uint64_t>& values, const std::vector<std:
     for (; i < values.size() && values[i] == h; ++i) ++n;
     while (j < against.size() && against[j] < h) ++j;
     for (; j < against.size() && against[j] == h; ++j) --n;
-    if (n > 0) counts.emplace_back(h, n);
+    if (n > 0) {
+      counts.Hashes.push_back(h);
+      counts.Counts.push_back(static_cast<std::uint32_t>(n));  // an entry holds fewer than 2^32 values
+    }
   }
+  counts.Hashes.shrink_to_fit();
+  counts.Counts.shrink_to_fit();
   return counts;
 }
 
@@ -88,7 +97,7 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     const std::vector<std::uint64_t> fa = SortedFolded(a), fb = SortedFolded(b);
     const auto side = [&](const std::vector<std::uint64_t>& values, const std::vector<std::uint64_t>& against) {
       TSide s{r, TypeOf(*row.Shown), Surplus(values, against)};
-      for (const auto& [h, n] : s.Values) s.Total += n;
+      for (const std::uint32_t n : s.Values.Counts) s.Total += n;
       return s;
     };
     if (candidates[k].A) lostOf[k] = side(fa, fb);
@@ -99,29 +108,39 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     if (lostOf[k].Total > 0) lost.push_back(std::move(lostOf[k]));
     if (gainedOf[k].Total > 0) gained.push_back(std::move(gainedOf[k]));
   }
-  // Which gained entries hold each value, and how often: by value.
+  // Which gained entries hold each value, and how often: by value. The
+  // gained entries' own lists are let go once their values stand here.
   struct THolder {
     std::uint64_t Hash;
-    std::size_t Side;
-    std::int64_t Count;
+    std::uint32_t Side, Count;
     bool operator<(const THolder& o) const { return Hash < o.Hash; }
   };
   std::vector<THolder> holders;
-  for (std::size_t k = 0; k < gained.size(); ++k)
-    for (const auto& [h, n] : gained[k].Values) holders.push_back({h, k, n});
+  std::size_t held = 0;
+  for (const TSide& g : gained) held += g.Values.Hashes.size();
+  holders.reserve(held);
+  for (std::size_t k = 0; k < gained.size(); ++k) {
+    TCounts& values = gained[k].Values;
+    for (std::size_t i = 0; i < values.Hashes.size(); ++i)
+      holders.push_back({values.Hashes[i], static_cast<std::uint32_t>(k), values.Counts[i]});
+    values = TCounts();
+  }
   std::sort(holders.begin(), holders.end());
   std::vector<std::int64_t> found(gained.size(), 0);
   std::vector<std::size_t> touched;
-  for (const TSide& l : lost) {
-    for (const auto& [h, n] : l.Values) {
+  for (TSide& l : lost) {
+    for (std::size_t i = 0; i < l.Values.Hashes.size(); ++i) {
+      const std::uint64_t h = l.Values.Hashes[i];
+      const std::int64_t n = l.Values.Counts[i];
       auto it = std::lower_bound(holders.begin(), holders.end(), THolder{h, 0, 0});
       for (; it != holders.end() && it->Hash == h; ++it) {
         const TSide& g = gained[it->Side];
         if (g.Type != l.Type || g.Row == l.Row) continue;
         if (found[it->Side] == 0) touched.push_back(it->Side);
-        found[it->Side] += std::min(n, it->Count);
+        found[it->Side] += std::min<std::int64_t>(n, it->Count);
       }
     }
+    l.Values = TCounts();
     TValueMove best;
     for (std::size_t k : touched) {
       const std::int64_t values = found[k];
