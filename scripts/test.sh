@@ -3,8 +3,9 @@
 # window, headless), then the core unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer. Installs first what building needs
 # (scripts/setup.sh) and what only the tests need: a virtual display and a
-# window manager for the window's end-to-end test, clang, and the spreadsheet
-# readers that check the written workbooks.
+# window manager for the window's end-to-end test, clang, the spreadsheet
+# readers that check the written workbooks, and a genealogy program for a real
+# round trip to compare.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -15,6 +16,7 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev
   libgsf-bin python3 python3-openpyxl python3-xlrd python3-odf
   libreoffice-calc-nogui
+  gramps mawk
 )
 scripts/install-packages.sh test "${TEST_PACKAGES[@]}"
 

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# A real round trip: a shared file imported into Gramps and exported again,
+# then compared. Every entry's counts are held to the awk tag-path count of
+# each file, every relabelled person to the names in both files, and the
+# summary to what Gramps is known to do to this file. Skipped (77) where
+# Gramps or mawk is not installed.
+#   gramps_roundtrip.sh TAGMETRY_REPORT SHARED_DIR
+set -euo pipefail
+report="$1"
+shared="$2"
+for tool in gramps mawk python3; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+done
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+in="$shared/gedcom/royal92.ged"
+# A scratch home keeps Gramps' database out of the way; no display is needed.
+if ! env -u DISPLAY HOME="$work/home" timeout 600 gramps -y -q -i "$in" -e "$work/back.ged" >"$work/gramps.log" 2>&1; then
+  cat "$work/gramps.log"
+  exit 1
+fi
+mawk -f "$shared/tools/tagpaths.awk" "$in" >"$work/a.counts"
+mawk -f "$shared/tools/tagpaths.awk" "$work/back.ged" >"$work/b.counts"
+status=0
+"$report" --json --compare "$in" "$work/back.ged" >"$work/cmp.json" || status=$?
+[ "$status" -eq 1 ] || { echo "exit status $status, not 1 (files differ)"; exit 1; }
+
+python3 - "$work/cmp.json" "$work/a.counts" "$work/b.counts" "$in" "$work/back.ged" <<'PY'
+import json, re, sys
+cmp_path, a_counts, b_counts, a_ged, b_ged = sys.argv[1:]
+d = json.load(open(cmp_path, encoding="utf-8"))
+
+def counts(path):
+    out = {}
+    for line in open(path, encoding="utf-8"):
+        key, n = line.rstrip("\n").rsplit("\t", 1)
+        out[key] = int(n)
+    return out
+
+# Every entry counted as the awk count counts it, in both files.
+for side, awk in enumerate((counts(a_counts), counts(b_counts))):
+    seen = set()
+    for e in d["entries"]:
+        f = e["files"][side]
+        if f["present"]:
+            assert awk.get(e["path"]) == f["count"], (side, e["path"], f["count"], awk.get(e["path"]))
+            seen.add(e["path"])
+    assert seen == set(awk), (side, set(awk) ^ seen)
+
+# Gone and new as the counts say.
+awk_a, awk_b = counts(a_counts), counts(b_counts)
+for e in d["entries"]:
+    s = e["files"][1]["status"]
+    if s == "gone":
+        assert e["path"] in awk_a and e["path"] not in awk_b, e["path"]
+    if s == "new":
+        assert e["path"] in awk_b and e["path"] not in awk_a, e["path"]
+
+def names(path, charset):
+    """Each person's NAME by label, letters and digits only, case-folded."""
+    out, label = {}, None
+    for raw in open(path, encoding=charset, errors="replace"):
+        parts = raw.rstrip("\r\n").split(" ", 2)
+        if parts[0] == "0":
+            label = parts[1].strip("@") if len(parts) > 2 and parts[2].startswith("INDI") else None
+        elif parts[0] == "1" and label and len(parts) > 2 and parts[1] == "NAME" and label not in out:
+            out[label] = re.sub(r"[\W_]", "", parts[2]).casefold()
+    return out
+
+# Every person is still there, and each relabelled pair is the same person.
+# The reference is ANSEL: its plain letters read the same as Latin-1.
+indi = d["records"][0]["INDI"]
+people = awk_a["INDI"]
+assert awk_b["INDI"] == people and indi["matched"] == people, (indi["matched"], people)
+assert (indi["gone"], indi["new"], indi["ambiguous"]) == (0, 0, 0), indi
+old, new = names(a_ged, "latin-1"), names(b_ged, "utf-8")
+ascii_old = {k: v for k, v in old.items() if v.isascii()}
+assert len(indi["pairs"]) == indi["relabelled"] > 900, indi["relabelled"]
+for a, b in indi["pairs"]:
+    if a in ascii_old:
+        assert ascii_old[a] == new[b], (a, b, ascii_old[a], new[b])
+
+# What Gramps does to this file, said in the summary.
+summary = d["files"][1]["summary"]
+for line in ("Moved: FAM.DIV with a value to FAM.DIV.TYPE (83 of 83 values)",
+             "Character set: ANSEL -> UTF-8"):
+    assert line in summary, (line, summary)
+assert any(l.startswith("Values spacing: ") for l in summary), summary
+birth = {e["path"]: e for e in d["entries"]}["INDI.BIRT.DATE,V"]["files"][1]["values"]
+assert birth["spacing"] > 1000 and birth["gone"] == 0 and birth["new"] == 0, birth
+assert any("@#DJULIAN@" in x["to"] for x in birth["changedFirst"]), birth["changedFirst"]
+# The divorces moved, so no family counts as having lost something.
+assert d["records"][0]["FAM"]["lost"] == 0 and d["records"][0]["FAM"]["changed"] == 83, d["records"][0]["FAM"]
+print("round trip through Gramps: %d entries, %d people, %d relabelled" % (len(d["entries"]), people, indi["relabelled"]))
+PY
