@@ -126,9 +126,17 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     values = TCounts();
   }
   std::sort(holders.begin(), holders.end());
-  std::vector<std::int64_t> found(gained.size(), 0);
-  std::vector<std::size_t> touched;
-  for (TSide& l : lost) {
+  // Each lost entry's best match, the entries side by side.
+  std::vector<TValueMove> bestOf(lost.size());
+  RunSideBySide(lost.size(), std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t x) {
+    // Per thread, zero between entries: a file may have a million entries.
+    thread_local std::vector<std::int64_t> found;
+    thread_local std::vector<std::size_t> touched;
+    // What an entry left behind when it failed part way.
+    for (std::size_t k : touched) found[k] = 0;
+    touched.clear();
+    if (found.size() < gained.size()) found.resize(gained.size(), 0);
+    TSide& l = lost[x];
     for (std::size_t i = 0; i < l.Values.Hashes.size(); ++i) {
       const std::uint64_t h = l.Values.Hashes[i];
       const std::int64_t n = l.Values.Counts[i];
@@ -149,9 +157,11 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
       found[k] = 0;
     }
     touched.clear();
-    // At least 80 % of what it lost.
+    bestOf[x] = best;
+  });
+  // At least 80 % of what it lost.
+  for (const TValueMove& best : bestOf)
     if (best.Values > 0 && best.Values * 5 >= best.Lost * 4) moves.push_back(best);
-  }
   std::sort(moves.begin(), moves.end(), [](const TValueMove& a, const TValueMove& b) { return a.Values > b.Values; });
   return moves;
 }
