@@ -20,10 +20,24 @@ using TValues = TFileValues::TValues;
 enum : std::uint8_t { kLost = 1, kGained = 2, kChanged = 4 };
 
 // The values of `record`: an entry's values stand in file order, so in the
-// order of their records.
-std::pair<std::size_t, std::size_t> Group(const TValues* values, std::uint32_t record) {
+// order of their records. The search starts at `hint`, where the last one
+// ended: records asked for in order (a file against its re-export) are found
+// a step or two on.
+std::pair<std::size_t, std::size_t> Group(const TValues* values, std::uint32_t record, std::size_t& hint) {
   if (!values) return {0, 0};
-  std::size_t begin = 0, end = values->size();
+  const std::size_t n = values->size();
+  std::size_t begin = 0, end = n;
+  if (hint < n && values->Record(hint) < record) {
+    // Galloping on from the hint.
+    std::size_t step = 1;
+    while (hint + step < n && values->Record(hint + step) < record) step *= 2;
+    begin = hint + step / 2 + 1;
+    end = std::min(n, hint + step);
+  } else if (hint <= n && (hint == 0 || values->Record(hint - 1) < record)) {
+    begin = end = hint;
+  } else {
+    end = std::min(hint, n);
+  }
   while (begin < end) {
     const std::size_t mid = begin + (end - begin) / 2;
     if (values->Record(mid) < record) {
@@ -33,7 +47,8 @@ std::pair<std::size_t, std::size_t> Group(const TValues* values, std::uint32_t r
     }
   }
   end = begin;
-  while (end < values->size() && values->Record(end) == record) ++end;
+  while (end < n && values->Record(end) == record) ++end;
+  hint = end;
   return {begin, end};
 }
 
@@ -72,12 +87,13 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
   const TValues* a = row.Files[FReference] ? FFrom.Find(row.Shown->Path()) : nullptr;
   const TValues* b = row.Files[FFile] ? FTo.Find(row.Shown->Path()) : nullptr;
   std::vector<std::uint64_t> keysA, keysB;
+  std::size_t hintA = 0, hintB = 0;
 
   // Lost or changed: a record's values against its counterpart's.
   const auto lostOrChanged = [&](std::uint32_t record, std::size_t i, std::size_t j) {
     const std::uint32_t counterpart = paired(record);
     if (counterpart == kNoRecord) return;
-    const auto [bi, bj] = Group(b, counterpart);
+    const auto [bi, bj] = Group(b, counterpart, hintB);
     if (bi == bj) {
       emit(record, kLost);
       return;
@@ -107,11 +123,11 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
 
   if (only) {
     for (const std::uint32_t record : *only) {
-      const auto [i, j] = Group(a, record);
+      const auto [i, j] = Group(a, record, hintA);
       if (i < j) lostOrChanged(record, i, j);
       const std::uint32_t counterpart = paired(record);
       if (counterpart != kNoRecord && i == j) {
-        const auto [bi, bj] = Group(b, counterpart);
+        const auto [bi, bj] = Group(b, counterpart, hintB);
         if (bi < bj) emit(record, kGained);
       }
     }
@@ -126,13 +142,14 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
       i = j;
     }
   // Gained: a record of the other file with values where its counterpart has none.
+  hintA = 0;
   if (b)
     for (std::size_t i = 0; i < b->size();) {
       const std::uint32_t record = b->Record(i);
       while (i < b->size() && b->Record(i) == record) ++i;
       const std::uint32_t original = record < FToReference.size() ? FToReference[record] : kNoRecord;
       if (original == kNoRecord) continue;
-      const auto [ai, aj] = Group(a, original);
+      const auto [ai, aj] = Group(a, original, hintA);
       if (ai == aj) emit(original, kGained);
     }
 }
