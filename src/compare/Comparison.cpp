@@ -68,7 +68,7 @@ bool TComparison::Same() const {
   return AllRead() && std::none_of(FRows.begin(), FRows.end(), [](const TCompareRow& r) { return r.Differs(); });
 }
 
-void TComparison::CompareFileValues(std::size_t file) {
+void TComparison::CompareFileValues(std::size_t file, const std::function<void()>& stopIfCancelled) {
   const TFileValues& from = FFiles[FReference]->Values();
   const TFileValues& to = FFiles[file]->Values();
   // Both cores in every step: the steps' parts need nothing of each other.
@@ -79,6 +79,7 @@ void TComparison::CompareFileValues(std::size_t file) {
     if (job == 1) fromTargets.emplace(from);
     if (job == 2) toTargets.emplace(to);
   });
+  stopIfCancelled();
   const std::vector<std::uint32_t>& pairs = FRecords[file].OfReference;
   const TRecordPairing paired = [&](std::uint32_t r) { return r < pairs.size() ? pairs[r] : kNoRecord; };
 
@@ -101,9 +102,12 @@ void TComparison::CompareFileValues(std::size_t file) {
   for (std::size_t r : compared) jobs.emplace_back(r, true);
   for (std::size_t r = 0; r < FRows.size(); ++r)
     if (sizes[r]) jobs.emplace_back(r, false);
-  std::stable_sort(jobs.begin(), jobs.end(), [&](const auto& x, const auto& y) { return sizes[x.first] > sizes[y.first]; });
+  std::stable_sort(jobs.begin(), jobs.end(),
+                   [&](const auto& x, const auto& y) { return sizes[x.first] > sizes[y.first]; });
   TRecordChanges changes(FRecords[file], FRows, FReference, file, from, to, *fromTargets, *toTargets);
   RunSideBySide(jobs.size(), threads, [&](std::size_t job) {
+    // Cancel skips the jobs not yet begun.
+    if (FCancel.load(std::memory_order_relaxed)) return;
     const auto [r, values] = jobs[job];
     if (!values) {
       changes.Row(r);
@@ -118,6 +122,7 @@ void TComparison::CompareFileValues(std::size_t file) {
       row.Values[file] = CompareValues(*a, *b, paired, from, to);
     }
   });
+  stopIfCancelled();
   std::vector<TValueClasses*> classes;
   for (std::size_t r : compared) classes.push_back(&FRows[r].Values[file]);
   AddDroppedValues(FRows, FReference, file, from, classes);
@@ -130,6 +135,7 @@ void TComparison::CompareFileValues(std::size_t file) {
     if (job == 1) fromTexts = from.Texts(std::move(fromLines));
     if (job == 2) toTexts = to.Texts(std::move(toLines));
   });
+  stopIfCancelled();
   SetExampleTexts(classes, fromTexts, toTexts);
   const TTextDecoder& fromText = FFiles[FReference]->Text();
   const TTextDecoder& toText = FFiles[file]->Text();
@@ -214,32 +220,48 @@ void TComparison::Run(TRunProgress& progress) {
   progress.ShowProgress(false);
 
   progress.Stage("Comparing");
-  FReference = n;
-  std::vector<const std::vector<TStats*>*> stats(n, nullptr);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!FFiles[i]->Readable()) continue;
-    stats[i] = &FFiles[i]->SortedStats();
-    if (FReference == n) FReference = i;
-  }
-  FRows = CompareEntries(stats, FReference);
-  FTabs = CompareTabs(FRows);
-  FLabels.assign(n, {});
-  FRecords.assign(n, {});
-  FMoves.assign(n, {});
-  for (std::size_t i = 0; i < n && FReference < n; ++i)
-    if (i != FReference && stats[i]) {
-      const TComparedFile& reference = *FFiles[FReference];
-      const TComparedFile& other = *FFiles[i];
-      FLabels[i] = CompareLabels(reference.Labels(), other.Labels());
-      // Shown as each file writes its texts.
-      for (TLabelChange& l : FLabels[i]) {
-        const bool ownType = !reference.Labels().Labels(l.RecordType).empty();
-        l.RecordType = (ownType ? reference : other).Text().Text(l.RecordType);
-        for (std::string& label : l.GoneFirst) label = reference.Text().Text(label);
-        for (std::string& label : l.NewFirst) label = other.Text().Text(label);
-      }
-      CompareFileValues(i);
+  try {
+    const auto stopIfCancelled = [&] {
+      if (progress.Cancelled()) FCancel.store(true);
+      if (FCancel.load()) throw ECompareCancelled();
+    };
+    stopIfCancelled();
+    FReference = n;
+    std::vector<const std::vector<TStats*>*> stats(n, nullptr);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!FFiles[i]->Readable()) continue;
+      stats[i] = &FFiles[i]->SortedStats();
+      if (FReference == n) FReference = i;
     }
+    FRows = CompareEntries(stats, FReference);
+    FTabs = CompareTabs(FRows);
+    FLabels.assign(n, {});
+    FRecords.assign(n, {});
+    FMoves.assign(n, {});
+    for (std::size_t i = 0; i < n && FReference < n; ++i)
+      if (i != FReference && stats[i]) {
+        const TComparedFile& reference = *FFiles[FReference];
+        const TComparedFile& other = *FFiles[i];
+        FLabels[i] = CompareLabels(reference.Labels(), other.Labels());
+        // Shown as each file writes its texts.
+        for (TLabelChange& l : FLabels[i]) {
+          const bool ownType = !reference.Labels().Labels(l.RecordType).empty();
+          l.RecordType = (ownType ? reference : other).Text().Text(l.RecordType);
+          for (std::string& label : l.GoneFirst) label = reference.Text().Text(label);
+          for (std::string& label : l.NewFirst) label = other.Text().Text(label);
+        }
+        CompareFileValues(i, stopIfCancelled);
+      }
+  } catch (...) {
+    // Nothing of a comparison that did not end is kept.
+    FRows.clear();
+    FTabs.clear();
+    FLabels.clear();
+    FRecords.clear();
+    FMoves.clear();
+    progress.Busy(false);
+    throw;
+  }
   progress.Busy(false);
   progress.Stage("Done");
 }

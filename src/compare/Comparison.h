@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,8 +63,9 @@ class TComparison {
   bool Same() const;
 
  private:
-  // Each row's values of `file` against the reference's.
-  void CompareFileValues(std::size_t file);
+  // Each row's values of `file` against the reference's; `stopIfCancelled`
+  // between its steps throws ECompareCancelled once Cancel was called.
+  void CompareFileValues(std::size_t file, const std::function<void()>& stopIfCancelled);
 
   std::vector<std::unique_ptr<TComparedFile>> FFiles;
   std::atomic<bool> FCancel{false};

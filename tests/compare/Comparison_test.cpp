@@ -501,6 +501,24 @@ TEST(Comparison, CancelledBeforeItEnds) {
   } cancelling;
   TComparison again({a.Path(), a.Path()});
   EXPECT_THROW(again.Run(cancelling), ECompareCancelled);
+
+  // Cancelled once the files are read: the comparing stops too, and keeps
+  // nothing.
+  struct TCancelWhenComparing : test::RecordingProgress {
+    bool Comparing = false;
+    void Stage(std::string_view text) override {
+      RecordingProgress::Stage(text);
+      if (text == "Comparing") Comparing = true;
+    }
+    bool Cancelled() const override { return Comparing; }
+  } late;
+  TempFile b(test::kFamilyReexported, "b.ged");
+  TComparison third({a.Path(), b.Path()});
+  EXPECT_THROW(third.Run(late), ECompareCancelled);
+  EXPECT_FALSE(late.IsBusy);
+  EXPECT_TRUE(third.Rows().empty());
+  EXPECT_TRUE(third.Records(1).empty());
+  EXPECT_NE(late.Stages.back(), "Done");
 }
 
 }  // namespace
