@@ -133,7 +133,7 @@ struct TTypes {
     number(a, OfA);
     number(b, OfB);
   }
-  // The type of "FAM", or none.
+  // A type by its name, or kNoRecord when neither file has it.
   TIndex Of(std::string_view name) const {
     auto it = std::find(Names.begin(), Names.end(), name);
     return it == Names.end() ? kNoRecord : static_cast<TIndex>(it - Names.begin());

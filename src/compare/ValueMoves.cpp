@@ -74,7 +74,8 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
   const auto& rows = cmp.Rows();
   struct TCandidate {
     std::size_t Row;
-    const TFileValues::TValues *A, *B;  // B when it gains, A when it loses
+    const TFileValues::TValues *A, *B;  // the row's values in each file, or null
+    bool Loses, Gains;
   };
   std::vector<TCandidate> candidates;
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -86,22 +87,21 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     const TValueClasses& classes = row.Values[file];
     const bool loses = a && !(classes.Compared && classes.Gone == 0);
     const bool gains = b && !(classes.Compared && classes.New == 0);
-    if (loses || gains) candidates.push_back({r, loses ? a : nullptr, gains ? b : nullptr});
+    if (loses || gains) candidates.push_back({r, a, b, loses, gains});
   }
   std::vector<TSide> lostOf(candidates.size()), gainedOf(candidates.size());
   RunSideBySide(candidates.size(), std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t k) {
-    const std::size_t r = candidates[k].Row;
+    const TCandidate& candidate = candidates[k];
+    const std::size_t r = candidate.Row;
     const TCompareRow& row = rows[r];
-    const auto* a = row.Files[ref] ? from.Find(row.Shown->Path()) : nullptr;
-    const auto* b = row.Files[file] ? to.Find(row.Shown->Path()) : nullptr;
-    const std::vector<std::uint64_t> fa = SortedFolded(a), fb = SortedFolded(b);
+    const std::vector<std::uint64_t> fa = SortedFolded(candidate.A), fb = SortedFolded(candidate.B);
     const auto side = [&](const std::vector<std::uint64_t>& values, const std::vector<std::uint64_t>& against) {
       TSide s{r, TypeOf(*row.Shown), Surplus(values, against)};
       for (const std::uint32_t n : s.Values.Counts) s.Total += n;
       return s;
     };
-    if (candidates[k].A) lostOf[k] = side(fa, fb);
-    if (candidates[k].B) gainedOf[k] = side(fb, fa);
+    if (candidate.Loses) lostOf[k] = side(fa, fb);
+    if (candidate.Gains) gainedOf[k] = side(fb, fa);
   });
   std::vector<TSide> lost, gained;
   for (std::size_t k = 0; k < candidates.size(); ++k) {
