@@ -6,6 +6,7 @@
 
 #include "Analysis.h"
 #include "ByteText.h"
+#include "GedFile.h"
 #include "PathKey.h"
 #include "ReadGed.h"
 #include "ValueForms.h"
@@ -96,6 +97,7 @@ class TValueGatherer : public TScanWork::TPart {
   TGrowArray<std::uint64_t> LabelEnds;
   TGrowArray<std::uint32_t> RecordTypes;
   TGrowArray<std::int64_t> RecordLines;
+  TGrowArray<std::int64_t> RecordOffsets;
   std::vector<std::string> Types;
   std::uint32_t Records = 0;
   TRecordContent Content;
@@ -117,6 +119,7 @@ class TValueGatherer : public TScanWork::TPart {
     LabelEnds.push_back(Labels.size());
     RecordTypes.push_back(FType);
     RecordLines.push_back(FRecordLine = reader.LineNo);
+    RecordOffsets.push_back(reader.LineOffset);
     if (reader.ValueCut) Incomplete = true;
     if (IsAscii(reader.Value)) {
       Content.StartRecord(FUpper[0], reader.Value);
@@ -197,6 +200,7 @@ void TFileValues::Clear() {
   FLabelEnds.clear();
   FRecordTypes.clear();
   FRecordLines.clear();
+  FRecordOffsets.clear();
   FTypes.clear();
   FTypeIndex.clear();
   FPhysicalLines = 0;
@@ -237,12 +241,14 @@ void TFileValues::Take(TValueGatherer& part, std::int64_t linesBefore, const std
     FLabels = std::move(part.Labels);
     FLabelEnds = std::move(part.LabelEnds);
     FRecordLines = std::move(part.RecordLines);
+    FRecordOffsets = std::move(part.RecordOffsets);
     for (std::uint32_t r = 0; r < part.Records; ++r) FRecordTypes.push_back(typeOf[part.RecordTypes[r]]);
   } else {
     for (std::uint32_t r = 0; r < part.Records; ++r) {
       FLabelEnds.push_back(labelsBefore + part.LabelEnds[r]);
       FRecordTypes.push_back(typeOf[part.RecordTypes[r]]);
       FRecordLines.push_back(linesBefore + part.RecordLines[r]);
+      FRecordOffsets.push_back(part.RecordOffsets[r]);
     }
     FLabels += part.Labels;
   }
@@ -261,6 +267,7 @@ void TFileValues::SetRecordLines() {
   FLabelEnds.shrink_to_fit();
   FRecordTypes.shrink_to_fit();
   FRecordLines.shrink_to_fit();
+  FRecordOffsets.shrink_to_fit();
   for (auto& values : FValues) {
     if (!values) continue;
     values->FKept.shrink_to_fit();
@@ -339,16 +346,51 @@ std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std
   if (lines.empty()) return texts;
   std::sort(lines.begin(), lines.end());
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-  TReadGed reader(FPath);
   TValueForms forms;
   std::size_t next = 0;
-  while (next < lines.size() && reader.NextLine()) {
-    while (next < lines.size() && lines[next] < reader.LineNo) ++next;
-    if (next < lines.size() && lines[next] == reader.LineNo) {
-      MakeValueForms(FText.Text(reader.Value), forms);
-      texts.emplace(reader.LineNo, forms.Exact);
-      ++next;
+  // Reads on until the wanted lines up to `last` are passed; `first` is the
+  // physical line the reader's first line stands at.
+  const auto readTo = [&](TReadGed& reader, std::int64_t first, std::int64_t last) {
+    while (next < lines.size() && lines[next] <= last && reader.NextLine()) {
+      const std::int64_t line = first + reader.LineNo - 1;
+      while (next < lines.size() && lines[next] < line) ++next;
+      if (next < lines.size() && lines[next] == line) {
+        MakeValueForms(FText.Text(reader.Value), forms);
+        texts.emplace(line, forms.Exact);
+        ++next;
+      }
     }
+  };
+  const std::size_t records = FRecordLines.size();
+  if (records == 0 || FRecordOffsets.size() != records) {
+    TReadGed reader(FPath);
+    readTo(reader, 1, lines.back());
+    return texts;
+  }
+  // Only the records that hold a wanted line are read, each on its own.
+  const TGedFile file(FPath);
+  while (next < lines.size()) {
+    const std::int64_t* begin = &FRecordLines[0];
+    const std::size_t r = static_cast<std::size_t>(std::upper_bound(begin, begin + records, lines[next]) - begin);
+    if (r == 0) {  // before the first record: holds no value
+      ++next;
+      continue;
+    }
+    const std::size_t record = r - 1;
+    const std::int64_t last = record + 1 < records ? FRecordLines[record + 1] - 1 : lines.back();
+    const std::int64_t from = FRecordOffsets[record];
+    const std::int64_t to = record + 1 < records ? FRecordOffsets[record + 1] : file.Size();
+    if (from == 0) {
+      // The file's first line may carry a byte-order mark, which the
+      // whole-file reader knows to drop.
+      TReadGed reader(FPath);
+      readTo(reader, 1, last);
+    } else {
+      const auto bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(to - from, 4096, TLineBlocks::kBlockBytes));
+      TReadGed reader(file, from, to, bytes);
+      readTo(reader, FRecordLines[record], last);
+    }
+    while (next < lines.size() && lines[next] <= last) ++next;
   }
   return texts;
 }

@@ -162,7 +162,8 @@ class TFileValues : public TScanWork {
   const TRecordContent& Content() const { return FContent; }
 
   // The values (as written, NFC) at the given physical lines, read from the
-  // file again; lines that hold no value are left out.
+  // file again, only the records that hold them; lines that hold no value
+  // are left out.
   std::unordered_map<std::int64_t, std::string> Texts(std::vector<std::int64_t> lines) const;
 
   // The scan's work (TScanWork).
@@ -185,7 +186,8 @@ class TFileValues : public TScanWork {
   std::string FLabels;
   TGrowArray<std::uint64_t> FLabelEnds;
   TGrowArray<std::uint32_t> FRecordTypes;
-  TGrowArray<std::int64_t> FRecordLines;  // the first physical line of each record
+  TGrowArray<std::int64_t> FRecordLines;    // the first physical line of each record
+  TGrowArray<std::int64_t> FRecordOffsets;  // and the file offset of that line
   std::vector<std::string> FTypes;
   std::unordered_map<std::string, std::uint32_t> FTypeIndex;
   std::int64_t FPhysicalLines = 0;

@@ -104,6 +104,8 @@ TEST(FileValues, GatheredInScanPartsAsReadAlone) {
       {"lines before the first record", "1 LOOSE x\n2 DEEPER y\n" + Records(60)},
       {"ANSEL", "0 HEAD\n1 CHAR ANSEL\n" + Records(60).substr(19) + "0 @I1000@ INDI\n1 NAME \xE2" "Emile /\xE2" "e/\n"},
       {"a record tag holding a dot", Records(60) + "0 INDI.NAME,V x\n1 X y\n" + Records(60).substr(19)},
+      {"a byte-order mark and blank lines between records",
+       "\xEF\xBB\xBF" "0 HEAD\n1 NOTE first\n\n\r\n" + Records(40).substr(19) + "\n\n0 @I900@ INDI\n1 NAME Last /One/\n"},
       {"a value longer than the scan keeps",
        Records(30) + "0 @I2000@ INDI\n1 NOTE " + std::string(kScanValueBytes + 10, 'x') + "\n" + Records(30).substr(19)},
   };
@@ -131,6 +133,20 @@ TEST(FileValues, GatheredInScanPartsAsReadAlone) {
       TFileValues alone;
       ASSERT_TRUE(alone.Read(file.Path(), analysis.Text(), cancel));
       const std::vector<std::string> scanned = Dump(values, keys);
+      // Each value's text, read again from its line, is the value kept.
+      TValueForms scratch;
+      for (const std::string& key : keys) {
+        const TFileValues::TValues* list = values.Find(key);
+        if (!list) continue;
+        std::vector<std::int64_t> lines;
+        for (std::size_t i = 0; i < list->size(); ++i) lines.push_back(list->Line(i));
+        const auto texts = values.Texts(lines);
+        for (std::size_t i = 0; i < list->size(); ++i) {
+          const auto it = texts.find(list->Line(i));
+          ASSERT_NE(it, texts.end()) << key << " line " << list->Line(i);
+          EXPECT_EQ(HashForms(it->second, scratch).Folded, list->Folded(i)) << key << ": " << it->second;
+        }
+      }
       EXPECT_EQ(scanned, Dump(alone, keys));
       if (!dumps.empty()) {
         EXPECT_EQ(scanned, dumps.front());
