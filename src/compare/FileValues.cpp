@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "Analysis.h"
@@ -85,8 +86,7 @@ class TValueGatherer : public TScanWork::TPart {
       Incomplete = true;
       return;
     }
-    const TFormHashes h = IsAscii(reader.Value) ? HashForms(reader.Value, FScratch)
-                                                : HashForms(FText.Text(reader.Value), FScratch);
+    const TFormHashes h = IsAscii(reader.Value) ? HashForms(reader.Value, FScratch) : UnicodeHashes(reader.Value);
     if (list >= Lists.size()) Lists.resize(list + 1);
     if (!Lists[list]) Lists[list] = std::make_unique<TFileValues::TValues>();
     Lists[list]->Add(h.Folded, h.Exact, h.Spaced, Records - 1, reader.LineNo - FRecordLine);
@@ -129,6 +129,21 @@ class TValueGatherer : public TScanWork::TPart {
     }
     FInRecord = true;
   }
+
+  // Values beyond ASCII go through ICU, which is slow; they repeat (places,
+  // names), so their hashes are kept by their bytes as read, up to a limit.
+  TFormHashes UnicodeHashes(std::string_view raw) {
+    if (auto it = FUnicode.find(raw); it != FUnicode.end()) return it->second;
+    const TFormHashes h = HashForms(FText.Text(raw), FScratch);
+    if (FUnicode.size() < kUnicodeKept) FUnicode.emplace(std::string(raw), h);
+    return h;
+  }
+  struct TBytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  static constexpr std::size_t kUnicodeKept = std::size_t{1} << 16;
+  std::unordered_map<std::string, TFormHashes, TBytesHash, std::equal_to<>> FUnicode;
 
   const TTextDecoder& FText;
   std::string FUpper[3];
