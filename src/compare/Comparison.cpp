@@ -128,12 +128,12 @@ void TComparison::CompareFileValues(std::size_t file, const std::function<void()
   AddDroppedValues(FRows, FReference, file, from, classes);
 
   // The examples' texts are read from both files while the moves are found.
-  auto [fromLines, toLines] = ExampleLines(classes);
+  auto [fromPlaces, toPlaces] = ExamplePlaces(classes);
   std::unordered_map<std::int64_t, std::string> fromTexts, toTexts;
   RunSideBySide(3, threads, [&](std::size_t job) {
     if (job == 0) FMoves[file] = FindValueMoves(*this, file);
-    if (job == 1) fromTexts = from.Texts(std::move(fromLines));
-    if (job == 2) toTexts = to.Texts(std::move(toLines));
+    if (job == 1) fromTexts = from.Texts(std::move(fromPlaces));
+    if (job == 2) toTexts = to.Texts(std::move(toPlaces));
   });
   stopIfCancelled();
   SetExampleTexts(classes, fromTexts, toTexts);

@@ -16,7 +16,6 @@ namespace tagmetry {
 
 namespace {
 
-constexpr std::uint32_t kSpacedApart = 0x80000000u;
 constexpr std::uint32_t kNoList = 0xFFFFFFFFu;
 
 bool IsAscii(std::string_view s) {
@@ -45,6 +44,31 @@ void UpperInPlace(std::string& s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
+
+// The entry key of each line as a pass of its own over a file or a record
+// finds it: a line after a level gap is left out, as the analysis omits it.
+class TLineKeys {
+ public:
+  // False for a line left out; Key is set when the line holds a value.
+  bool Next(const TReadGed& reader) {
+    const std::int32_t level = reader.Level;
+    if (level > FLastLevel + 1) return false;
+    FLastLevel = level;
+    std::string& tag = Tags[level];
+    tag.assign(PathTag(reader.Tag));
+    UpperInPlace(tag);
+    const char flag = level > 0 ? ValueFlag(reader.Value) : 'N';
+    HasValue = flag == 'V' || flag == 'L';
+    if (HasValue) BuildPathKey(Key, Tags, level, flag);
+    return true;
+  }
+  std::string Tags[kPathLevels];
+  std::string Key;
+  bool HasValue = false;
+
+ private:
+  std::int32_t FLastLevel = 0;
+};
 
 }  // namespace
 
@@ -89,14 +113,13 @@ class TValueGatherer : public TScanWork::TPart {
     const TFormHashes h = IsAscii(reader.Value) ? HashForms(reader.Value, FScratch) : UnicodeHashes(reader.Value);
     if (list >= Lists.size()) Lists.resize(list + 1);
     if (!Lists[list]) Lists[list] = std::make_unique<TFileValues::TValues>();
-    Lists[list]->Add(h.Folded, h.Exact, h.Spaced, Records - 1, reader.LineNo - FRecordLine);
+    Lists[list]->Add(h.Folded, h.Exact, h.Spaced, Records - 1);
   }
 
-  // Per record: its label's end in Labels, its type and first line.
+  // Per record: its label's end in Labels, its type and where it starts.
   std::string Labels;
   TGrowArray<std::uint64_t> LabelEnds;
   TGrowArray<std::uint32_t> RecordTypes;
-  TGrowArray<std::int64_t> RecordLines;
   TGrowArray<std::int64_t> RecordOffsets;
   std::vector<std::string> Types;
   std::uint32_t Records = 0;
@@ -118,7 +141,6 @@ class TValueGatherer : public TScanWork::TPart {
     Labels.append(reader.XRef);
     LabelEnds.push_back(Labels.size());
     RecordTypes.push_back(FType);
-    RecordLines.push_back(FRecordLine = reader.LineNo);
     RecordOffsets.push_back(reader.LineOffset);
     if (reader.ValueCut) Incomplete = true;
     if (IsAscii(reader.Value)) {
@@ -148,35 +170,35 @@ class TValueGatherer : public TScanWork::TPart {
   const TTextDecoder& FText;
   std::string FUpper[3];
   std::uint32_t FType = 0;
-  std::int64_t FRecordLine = 0;
   bool FInRecord = false;
   TValueForms FScratch;
 };
 
-void TFileValues::TValues::Add(std::uint64_t folded, std::uint32_t exact, std::uint32_t spaced, std::uint32_t record,
-                               std::int64_t lineInRecord) {
-  if (lineInRecord < 0 || lineInRecord >= kSpacedApart) throw std::length_error("record too long to compare");
-  auto line = static_cast<std::uint32_t>(lineInRecord);
+void TFileValues::TValues::Add(std::uint64_t folded, std::uint32_t exact, std::uint32_t spaced, std::uint32_t record) {
+  const std::size_t i = FKept.size();
+  if (i >= 0xFFFFFFFFu) throw std::length_error("too many values to compare");
+  if (i % 64 == 0) FApart.push_back(0);
   if (spaced != exact) {
-    line |= kSpacedApart;
-    FSpaced.emplace_back(static_cast<std::uint32_t>(FKept.size()), spaced);
+    FApart.back() |= std::uint64_t{1} << (i % 64);
+    FSpaced.emplace_back(static_cast<std::uint32_t>(i), spaced);
   }
-  FKept.push_back({static_cast<std::uint32_t>(folded), static_cast<std::uint32_t>(folded >> 32), exact, record, line});
+  FKept.push_back({static_cast<std::uint32_t>(folded), static_cast<std::uint32_t>(folded >> 32), exact, record});
 }
 
 void TFileValues::TValues::Append(TValues& part, std::uint32_t recordsBefore) {
-  const auto before = static_cast<std::uint32_t>(FKept.size());
-  if (before == 0 && recordsBefore == 0) {
+  if (FKept.size() == 0 && recordsBefore == 0) {
     FKept = std::move(part.FKept);
+    FApart = std::move(part.FApart);
     FSpaced = std::move(part.FSpaced);
     return;
   }
+  std::size_t spaced = 0;
   for (std::size_t i = 0; i < part.FKept.size(); ++i) {
-    TKept kept = part.FKept[i];
-    kept.Record += recordsBefore;
-    FKept.push_back(kept);
+    const TKept& k = part.FKept[i];
+    std::uint32_t own = k.Exact;
+    if (spaced < part.FSpaced.size() && part.FSpaced[spaced].first == i) own = part.FSpaced[spaced++].second;
+    Add(k.Folded(), k.Exact, own, k.Record + recordsBefore);
   }
-  for (const auto& [value, hash] : part.FSpaced) FSpaced.emplace_back(before + value, hash);
   part = TValues();
 }
 
@@ -188,7 +210,7 @@ std::uint64_t TFileValues::TValues::Exact(std::size_t i) const {
 std::uint64_t TFileValues::TValues::Spaced(std::size_t i) const {
   const TKept& k = FKept[i];
   std::uint32_t spaced = k.Exact;
-  if (k.Line & kSpacedApart) {
+  if (FApart[i / 64] >> (i % 64) & 1) {
     const auto at = static_cast<std::uint32_t>(i);
     auto it = std::lower_bound(FSpaced.begin(), FSpaced.end(), std::make_pair(at, std::uint32_t{0}));
     if (it != FSpaced.end() && it->first == at) spaced = it->second;
@@ -196,13 +218,15 @@ std::uint64_t TFileValues::TValues::Spaced(std::size_t i) const {
   return Widen(k.Folded(), spaced, 2);
 }
 
-std::int64_t TFileValues::TValues::Line(std::size_t i) const {
-  const TKept& k = FKept[i];
-  return (FRecordLines ? FRecordLines[k.Record] : 0) + (k.Line & ~kSpacedApart);
+std::uint32_t TFileValues::TValues::Ordinal(std::size_t i) const {
+  const std::uint32_t record = Record(i);
+  std::size_t first = i;
+  while (first > 0 && Record(first - 1) == record) --first;
+  return static_cast<std::uint32_t>(i - first);
 }
 
 TFileValues::TValue TFileValues::TValues::operator[](std::size_t i) const {
-  return {Exact(i), Spaced(i), Folded(i), Record(i), Line(i)};
+  return {Exact(i), Spaced(i), Folded(i), Record(i)};
 }
 
 TFileValues::TFileValues() = default;
@@ -214,7 +238,6 @@ void TFileValues::Clear() {
   FLabels.clear();
   FLabelEnds.clear();
   FRecordTypes.clear();
-  FRecordLines.clear();
   FRecordOffsets.clear();
   FTypes.clear();
   FTypeIndex.clear();
@@ -255,14 +278,12 @@ void TFileValues::Take(TValueGatherer& part, std::int64_t linesBefore, const std
     // The first part: taken over as it is.
     FLabels = std::move(part.Labels);
     FLabelEnds = std::move(part.LabelEnds);
-    FRecordLines = std::move(part.RecordLines);
     FRecordOffsets = std::move(part.RecordOffsets);
     for (std::uint32_t r = 0; r < part.Records; ++r) FRecordTypes.push_back(typeOf[part.RecordTypes[r]]);
   } else {
     for (std::uint32_t r = 0; r < part.Records; ++r) {
       FLabelEnds.push_back(labelsBefore + part.LabelEnds[r]);
       FRecordTypes.push_back(typeOf[part.RecordTypes[r]]);
-      FRecordLines.push_back(linesBefore + part.RecordLines[r]);
       FRecordOffsets.push_back(part.RecordOffsets[r]);
     }
     FLabels += part.Labels;
@@ -272,22 +293,21 @@ void TFileValues::Take(TValueGatherer& part, std::int64_t linesBefore, const std
     if (!part.Lists[i]) continue;
     const std::uint32_t list = listOf ? listOf[i] : static_cast<std::uint32_t>(i);
     if (list >= FValues.size()) FValues.resize(list + 1);
-    if (!FValues[list]) FValues[list] = std::make_unique<TValues>();
+    if (!FValues[list]) {
+      FValues[list] = std::make_unique<TValues>();
+      FValues[list]->FId = list;
+    }
     FValues[list]->Append(*part.Lists[i], recordsBefore);
     part.Lists[i].reset();
   }
 }
 
-void TFileValues::SetRecordLines() {
+void TFileValues::Finish() {
   FLabelEnds.shrink_to_fit();
   FRecordTypes.shrink_to_fit();
-  FRecordLines.shrink_to_fit();
   FRecordOffsets.shrink_to_fit();
-  for (auto& values : FValues) {
-    if (!values) continue;
-    values->FKept.shrink_to_fit();
-    values->FRecordLines = FRecordLines.size() ? &FRecordLines[0] : nullptr;
-  }
+  for (auto& values : FValues)
+    if (values) values->FKept.shrink_to_fit();
 }
 
 bool TFileValues::FinishScan(const std::string& path, const TAnalysis& analysis, const std::atomic<bool>& cancel) {
@@ -297,7 +317,7 @@ bool TFileValues::FinishScan(const std::string& path, const TAnalysis& analysis,
   const std::vector<TStats*> entries = analysis.StatsList();
   for (std::uint32_t i = 0; i < FValues.size(); ++i)
     if (FValues[i] && i < entries.size()) FIndex.emplace(UpperAscii(entries[i]->Path()), i);
-  SetRecordLines();
+  Finish();
   return true;
 }
 
@@ -307,36 +327,25 @@ bool TFileValues::Read(const std::string& path, const TTextDecoder& text, const 
   FPath = path;
   TReadGed reader(path);
   TValueGatherer gatherer(FText);
-  std::string tags[kPathLevels];
-  std::string key;
+  TLineKeys keys;
   std::unordered_map<std::string, std::uint32_t> lists;
-  std::int32_t lastLevel = 0;
   std::int64_t counter = 0;
   while (reader.NextLine()) {
     if ((++counter & 4095) == 0) {
       if (cancel.load(std::memory_order_relaxed)) return false;
       if (percent) percent->store(reader.PercentDone(), std::memory_order_relaxed);
     }
-    const std::int32_t level = reader.Level;
-    if (level > lastLevel + 1) continue;
-    lastLevel = level;
-    std::string& tag = tags[level];
-    tag.assign(PathTag(reader.Tag));
-    UpperInPlace(tag);
-    std::uint32_t list = kNoList;
-    const char flag = level > 0 ? ValueFlag(reader.Value) : 'N';
-    if (flag == 'V' || flag == 'L') {
-      BuildPathKey(key, tags, level, flag);
-      list = lists.emplace(key, static_cast<std::uint32_t>(lists.size())).first->second;
-    }
-    gatherer.Gather(reader, tags, list);
+    if (!keys.Next(reader)) continue;
+    const std::uint32_t list =
+        keys.HasValue ? lists.emplace(keys.Key, static_cast<std::uint32_t>(lists.size())).first->second : kNoList;
+    gatherer.Gather(reader, keys.Tags, list);
   }
   Take(gatherer, 0, nullptr);
   FIncomplete = false;
   FPhysicalLines = reader.PhysicalLinesRead();
   for (auto& [k, list] : lists)
     if (list < FValues.size() && FValues[list]) FIndex.emplace(k, list);
-  SetRecordLines();
+  Finish();
   return true;
 }
 
@@ -356,56 +365,57 @@ std::string_view TFileValues::RecordType(std::uint32_t record) const {
   return FTypes[FRecordTypes[record]];
 }
 
-std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std::int64_t> lines) const {
+std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std::int64_t> places) const {
   std::unordered_map<std::int64_t, std::string> texts;
-  if (lines.empty()) return texts;
-  std::sort(lines.begin(), lines.end());
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  // Each place as its record and the how-manieth value of its entry there.
+  struct TWant {
+    std::uint32_t Record, List, Ordinal;
+    std::int64_t Place;
+    bool operator<(const TWant& o) const { return Record < o.Record || (Record == o.Record && Place < o.Place); }
+  };
+  std::vector<TWant> wants;
+  for (const std::int64_t place : places) {
+    const auto list = static_cast<std::uint64_t>(place - 1) >> 32;
+    const auto i = static_cast<std::size_t>((place - 1) & 0xFFFFFFFF);
+    if (place <= 0 || list >= FValues.size() || !FValues[list] || i >= FValues[list]->size()) continue;
+    const TValues& values = *FValues[list];
+    wants.push_back({values.Record(i), static_cast<std::uint32_t>(list), values.Ordinal(i), place});
+  }
+  std::sort(wants.begin(), wants.end());
+  wants.erase(std::unique(wants.begin(), wants.end(), [](const TWant& x, const TWant& y) { return x.Place == y.Place; }),
+              wants.end());
+  if (wants.empty()) return texts;
+  const TGedFile file(FPath);
   TValueForms forms;
-  std::size_t next = 0;
-  // Reads on until the wanted lines up to `last` are passed; `first` is the
-  // physical line the reader's first line stands at.
-  const auto readTo = [&](TReadGed& reader, std::int64_t first, std::int64_t last) {
-    while (next < lines.size() && lines[next] <= last && reader.NextLine()) {
-      const std::int64_t line = first + reader.LineNo - 1;
-      while (next < lines.size() && lines[next] < line) ++next;
-      if (next < lines.size() && lines[next] == line) {
-        MakeValueForms(FText.Text(reader.Value), forms);
-        texts.emplace(line, forms.Exact);
-        ++next;
+  std::unordered_map<std::uint32_t, std::uint32_t> seen;  // values per list so far in the record
+  for (std::size_t w = 0; w < wants.size();) {
+    const std::uint32_t record = wants[w].Record;
+    std::size_t end = w;
+    while (end < wants.size() && wants[end].Record == record) ++end;
+    const std::int64_t from = FRecordOffsets[record];
+    const std::int64_t to = record + 1 < FRecordOffsets.size() ? FRecordOffsets[record + 1] : file.Size();
+    // The file's first line may carry a byte-order mark, which only the
+    // whole-file reader knows to drop.
+    const auto bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(to - from, 4096, TLineBlocks::kBlockBytes));
+    std::unique_ptr<TReadGed> reader = from == 0 ? std::make_unique<TReadGed>(FPath)
+                                                 : std::make_unique<TReadGed>(file, from, to, bytes);
+    TLineKeys keys;
+    seen.clear();
+    std::size_t found = 0;
+    for (bool first = true; found < end - w && reader->NextLine(); first = false) {
+      if (!first && reader->Level == 0) break;
+      if (!keys.Next(*reader) || !keys.HasValue || reader->Level == 0) continue;
+      const auto it = FIndex.find(keys.Key);
+      if (it == FIndex.end()) continue;
+      const std::uint32_t ordinal = seen[it->second]++;
+      for (std::size_t k = w; k < end; ++k) {
+        if (wants[k].List != it->second || wants[k].Ordinal != ordinal) continue;
+        MakeValueForms(FText.Text(reader->Value), forms);
+        texts.emplace(wants[k].Place, forms.Exact);
+        ++found;
       }
     }
-  };
-  const std::size_t records = FRecordLines.size();
-  if (records == 0 || FRecordOffsets.size() != records) {
-    TReadGed reader(FPath);
-    readTo(reader, 1, lines.back());
-    return texts;
-  }
-  // Only the records that hold a wanted line are read, each on its own.
-  const TGedFile file(FPath);
-  while (next < lines.size()) {
-    const std::int64_t* begin = &FRecordLines[0];
-    const std::size_t r = static_cast<std::size_t>(std::upper_bound(begin, begin + records, lines[next]) - begin);
-    if (r == 0) {  // before the first record: holds no value
-      ++next;
-      continue;
-    }
-    const std::size_t record = r - 1;
-    const std::int64_t last = record + 1 < records ? FRecordLines[record + 1] - 1 : lines.back();
-    const std::int64_t from = FRecordOffsets[record];
-    const std::int64_t to = record + 1 < records ? FRecordOffsets[record + 1] : file.Size();
-    if (from == 0) {
-      // The file's first line may carry a byte-order mark, which the
-      // whole-file reader knows to drop.
-      TReadGed reader(FPath);
-      readTo(reader, 1, last);
-    } else {
-      const auto bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(to - from, 4096, TLineBlocks::kBlockBytes));
-      TReadGed reader(file, from, to, bytes);
-      readTo(reader, FRecordLines[record], last);
-    }
-    while (next < lines.size() && lines[next] <= last) ++next;
+    w = end;
   }
   return texts;
 }

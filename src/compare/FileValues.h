@@ -1,8 +1,8 @@
 // Every value of one file by statistics entry, gathered while the analysis
 // scans the file (each part of it on the thread that scans it): each value
-// kept as hashes of its forms, with the record it stands in and its line,
-// never as text. Texts are read again only for the few values a comparison
-// shows as examples.
+// kept as hashes of its forms, with the record it stands in, never as text.
+// Texts are read again, from their records, only for the few values a
+// comparison shows as examples.
 #pragma once
 
 #include <atomic>
@@ -65,7 +65,6 @@ class TFileValues : public TScanWork {
     std::uint64_t Spaced = 0;
     std::uint64_t Folded = 0;
     std::uint32_t Record = 0;  // index of the record in file order
-    std::int64_t Line = 0;     // physical line, from 1
   };
 
   // The values of one entry in file order, kept compact and read as TValue.
@@ -79,7 +78,10 @@ class TFileValues : public TScanWork {
     std::uint64_t Exact(std::size_t i) const;
     std::uint64_t Spaced(std::size_t i) const;
     std::uint32_t Record(std::size_t i) const { return FKept[i].Record; }
-    std::int64_t Line(std::size_t i) const;
+    // Where the value stands, for Texts to read it again; never 0.
+    std::int64_t At(std::size_t i) const { return (static_cast<std::int64_t>(FId) << 32 | static_cast<std::int64_t>(i)) + 1; }
+    // How many values of this entry stand before it in its record.
+    std::uint32_t Ordinal(std::size_t i) const;
 
     class const_iterator {
      public:
@@ -113,21 +115,20 @@ class TFileValues : public TScanWork {
    private:
     friend class TFileValues;
     friend class TValueGatherer;
-    void Add(std::uint64_t folded, std::uint32_t exact, std::uint32_t spaced, std::uint32_t record,
-             std::int64_t lineInRecord);
+    void Add(std::uint64_t folded, std::uint32_t exact, std::uint32_t spaced, std::uint32_t record);
     // Appends `part`'s values, their records numbered after `recordsBefore`.
     void Append(TValues& part, std::uint32_t recordsBefore);
 
-    const std::int64_t* FRecordLines = nullptr;  // the file's, set once all are read
-    // One value as kept: 20 bytes, written in one place.
+    std::uint32_t FId = 0;  // the file's index of this list
+    // One value as kept: 16 bytes, written in one place.
     struct TKept {
       std::uint32_t FoldedLow, FoldedHigh, Exact, Record;
-      // The line less the record's first line; the top bit says the spaced
-      // form differs from the exact one and its hash is in FSpaced.
-      std::uint32_t Line;
       std::uint64_t Folded() const { return std::uint64_t{FoldedHigh} << 32 | FoldedLow; }
     };
     TBlockArray<TKept> FKept;
+    // A bit per value: its spaced form differs from the exact one, and the
+    // spaced form's hash is in FSpaced.
+    std::vector<std::uint64_t> FApart;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> FSpaced;  // value, hash; by value
   };
 
@@ -161,10 +162,9 @@ class TFileValues : public TScanWork {
   // What identifies each record, by the same index.
   const TRecordContent& Content() const { return FContent; }
 
-  // The values (as written, NFC) at the given physical lines, read from the
-  // file again, only the records that hold them; lines that hold no value
-  // are left out.
-  std::unordered_map<std::int64_t, std::string> Texts(std::vector<std::int64_t> lines) const;
+  // The values (as written, NFC) that TValues::At gave `places`, read from
+  // the file again, only the records that hold them.
+  std::unordered_map<std::int64_t, std::string> Texts(std::vector<std::int64_t> places) const;
 
   // The scan's work (TScanWork).
   void Begin(const TTextDecoder& text) override;
@@ -177,7 +177,7 @@ class TFileValues : public TScanWork {
   // Takes over a gathered part's records and values; its list i is this
   // one's list `listOf[i]` (the same when null).
   void Take(TValueGatherer& part, std::int64_t linesBefore, const std::uint32_t* listOf);
-  void SetRecordLines();
+  void Finish();
 
   std::string FPath;
   TTextDecoder FText;
@@ -186,8 +186,7 @@ class TFileValues : public TScanWork {
   std::string FLabels;
   TGrowArray<std::uint64_t> FLabelEnds;
   TGrowArray<std::uint32_t> FRecordTypes;
-  TGrowArray<std::int64_t> FRecordLines;    // the first physical line of each record
-  TGrowArray<std::int64_t> FRecordOffsets;  // and the file offset of that line
+  TGrowArray<std::int64_t> FRecordOffsets;  // the file offset of each record's first line
   std::vector<std::string> FTypes;
   std::unordered_map<std::string, std::uint32_t> FTypeIndex;
   std::int64_t FPhysicalLines = 0;

@@ -46,11 +46,9 @@ void AddDroppedValues(std::vector<TCompareRow>& rows, std::size_t reference, std
     if (!values) continue;
     TValueClasses& c = rows[r].Values[file];
     std::unordered_set<std::uint64_t> seen;
-    for (const TFileValues::TValue& v : *values) {
-      if (c.DroppedFirst.size() >= kValueExamples) break;
-      if (seen.insert(v.Folded).second)
-        c.DroppedFirst.push_back({"", "", std::string(from.RecordLabel(v.Record)), v.Line, 0});
-    }
+    for (std::size_t i = 0; i < values->size() && c.DroppedFirst.size() < kValueExamples; ++i)
+      if (seen.insert(values->Folded(i)).second)
+        c.DroppedFirst.push_back({"", "", std::string(from.RecordLabel(values->Record(i))), values->At(i), 0});
     classes.push_back(&c);
   }
 }

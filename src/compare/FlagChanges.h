@@ -19,7 +19,7 @@ class TComparison;
 // For each entry with values that `file` lacks while it has the same tags
 // without a value in more lines than the reference: the distinct values
 // (spacing and case aside) as DroppedFirst of the row's values of `file`,
-// lines only; their classes are added to `classes` for ExampleLines.
+// lines only; their classes are added to `classes` for ExamplePlaces.
 void AddDroppedValues(std::vector<TCompareRow>& rows, std::size_t reference, std::size_t file,
                       const TFileValues& from, std::vector<TValueClasses*>& classes);
 

@@ -53,22 +53,22 @@ void EachExample(const std::vector<TValueClasses*>& classes, F f) {
 
 }  // namespace
 
-std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> ExampleLines(
+std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> ExamplePlaces(
     const std::vector<TValueClasses*>& classes) {
-  std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> lines;
+  std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> places;
   EachExample(classes, [&](const TValueExample& e) {
-    if (e.FromLine) lines.first.push_back(e.FromLine);
-    if (e.ToLine) lines.second.push_back(e.ToLine);
+    if (e.FromAt) places.first.push_back(e.FromAt);
+    if (e.ToAt) places.second.push_back(e.ToAt);
   });
-  return lines;
+  return places;
 }
 
 void SetExampleTexts(std::vector<TValueClasses*>& classes,
                      const std::unordered_map<std::int64_t, std::string>& fromTexts,
                      const std::unordered_map<std::int64_t, std::string>& toTexts) {
   EachExample(classes, [&](TValueExample& e) {
-    if (auto it = fromTexts.find(e.FromLine); e.FromLine && it != fromTexts.end()) e.From = it->second;
-    if (auto it = toTexts.find(e.ToLine); e.ToLine && it != toTexts.end()) e.To = it->second;
+    if (auto it = fromTexts.find(e.FromAt); e.FromAt && it != fromTexts.end()) e.From = it->second;
+    if (auto it = toTexts.find(e.ToAt); e.ToAt && it != toTexts.end()) e.To = it->second;
   });
 }
 

@@ -24,7 +24,7 @@ constexpr std::size_t kValueExamples = 5;
 struct TValueExample {
   std::string From, To;  // the reference's value, the other file's (empty for gone and new)
   std::string Record;    // label of the reference's record (the other's for new)
-  std::int64_t FromLine = 0, ToLine = 0;  // where the texts are read from; 0 for none
+  std::int64_t FromAt = 0, ToAt = 0;  // where the texts are read from (TValues::At); 0 for none
 };
 
 struct TValueClasses {
@@ -41,16 +41,16 @@ struct TValueClasses {
 // The other file's record paired with a reference record, or kNoRecord.
 using TRecordPairing = std::function<std::uint32_t(std::uint32_t)>;
 
-// Counts the classes and picks the examples (lines only: see ExampleLines).
+// Counts the classes and picks the examples (places only: see ExamplePlaces).
 TValueClasses CompareValues(const TFileValues::TValues& reference, const TFileValues::TValues& other,
                             const TRecordPairing& paired,
                             const TFileValues& referenceFile, const TFileValues& otherFile);
 
-// The lines the examples' texts are read from: the reference's, the other
-// file's.
-std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> ExampleLines(
+// Where the examples' texts are read from: in the reference, in the other
+// file.
+std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> ExamplePlaces(
     const std::vector<TValueClasses*>& classes);
-// Sets the examples' texts from the texts read at those lines.
+// Sets the examples' texts from the texts read at those places.
 void SetExampleTexts(std::vector<TValueClasses*>& classes,
                      const std::unordered_map<std::int64_t, std::string>& fromTexts,
                      const std::unordered_map<std::int64_t, std::string>& toTexts);

@@ -88,7 +88,7 @@ std::int64_t PairValues(TIndexes& a, TIndexes& b, KeyA keyOfA, KeyB keyOfB, std:
     takenB[j] = true;
     ++matched;
     if (examples.size() < kValueExamples)
-      examples.push_back({"", "", std::string(from.RecordLabel(va.Record(i))), va.Line(i), vb.Line(b[j])});
+      examples.push_back({"", "", std::string(from.RecordLabel(va.Record(i))), va.At(i), vb.At(b[j])});
   }
   TIndexes restB;
   for (std::size_t j = 0; j < b.size(); ++j)
@@ -106,9 +106,9 @@ inline void CountLeftOver(TValueClasses& c, const TIndexes& a, const TIndexes& b
   c.Gone = static_cast<std::int64_t>(a.size());
   c.New = static_cast<std::int64_t>(b.size());
   for (std::size_t i = 0; i < a.size() && i < kValueExamples; ++i)
-    c.GoneFirst.push_back({"", "", std::string(referenceFile.RecordLabel(va.Record(a[i]))), va.Line(a[i]), 0});
+    c.GoneFirst.push_back({"", "", std::string(referenceFile.RecordLabel(va.Record(a[i]))), va.At(a[i]), 0});
   for (std::size_t j = 0; j < b.size() && j < kValueExamples; ++j)
-    c.NewFirst.push_back({"", "", std::string(otherFile.RecordLabel(vb.Record(b[j]))), 0, vb.Line(b[j])});
+    c.NewFirst.push_back({"", "", std::string(otherFile.RecordLabel(vb.Record(b[j]))), 0, vb.At(b[j])});
 }
 
 }  // namespace tagmetry

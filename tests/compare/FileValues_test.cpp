@@ -70,9 +70,10 @@ std::vector<std::string> Dump(const TFileValues& values, const std::vector<std::
       out.push_back(key + " none");
       continue;
     }
-    for (const TFileValues::TValue& v : *list) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const TFileValues::TValue v = (*list)[i];
       std::ostringstream s;
-      s << key << '|' << v.Exact << '|' << v.Spaced << '|' << v.Folded << '|' << v.Record << '|' << v.Line;
+      s << key << '|' << v.Exact << '|' << v.Spaced << '|' << v.Folded << '|' << v.Record << '|' << list->Ordinal(i);
       out.push_back(s.str());
     }
   }
@@ -133,17 +134,17 @@ TEST(FileValues, GatheredInScanPartsAsReadAlone) {
       TFileValues alone;
       ASSERT_TRUE(alone.Read(file.Path(), analysis.Text(), cancel));
       const std::vector<std::string> scanned = Dump(values, keys);
-      // Each value's text, read again from its line, is the value kept.
+      // Each value's text, read again from its record, is the value kept.
       TValueForms scratch;
       for (const std::string& key : keys) {
         const TFileValues::TValues* list = values.Find(key);
         if (!list) continue;
-        std::vector<std::int64_t> lines;
-        for (std::size_t i = 0; i < list->size(); ++i) lines.push_back(list->Line(i));
-        const auto texts = values.Texts(lines);
+        std::vector<std::int64_t> places;
+        for (std::size_t i = 0; i < list->size(); ++i) places.push_back(list->At(i));
+        const auto texts = values.Texts(places);
         for (std::size_t i = 0; i < list->size(); ++i) {
-          const auto it = texts.find(list->Line(i));
-          ASSERT_NE(it, texts.end()) << key << " line " << list->Line(i);
+          const auto it = texts.find(list->At(i));
+          ASSERT_NE(it, texts.end()) << key << " value " << i;
           EXPECT_EQ(HashForms(it->second, scratch).Folded, list->Folded(i)) << key << ": " << it->second;
         }
       }
