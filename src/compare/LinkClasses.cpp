@@ -21,7 +21,8 @@ std::uint64_t TextKey(const TFileValues::TValue& link) { return kTextKey | ((lin
 TLinkTargets::TLinkTargets(const TFileValues& file) {
   std::size_t size = 16;
   while (size < 2 * static_cast<std::size_t>(file.RecordCount())) size *= 2;
-  FSlots.assign(size, TSlot{});
+  FSlots.assign(size, kNoRecord);
+  FHashes.assign(file.RecordCount(), 0);
   FMask = size - 1;
   TValueForms scratch;
   std::string value;
@@ -33,17 +34,18 @@ TLinkTargets::TLinkTargets(const TFileValues& file) {
     value += label;
     value += '@';
     const std::uint64_t hash = HashForms(value, scratch).Folded;
+    FHashes[r] = hash;
     std::size_t i = Home(hash);
-    while (FSlots[i].Record != kNoRecord && FSlots[i].Hash != hash) i = (i + 1) & FMask;
+    while (FSlots[i] != kNoRecord && FHashes[FSlots[i]] != hash) i = (i + 1) & FMask;
     // The first of duplicate labels, as a link check reads them.
-    if (FSlots[i].Record == kNoRecord) FSlots[i] = {hash, r};
+    if (FSlots[i] == kNoRecord) FSlots[i] = r;
   }
 }
 
 std::uint32_t TLinkTargets::Find(const TFileValues::TValue& link) const {
   for (std::size_t i = Home(link.Folded);; i = (i + 1) & FMask) {
-    const TSlot& s = FSlots[i];
-    if (s.Record == kNoRecord || s.Hash == link.Folded) return s.Record;
+    const std::uint32_t r = FSlots[i];
+    if (r == kNoRecord || FHashes[r] == link.Folded) return r;
   }
 }
 

@@ -23,17 +23,15 @@ class TLinkTargets {
   std::uint32_t Find(const TFileValues::TValue& link) const;
 
  private:
-  // Open addressing by hash, the first record of a label kept: a slot per
-  // record at most half full, one or two cache misses a look-up where a
-  // search of a sorted list took twenty.
+  // Open addressing by hash, the first record of a label kept: at most half
+  // the slots full, a few cache misses a look-up where a search of a sorted
+  // list took twenty. A slot holds the record alone (kNoRecord when empty),
+  // the hashes stand by record: a third of the room.
   std::size_t Home(std::uint64_t hash) const {
     return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 24) & FMask;
   }
-  struct TSlot {
-    std::uint64_t Hash = 0;
-    std::uint32_t Record = 0xFFFFFFFFu;  // none: an empty slot
-  };
-  std::vector<TSlot> FSlots;
+  std::vector<std::uint32_t> FSlots;
+  std::vector<std::uint64_t> FHashes;  // by record: its label's as a link's
   std::size_t FMask = 0;
 };
 

@@ -9,8 +9,9 @@ namespace tagmetry {
 
 namespace {
 
-std::string Folded(std::string_view text) {
-  TValueForms forms;
+// In a scratch of the calling thread's: every record's content is folded.
+const std::string& Folded(std::string_view text) {
+  thread_local TValueForms forms;
   MakeValueForms(text, forms);
   return forms.Folded;
 }
@@ -153,11 +154,9 @@ void TRecordContent::Line(const std::string* tags, int level, std::string_view v
 }
 
 void TRecordContent::Part(std::string_view what, std::string_view key) {
-  std::string part(what);
-  part += '=';
-  part += key;
-  // Mixed before summing, so parts that differ do not cancel out.
-  std::uint64_t h = ValueHash(part) + 0x9E3779B97F4A7C15ull;
+  // The hash of "what=key", mixed before summing, so parts that differ do
+  // not cancel out.
+  std::uint64_t h = ValueHash(key, ValueHash("=", ValueHash(what))) + 0x9E3779B97F4A7C15ull;
   h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
   h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
   FSum += h ^ (h >> 31);

@@ -150,8 +150,10 @@ bool HashPlainAscii(std::string_view text, TFormHashes& out) {
 
 }  // namespace
 
-std::uint64_t ValueHash(std::string_view text) {
-  std::uint64_t h = kOffset;
+static_assert(kOffset == 14695981039346656037ull);
+
+std::uint64_t ValueHash(std::string_view text, std::uint64_t before) {
+  std::uint64_t h = before;
   for (char c : text) Mix(h, static_cast<unsigned char>(c));
   return h;
 }
