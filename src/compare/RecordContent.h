@@ -34,6 +34,8 @@ class TRecordContent {
   std::uint64_t Key(std::size_t record) const { return FKeys[record]; }
   // The labels a family links to (HUSB, WIFE, CHIL), upper-cased without "@".
   std::vector<std::string> Links(std::size_t record) const;
+  // The same as one text, each label ended by a line break.
+  std::string_view LinkList(std::size_t record) const { return Slice(FLinks, FLinkEnds, record); }
   std::string Name(std::size_t record) const;
 
  private:

@@ -11,8 +11,10 @@
 
 namespace tagmetry {
 
-std::string LabelKey(std::string_view label) {
-  std::string key;
+namespace {
+
+void LabelKeyInto(std::string_view label, std::string& key) {
+  key.clear();
   for (std::size_t i = 0; i < label.size(); ++i) {
     const char c = label[i];
     const bool afterDigit = !key.empty() && key.back() >= '0' && key.back() <= '9';
@@ -20,6 +22,13 @@ std::string LabelKey(std::string_view label) {
       continue;
     key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
+}
+
+}  // namespace
+
+std::string LabelKey(std::string_view label) {
+  std::string key;
+  LabelKeyInto(label, key);
   return key;
 }
 
@@ -29,7 +38,7 @@ using TIndex = std::uint32_t;
 
 // A label key by a hash of it (LabelKey); 0 for an empty label.
 std::uint64_t LabelHash(std::string_view label, std::string& scratch) {
-  scratch = LabelKey(label);
+  LabelKeyInto(label, scratch);
   return scratch.empty() ? 0 : ValueHash(scratch) | 1;
 }
 
@@ -75,8 +84,11 @@ std::vector<std::pair<std::uint64_t, TIndex>> ByKey(const std::vector<std::uint6
 void PairByKeys(const TSide& a, const TSide& b, const std::vector<std::uint64_t>& keyA,
                 const std::vector<std::uint64_t>& keyB, std::vector<TIndex>& pairs, std::vector<bool>& pairedB,
                 std::vector<bool>& ambiguousA, std::vector<bool>& ambiguousB) {
-  const auto groupsA = ByKey(keyA, pairedB, true, &pairs);
-  const auto groupsB = ByKey(keyB, pairedB, true, nullptr);
+  std::vector<std::pair<std::uint64_t, TIndex>> groupsA, groupsB;
+  RunSideBySide(2, std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t side) {
+    if (side == 0) groupsA = ByKey(keyA, pairedB, true, &pairs);
+    if (side == 1) groupsB = ByKey(keyB, pairedB, true, nullptr);
+  });
   std::vector<TIndex> as, bs;
   std::vector<std::pair<std::uint64_t, TIndex>> byLabel;
   for (std::size_t i = 0, j = 0; i < groupsA.size();) {
@@ -176,14 +188,16 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
   for (TIndex r = 0; r < na; ++r)
     if (pairs[r] != kNoRecord) ofB[pairs[r]] = r;
   const auto familyKey = [](const TSide& side, const TRecordContent& content, TIndex r, bool viaPairs,
-                            const std::vector<TIndex>& toRef) -> std::uint64_t {
+                            const std::vector<TIndex>& toRef, std::vector<std::uint64_t>& people,
+                            std::string& scratch) -> std::uint64_t {
     // Each person as a token: a reference record, or an unknown label.
-    std::vector<std::uint64_t> people;
-    std::string scratch;
-    for (const std::string& label : content.Links(r)) {
+    people.clear();
+    std::string_view links = content.LinkList(r);
+    for (std::size_t end; (end = links.find('\n')) != std::string_view::npos; links.remove_prefix(end + 1)) {
+      const std::string_view label = links.substr(0, end);
       const TIndex at = side.Find(LabelHash(label, scratch));
       const TIndex person = at == kNoRecord ? kNoRecord : viaPairs ? toRef[at] : at;
-      people.push_back(person == kNoRecord ? ValueHash("?" + label) << 1 : (std::uint64_t{person} << 1 | 1));
+      people.push_back(person == kNoRecord ? ValueHash(label, ValueHash("?")) << 1 : (std::uint64_t{person} << 1 | 1));
     }
     if (people.empty()) return 0;
     std::sort(people.begin(), people.end());
@@ -196,10 +210,16 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
   };
   std::fill(keyA.begin(), keyA.end(), 0);
   std::fill(keyB.begin(), keyB.end(), 0);
-  for (TIndex r = 0; r < na && r < ca.Count(); ++r)
-    if (types.OfA[r] == fam) keyA[r] = familyKey(a, ca, r, false, ofB);
-  for (TIndex r = 0; r < nb && r < cb.Count(); ++r)
-    if (types.OfB[r] == fam) keyB[r] = familyKey(b, cb, r, true, ofB);
+  RunSideBySide(2, std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t side) {
+    std::vector<std::uint64_t> people;
+    std::string scratch;
+    if (side == 0)
+      for (TIndex r = 0; r < na && r < ca.Count(); ++r)
+        if (types.OfA[r] == fam) keyA[r] = familyKey(a, ca, r, false, ofB, people, scratch);
+    if (side == 1)
+      for (TIndex r = 0; r < nb && r < cb.Count(); ++r)
+        if (types.OfB[r] == fam) keyB[r] = familyKey(b, cb, r, true, ofB, people, scratch);
+  });
   PairByKeys(a, b, keyA, keyB, pairs, pairedB, ambiguousA, ambiguousB);
 
   // Where most records paired by content kept their labels, or none could be
