@@ -113,7 +113,6 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
   struct THolder {
     std::uint64_t Hash;
     std::uint32_t Side, Count;
-    bool operator<(const THolder& o) const { return Hash < o.Hash; }
   };
   std::vector<THolder> holders;
   std::size_t held = 0;
@@ -125,7 +124,8 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
       holders.push_back({values.Hashes[i], static_cast<std::uint32_t>(k), values.Counts[i]});
     values = TCounts();
   }
-  std::sort(holders.begin(), holders.end());
+  // In place: a radix sort's second copy would raise the peak.
+  std::sort(holders.begin(), holders.end(), [](const THolder& x, const THolder& y) { return x.Hash < y.Hash; });
   // Each lost entry's best match, the entries side by side.
   std::vector<TValueMove> bestOf(lost.size());
   RunSideBySide(lost.size(), std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t x) {
@@ -137,10 +137,20 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     touched.clear();
     if (found.size() < gained.size()) found.resize(gained.size(), 0);
     TSide& l = lost[x];
+    // The lost values are sorted too: each search gallops on from the last.
+    std::size_t at = 0;
     for (std::size_t i = 0; i < l.Values.Hashes.size(); ++i) {
       const std::uint64_t h = l.Values.Hashes[i];
       const std::int64_t n = l.Values.Counts[i];
-      auto it = std::lower_bound(holders.begin(), holders.end(), THolder{h, 0, 0});
+      std::size_t step = 1;
+      while (at + step < holders.size() && holders[at + step].Hash < h) {
+        at += step;
+        step *= 2;
+      }
+      auto it = std::lower_bound(holders.begin() + static_cast<std::ptrdiff_t>(at),
+                                 holders.begin() + static_cast<std::ptrdiff_t>(std::min(at + step + 1, holders.size())),
+                                 h, [](const THolder& a, std::uint64_t v) { return a.Hash < v; });
+      at = static_cast<std::size_t>(it - holders.begin());
       for (; it != holders.end() && it->Hash == h; ++it) {
         const TSide& g = gained[it->Side];
         if (g.Type != l.Type || g.Row == l.Row) continue;
