@@ -78,6 +78,8 @@ class TFileValues : public TScanWork {
     std::uint64_t Exact(std::size_t i) const;
     std::uint64_t Spaced(std::size_t i) const;
     std::uint32_t Record(std::size_t i) const { return FKept[i].Record; }
+    // Some value's spaced form differs from its exact one.
+    bool AnySpacing() const { return !FSpaced.empty(); }
     // Where the value stands, for Texts to read it again; never 0.
     std::int64_t At(std::size_t i) const { return (static_cast<std::int64_t>(FId) << 32 | static_cast<std::int64_t>(i)) + 1; }
     // How many values of this entry stand before it in its record.

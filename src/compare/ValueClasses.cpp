@@ -25,9 +25,12 @@ TValueClasses CompareValues(const TFileValues::TValues& reference, const TFileVa
   c.Kept = PairValues(
       a, b, [&](std::uint32_t i) { return va.Exact(i); }, [&](std::uint32_t j) { return vb.Exact(j); }, none, va, vb,
       referenceFile);
-  c.Spacing = PairValues(
-      a, b, [&](std::uint32_t i) { return va.Spaced(i); }, [&](std::uint32_t j) { return vb.Spaced(j); },
-      c.SpacingFirst, va, vb, referenceFile);
+  // Where every value is spaced as it is written, spacing pairs nothing the
+  // exact stage left.
+  if (va.AnySpacing() || vb.AnySpacing())
+    c.Spacing = PairValues(
+        a, b, [&](std::uint32_t i) { return va.Spaced(i); }, [&](std::uint32_t j) { return vb.Spaced(j); },
+        c.SpacingFirst, va, vb, referenceFile);
   c.Case = PairValues(
       a, b, [&](std::uint32_t i) { return va.Folded(i); }, [&](std::uint32_t j) { return vb.Folded(j); },
       c.CaseFirst, va, vb, referenceFile);
