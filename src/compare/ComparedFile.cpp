@@ -65,6 +65,8 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
         default: break;
       }
     });
+    // The label set and link lists served the link check only.
+    FAnalysis->ReleaseWorkLists();
     FError = FAnalysis->Declined() ? NotGedcomReason() : FAnalysis->FileError();
     if (FError.empty()) {
       std::error_code ec;
