@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "Analysis.h"
 #include "ByteText.h"
@@ -371,7 +373,7 @@ std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std
   struct TWant {
     std::uint32_t Record, List, Ordinal;
     std::int64_t Place;
-    bool operator<(const TWant& o) const { return Record < o.Record || (Record == o.Record && Place < o.Place); }
+    auto Order() const { return std::tie(Record, List, Ordinal, Place); }
   };
   std::vector<TWant> wants;
   for (const std::int64_t place : places) {
@@ -381,7 +383,8 @@ std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std
     const TValues& values = *FValues[list];
     wants.push_back({values.Record(i), static_cast<std::uint32_t>(list), values.Ordinal(i), place});
   }
-  std::sort(wants.begin(), wants.end());
+  // By record, and in a record by entry and place there, for a search per line.
+  std::sort(wants.begin(), wants.end(), [](const TWant& x, const TWant& y) { return x.Order() < y.Order(); });
   wants.erase(std::unique(wants.begin(), wants.end(), [](const TWant& x, const TWant& y) { return x.Place == y.Place; }),
               wants.end());
   if (wants.empty()) return texts;
@@ -399,6 +402,8 @@ std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std
     const auto bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(to - from, 4096, TLineBlocks::kBlockBytes));
     std::unique_ptr<TReadGed> reader = from == 0 ? std::make_unique<TReadGed>(FPath)
                                                  : std::make_unique<TReadGed>(file, from, to, bytes);
+    const auto groupBegin = wants.begin() + static_cast<std::ptrdiff_t>(w);
+    const auto groupEnd = wants.begin() + static_cast<std::ptrdiff_t>(end);
     TLineKeys keys;
     seen.clear();
     std::size_t found = 0;
@@ -407,11 +412,12 @@ std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std
       if (!keys.Next(*reader) || !keys.HasValue || reader->Level == 0) continue;
       const auto it = FIndex.find(keys.Key);
       if (it == FIndex.end()) continue;
-      const std::uint32_t ordinal = seen[it->second]++;
-      for (std::size_t k = w; k < end; ++k) {
-        if (wants[k].List != it->second || wants[k].Ordinal != ordinal) continue;
+      const std::pair<std::uint32_t, std::uint32_t> here(it->second, seen[it->second]++);
+      const auto at = [](const TWant& x) { return std::make_pair(x.List, x.Ordinal); };
+      auto k = std::lower_bound(groupBegin, groupEnd, here, [&](const TWant& x, const auto& v) { return at(x) < v; });
+      for (; k != groupEnd && at(*k) == here; ++k) {
         MakeValueForms(FText.Text(reader->Value), forms);
-        texts.emplace(wants[k].Place, forms.Exact);
+        texts.emplace(k->Place, forms.Exact);
         ++found;
       }
     }
