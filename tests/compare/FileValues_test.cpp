@@ -107,6 +107,9 @@ TEST(FileValues, GatheredInScanPartsAsReadAlone) {
       {"a record tag holding a dot", Records(60) + "0 INDI.NAME,V x\n1 X y\n" + Records(60).substr(19)},
       {"a byte-order mark and blank lines between records",
        "\xEF\xBB\xBF" "0 HEAD\n1 NOTE first\n\n\r\n" + Records(40).substr(19) + "\n\n0 @I900@ INDI\n1 NAME Last /One/\n"},
+      {"lines that are not GEDCOM among the values",
+       Records(20) + "0 @I500@ INDI\n1 NAME A /B/\njunk without a level\n1 NOTE one\n  2 CONT indented\n1\n"
+       "x NOTE lettered level\n1 NOTE two\n\t1 NOTE three\n99 DEEP far\n1 NOTE four\n" + Records(20).substr(19)},
       {"a value longer than the scan keeps",
        Records(30) + "0 @I2000@ INDI\n1 NOTE " + std::string(kScanValueBytes + 10, 'x') + "\n" + Records(30).substr(19)},
   };
