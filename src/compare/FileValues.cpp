@@ -194,8 +194,11 @@ void TFileValues::TValues::Append(TValues& part, std::uint32_t recordsBefore) {
     FSpaced = std::move(part.FSpaced);
     return;
   }
+  // The part's values are let go a block at a time as they are copied, so
+  // merging parts holds no second copy of them.
   std::size_t spaced = 0;
   for (std::size_t i = 0; i < part.FKept.size(); ++i) {
+    if (i % TBlockArray<TKept>::kBlock == 0) part.FKept.ReleaseBefore(i);
     const TKept& k = part.FKept[i];
     std::uint32_t own = k.Exact;
     if (spaced < part.FSpaced.size() && part.FSpaced[spaced].first == i) own = part.FSpaced[spaced++].second;

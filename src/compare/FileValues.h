@@ -50,12 +50,24 @@ class TBlockArray {
     FFirst.shrink_to_fit();
     if (FSize) FBlocks[0] = &FFirst[0];
   }
+  // Frees the whole blocks before value `i`, for a reader that copies the
+  // values out in order and reads none of them again.
+  void ReleaseBefore(std::size_t i) {
+    for (; FReleased < i / kBlock; ++FReleased) {
+      if (FReleased == 0)
+        FFirst.clear();
+      else
+        FRest[FReleased - 1].reset();
+      FBlocks[FReleased] = nullptr;
+    }
+  }
 
  private:
   TGrowArray<T> FFirst;
   std::vector<std::unique_ptr<T[]>> FRest;
   std::vector<const T*> FBlocks;
   std::size_t FSize = 0;
+  std::size_t FReleased = 0;  // blocks freed by ReleaseBefore
 };
 
 class TFileValues : public TScanWork {

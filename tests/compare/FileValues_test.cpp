@@ -161,6 +161,24 @@ TEST(FileValues, GatheredInScanPartsAsReadAlone) {
   }
 }
 
+TEST(FileValues, BlocksLetGoWhileCopiedOutKeepTheRest) {
+  // Parts of a scan are merged this way: each part's values read once, in
+  // order, its blocks freed behind the reader.
+  constexpr std::size_t kBlock = TBlockArray<std::uint64_t>::kBlock;
+  TBlockArray<std::uint64_t> values;
+  const std::size_t n = 3 * kBlock + kBlock / 2;
+  for (std::size_t i = 0; i < n; ++i) values.push_back(i * 7);
+  std::vector<std::uint64_t> copied;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i % kBlock == 0) values.ReleaseBefore(i);
+    copied.push_back(values[i]);
+  }
+  ASSERT_EQ(copied.size(), n);
+  for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(copied[i], i * 7) << i;
+  values.ReleaseBefore(n);  // the last, partly filled block stays
+  EXPECT_EQ(values[n - 1], (n - 1) * 7);
+}
+
 TEST(FileValues, BlankLinesOfAFileWithoutRecords) {
   test::TempFile file("\r\n\n\r");
   TRunProgress progress;
