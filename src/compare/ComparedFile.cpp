@@ -37,13 +37,12 @@ TComparedFile::TComparedFile(std::string path, TNotGedcom notGedcom)
 
 TComparedFile::~TComparedFile() = default;
 
-void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& cancel) {
+void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& cancel, unsigned threads) {
   FProgress = std::make_unique<TProgress>(percent, cancel);
   FAnalysis = std::make_unique<TAnalysis>(*FProgress);
   FAnalysis->LocateMissingTargets = false;  // the comparison keeps the message alone
-  // Both files are analysed at once: each takes half of the cores.
   TScanOptions options;
-  options.Threads = std::max(1u, std::thread::hardware_concurrency() / 2);
+  options.Threads = std::max(1u, threads);
   FAnalysis->SetScanOptions(options);
   // The values are gathered in the analysis' own scan: the file is read once.
   FAnalysis->ScanWork = &FValues;

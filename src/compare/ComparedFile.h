@@ -45,7 +45,8 @@ class TComparedFile {
   // duplicate labels and links without a target are counted and listed. A file
   // that cannot be read (missing, UTF-16, ...) leaves Error set. Positions go
   // to `percent`; once `cancel` is set the run stops with ECompareCancelled.
-  void Analyse(std::atomic<int>& percent, const std::atomic<bool>& cancel);
+  // The scan runs on `threads` threads.
+  void Analyse(std::atomic<int>& percent, const std::atomic<bool>& cancel, unsigned threads = 1);
 
   const std::string& Path() const { return FPath; }
   // Why the file could not be read; empty when it was.

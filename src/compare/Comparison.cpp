@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -159,6 +161,25 @@ void TComparison::CompareFileValues(std::size_t file, const std::function<void()
   }
 }
 
+std::vector<unsigned> TComparison::ScanThreads() const {
+  // The files are read at once, each taking a share of the cores by its
+  // size, at least one: a large file beside a small one is not left to one
+  // core while the other is done.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<double> sizes;
+  double total = 0;
+  for (const auto& f : FFiles) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(f->Path(), ec);
+    sizes.push_back(ec ? 0.0 : static_cast<double>(size));
+    total += sizes.back();
+  }
+  std::vector<unsigned> threads(sizes.size(), 1);
+  for (std::size_t i = 0; i < sizes.size() && total > 0; ++i)
+    threads[i] = std::max(1u, static_cast<unsigned>(std::lround(cores * sizes[i] / total)));
+  return threads;
+}
+
 void TComparison::Run(TRunProgress& progress) {
   const std::size_t n = FFiles.size();
   std::vector<std::atomic<int>> percents(n);
@@ -174,11 +195,12 @@ void TComparison::Run(TRunProgress& progress) {
   progress.ShowProgress(true);
   progress.Position(0);
   {
+    const std::vector<unsigned> threadsOf = ScanThreads();
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
       for (std::size_t i; (i = next.fetch_add(1)) < n;) {
         try {
-          FFiles[i]->Analyse(percents[i], FCancel);
+          FFiles[i]->Analyse(percents[i], FCancel, threadsOf[i]);
         } catch (...) {
           errors[i] = std::current_exception();
         }

@@ -66,6 +66,8 @@ class TComparison {
   // Each row's values of `file` against the reference's; `stopIfCancelled`
   // between its steps throws ECompareCancelled once Cancel was called.
   void CompareFileValues(std::size_t file, const std::function<void()>& stopIfCancelled);
+  // The threads each file's scan gets.
+  std::vector<unsigned> ScanThreads() const;
 
   std::vector<std::unique_ptr<TComparedFile>> FFiles;
   std::atomic<bool> FCancel{false};
