@@ -8,6 +8,7 @@
 #include "EntryComparison.h"
 #include "FileValues.h"
 #include "LinkClasses.h"
+#include "LowerBoundFrom.h"
 #include "RecordPairing.h"
 #include "ValueMoves.h"
 
@@ -26,27 +27,8 @@ enum : std::uint8_t { kLost = 1, kGained = 2, kChanged = 4 };
 std::pair<std::size_t, std::size_t> Group(const TValues* values, std::uint32_t record, std::size_t& hint) {
   if (!values) return {0, 0};
   const std::size_t n = values->size();
-  std::size_t begin = 0, end = n;
-  if (hint < n && values->Record(hint) < record) {
-    // Galloping on from the hint.
-    std::size_t step = 1;
-    while (hint + step < n && values->Record(hint + step) < record) step *= 2;
-    begin = hint + step / 2 + 1;
-    end = std::min(n, hint + step);
-  } else if (hint <= n && (hint == 0 || values->Record(hint - 1) < record)) {
-    begin = end = hint;
-  } else {
-    end = std::min(hint, n);
-  }
-  while (begin < end) {
-    const std::size_t mid = begin + (end - begin) / 2;
-    if (values->Record(mid) < record) {
-      begin = mid + 1;
-    } else {
-      end = mid;
-    }
-  }
-  end = begin;
+  const std::size_t begin = LowerBoundFrom(n, hint, [&](std::size_t i) { return values->Record(i) < record; });
+  std::size_t end = begin;
   while (end < n && values->Record(end) == record) ++end;
   hint = end;
   return {begin, end};

@@ -6,6 +6,7 @@
 
 #include "ByteText.h"
 #include "Comparison.h"
+#include "LowerBoundFrom.h"
 #include "RadixSort.h"
 #include "SideBySide.h"
 
@@ -137,20 +138,13 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     touched.clear();
     if (found.size() < gained.size()) found.resize(gained.size(), 0);
     TSide& l = lost[x];
-    // The lost values are sorted too: each search gallops on from the last.
+    // The lost values are sorted too: each search starts where the last ended.
     std::size_t at = 0;
     for (std::size_t i = 0; i < l.Values.Hashes.size(); ++i) {
       const std::uint64_t h = l.Values.Hashes[i];
       const std::int64_t n = l.Values.Counts[i];
-      std::size_t step = 1;
-      while (at + step < holders.size() && holders[at + step].Hash < h) {
-        at += step;
-        step *= 2;
-      }
-      auto it = std::lower_bound(holders.begin() + static_cast<std::ptrdiff_t>(at),
-                                 holders.begin() + static_cast<std::ptrdiff_t>(std::min(at + step + 1, holders.size())),
-                                 h, [](const THolder& a, std::uint64_t v) { return a.Hash < v; });
-      at = static_cast<std::size_t>(it - holders.begin());
+      at = LowerBoundFrom(holders.size(), at, [&](std::size_t k) { return holders[k].Hash < h; });
+      auto it = holders.begin() + static_cast<std::ptrdiff_t>(at);
       for (; it != holders.end() && it->Hash == h; ++it) {
         const TSide& g = gained[it->Side];
         if (g.Type != l.Type || g.Row == l.Row) continue;
