@@ -27,6 +27,11 @@ TGridView::TGridView(QWidget* parent) : QTableView(parent), FModel(new TGridMode
   });
 }
 
+void TGridView::CompactRows() {
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+}
+
 int TGridView::currentRow() const {
   const QModelIndex i = currentIndex();
   return i.isValid() ? i.row() : -1;

@@ -26,6 +26,9 @@ class TGridView : public QTableView {
   void setCurrentCell(int row, int column);
   QString Text(int row, int column) const { return FModel->Text(row, column); }
 
+  // Rows of one fixed height, a line of the view's font and a small margin:
+  // a dense grid, as a string grid is. Call again after a change of font.
+  void CompactRows();
   // Widens each column to its widest text and title, never below least[c].
   // The first rows are measured at once; the rest follow in slices of a few
   // milliseconds until done or until the rows change.

@@ -111,9 +111,7 @@ void TMainForm::BuildControls() {
     ResultGrid->horizontalHeader()->setFont(gridFont);
   }
   ResultGrid->verticalHeader()->hide();
-  ResultGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  ResultGrid->verticalHeader()->setDefaultSectionSize(QFontMetrics(ResultGrid->font()).height() +
-                                                      6);
+  ResultGrid->CompactRows();
   ResultGrid->horizontalHeader()->setSectionsClickable(false);
   ResultGrid->horizontalHeader()->setHighlightSections(false);
   ResultGrid->horizontalHeader()->setSectionsMovable(false);

@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -28,6 +30,7 @@
 #include "RecordViewer.h"
 #include "RoundTripSummary.h"
 #include "RunWorker.h"
+#include "ScreenFit.h"
 #include "TypeStrip.h"
 #include "UniqueTitle.h"
 #include "WindowMessages.h"
@@ -119,11 +122,12 @@ TCompareWindow::~TCompareWindow() {
 bool TCompareWindow::Running() const { return FWorker->Running(); }
 
 void TCompareWindow::BuildControls() {
-  resize(720, 520);
+  resize(920, 700);
+  FitToScreen(*this);
   auto* outer = new QVBoxLayout(this);
   // All but the status line scrolls when the window is shorter than it needs
-  // (a dense screen, a long summary, a record side by side): the status,
-  // progress bar and Cancel stay on screen in any state.
+  // (a dense screen, a record side by side): the status, progress bar and
+  // Cancel stay on screen in any state.
   auto* body = new QWidget(this);
   auto* layout = new TScrolledColumn(body);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -143,11 +147,24 @@ void TCompareWindow::BuildControls() {
   files->addWidget(OtherFileBox, 1, 1);
   files->setColumnStretch(1, 1);
   layout->addLayout(files);
-  SummaryBox = new QLabel(this);
-  SummaryBox->setWordWrap(true);
-  SummaryBox->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  // The summary above the entries, each part scrolling on its own: a long
+  // summary never squeezes the grid to a row or two.
+  Split = new QSplitter(Qt::Vertical, body);
+  Split->setChildrenCollapsible(false);
+  layout->addWidget(Split, 1);
+  SummaryBox = new QPlainTextEdit(Split);
+  SummaryBox->setReadOnly(true);
+  SummaryBox->setTabChangesFocus(true);
+  SummaryBox->setMinimumHeight(3 * SummaryBox->fontMetrics().lineSpacing() + 12);
   SummaryBox->hide();
-  layout->addWidget(SummaryBox);
+  Split->addWidget(SummaryBox);
+  auto* lower = new QWidget(Split);
+  auto* entries = new TScrolledColumn(lower);
+  entries->setContentsMargins(0, 0, 0, 0);
+  Split->addWidget(lower);
+  Split->setStretchFactor(0, 2);
+  Split->setStretchFactor(1, 3);
 
   auto* options = new QHBoxLayout;
   OnlyDifferences = new QCheckBox(QStringLiteral("&Only differences"), this);
@@ -166,7 +183,7 @@ void TCompareWindow::BuildControls() {
   SaveBut = new QPushButton(QStringLiteral("&Save Comparison..."), this);
   SaveBut->setEnabled(false);
   options->addWidget(SaveBut);
-  layout->addLayout(options);
+  entries->addLayout(options);
 
   // The record types as the main window shows them: a capped strip and a Go to list.
   auto* strip = new QHBoxLayout;
@@ -177,24 +194,28 @@ void TCompareWindow::BuildControls() {
   goLabel->setBuddy(TypeBox);
   strip->addWidget(goLabel);
   strip->addWidget(TypeBox);
-  layout->addLayout(strip);
+  entries->addLayout(strip);
   FTypeStrip = std::make_unique<TTypeStrip>(*Tabs, *TypeBox);
   Grid = new TGridView(this);
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->verticalHeader()->hide();
+  Grid->CompactRows();
   Grid->horizontalHeader()->setStretchLastSection(true);
   Grid->setTabKeyNavigation(false);  // Tab goes on to the next control
   Grid->setWordWrap(false);
-  layout->addWidget(Grid, 3);
+  // A few rows at the least; below that the window scrolls.
+  Grid->setMinimumHeight(Grid->horizontalHeader()->sizeHint().height() +
+                         4 * Grid->verticalHeader()->defaultSectionSize() + 2 * Grid->frameWidth());
+  entries->addWidget(Grid, 3);
   RecordsPanel = new TCompareRecords(this);
   RecordsPanel->hide();
-  layout->addWidget(RecordsPanel, 3);
+  entries->addWidget(RecordsPanel, 3);
   RowDetails = new QLabel(this);
   RowDetails->setWordWrap(true);
   RowDetails->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(RowDetails);
+  entries->addWidget(RowDetails);
 
   ValuesGroup = new QGroupBox(this);
   auto* values = new QVBoxLayout(ValuesGroup);
@@ -213,7 +234,7 @@ void TCompareWindow::BuildControls() {
   valueButtons->addStretch(1);
   values->addLayout(valueButtons);
   ValuesGroup->hide();
-  layout->addWidget(ValuesGroup, 2);
+  entries->addWidget(ValuesGroup, 2);
 
   auto* status = new QHBoxLayout;
   Statusbox = new QLabel(this);
@@ -317,8 +338,7 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   QStringList summary;
   const std::size_t other = FComparison->Reference() == kOther ? kThis : kOther;
   for (const std::string& line : RoundTripSummary(*FComparison, other)) summary << Utf8(line);
-  SummaryBox->setText(summary.join(QLatin1Char('\n')));
-  SummaryBox->setVisible(!summary.isEmpty());
+  ShowSummary(summary);
   QStringList types;
   for (const TCompareTab& tab : FComparison->Tabs()) types.append(Display(FComparison->TabText(tab), tab.Name));
   // The records of both files, after the record types.
@@ -336,6 +356,19 @@ void TCompareWindow::RunFinished(std::exception_ptr error) {
   else
     Statusbox->setText(CompareDoneStatus(FComparison->Same()));
   emit Finished();
+}
+
+void TCompareWindow::ShowSummary(const QStringList& lines) {
+  SummaryBox->setPlainText(lines.join(QLatin1Char('\n')));
+  SummaryBox->setVisible(!lines.isEmpty());
+  if (lines.isEmpty()) return;
+  // The summary as tall as its lines, up to two fifths of the room; the
+  // entries get the rest.
+  const int room = Split->height();
+  const int wanted = (static_cast<int>(lines.size()) + 1) * SummaryBox->fontMetrics().lineSpacing() +
+                     2 * SummaryBox->frameWidth();
+  const int summary = std::max(SummaryBox->minimumHeight(), std::min(wanted, room * 2 / 5));
+  Split->setSizes({summary, std::max(room - summary, 1)});
 }
 
 void TCompareWindow::ShowHeader() {

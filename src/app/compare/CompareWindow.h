@@ -4,6 +4,7 @@
 // main window's analysis does.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <exception>
 #include <memory>
@@ -16,6 +17,8 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QPlainTextEdit;
+class QSplitter;
 class QProgressBar;
 class QPushButton;
 class QTabBar;
@@ -52,7 +55,9 @@ class TCompareWindow : public QWidget {
   QLabel* ThisFileBox = nullptr;
   QLabel* OtherFileBox = nullptr;
   // What the other file did to this one, the most important first.
-  QLabel* SummaryBox = nullptr;
+  QPlainTextEdit* SummaryBox = nullptr;
+  // The summary above, the entries below.
+  QSplitter* Split = nullptr;
   QCheckBox* OnlyDifferences = nullptr;
   QLabel* Legend = nullptr;
   // "Files", then the record types: capped as the main window's, with the
@@ -102,6 +107,7 @@ class TCompareWindow : public QWidget {
   void ShowFiles();
   void ShowRecordTab(std::size_t tab);
   void ShowHeader();
+  void ShowSummary(const QStringList& lines);
   void ShowRowDetails(int gridRow);
 
   std::unique_ptr<TDialogs> FOwnDialogs;  // set when no dialogs were given

@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QShortcut>
 #include <QHelpEngine>
 #include <QSplitter>
@@ -14,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "HelpNavigation.h"
+#include "ScreenFit.h"
 
 namespace tagmetry {
 
@@ -79,9 +78,7 @@ THelpWindow::THelpWindow(const QString& helpFile, QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(tr("Tagmetry Help"));
   resize(860, 560);
-  // No larger than the screen (at a scale factor of 2 the size above is not).
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    resize(size().boundedTo(screen->availableGeometry().size() * 9 / 10));
+  FitToScreen(*this);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
 

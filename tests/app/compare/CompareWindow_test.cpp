@@ -4,10 +4,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -91,7 +94,7 @@ class CompareWindowTest : public QObject {
     for (int i = 0; i < w.Tabs->count(); ++i) tabs << w.Tabs->tabText(i);
     QCOMPARE(tabs, (QStringList{"Files", "FAM", "HEAD", "INDI", "SOUR", "TRLR", "Records"}));
     QCOMPARE(GridRow(*w.Grid, 0), (QStringList{"Bytes", "275", "273"}));
-    QCOMPARE(w.SummaryBox->text(), QStringLiteral("Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\n"
+    QCOMPARE(w.SummaryBox->toPlainText(), QStringLiteral("Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\n"
                                                   "Added: _UID under INDI: 2 lines\n"
                                                   "Records FAM: 1 matched (1 relabelled)\n"
                                                   "Records INDI: 2 matched (2 relabelled); 2 lost something, "
@@ -126,6 +129,28 @@ class CompareWindowTest : public QObject {
     QCOMPARE(GridRow(*w.Grid, 1)[0], QStringLiteral("    CHAR"));
     w.OnlyDifferences->click();
     QCOMPARE(w.Grid->rowCount(), 0);
+  }
+
+  void LongSummaryLeavesTheGridItsRows() {
+    // Thirty record types only in this file and thirty only in the other: a
+    // summary far longer than the window.
+    QByteArray old = "0 HEAD\n1 CHAR UTF-8\n", next = old;
+    for (int t = 0; t < 30; ++t) {
+      const QByteArray n = QByteArray::number(t);
+      old += "0 @A" + n + "@ _OLD" + n + "\n1 NAME Old " + n + "\n";
+      next += "0 @B" + n + "@ _NEW" + n + "\n1 NAME New " + n + "\n";
+    }
+    old += "0 TRLR\n";
+    next += "0 TRLR\n";
+    Compared c(old, next);
+    TCompareWindow& w = *c.Compare;
+    QVERIFY(w.SummaryBox->toPlainText().count(QLatin1Char('\n')) >= 30);
+    QTRY_VERIFY(w.Split->height() > 0);
+    // The summary scrolls in at most two fifths of the room; the entries keep the rest.
+    QVERIFY2(w.SummaryBox->height() <= w.Split->height() * 2 / 5 + 1,
+             qPrintable(QStringLiteral("%1 of %2").arg(w.SummaryBox->height()).arg(w.Split->height())));
+    QVERIFY(w.Grid->viewport()->height() >= 4 * w.Grid->verticalHeader()->defaultSectionSize());
+    QVERIFY(w.Grid->visibleRegion().boundingRect().height() >= w.Grid->minimumHeight());
   }
 
   void ValuesOfGoneAndNewPaths() {
@@ -235,7 +260,7 @@ class CompareWindowTest : public QObject {
     QCOMPARE(w.Statusbox->text(),
              QStringLiteral("utf16.ged could not be read: File is in UTF-16 - cannot read"));
     QVERIFY(!w.SaveBut->isEnabled());
-    QVERIFY(w.SummaryBox->text().startsWith(QStringLiteral("Could not be read: File is in UTF-16")));
+    QVERIFY(w.SummaryBox->toPlainText().startsWith(QStringLiteral("Could not be read: File is in UTF-16")));
     w.OnlyDifferences->setChecked(false);
     w.Tabs->setCurrentIndex(1);
     QVERIFY(w.Grid->rowCount() > 0);
