@@ -220,6 +220,10 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
     MergePart(part, linesBefore);
     linesBefore += part.PhysicalLines;
     parts[k].reset();
+    // A caller's work (a comparison's values) is copied here from the part
+    // and freed into the heap of the thread that gathered it, which would
+    // keep it: on four cores that held a fourth more at the peak.
+    if (ScanWork) ReleaseFreeMemory();
   }
   // Each part's reader saw its own range only: a file changed meanwhile ends
   // the run as it would on one thread.
