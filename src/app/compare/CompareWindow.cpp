@@ -133,6 +133,8 @@ void TCompareWindow::BuildControls() {
   layout->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
+  // Not a stop of its own for Tab: it shows whichever child has the focus.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   scroll->setWidget(body);
   outer->addWidget(scroll, 1);
