@@ -200,9 +200,7 @@ std::string TRecordContent::Name(std::size_t record) const { return std::string(
 
 std::vector<std::string> TRecordContent::Links(std::size_t record) const {
   std::vector<std::string> links;
-  std::string_view all = Slice(FLinks, FLinkEnds, record);
-  for (std::size_t end; (end = all.find('\n')) != std::string_view::npos; all.remove_prefix(end + 1))
-    links.emplace_back(all.substr(0, end));
+  EachLink(record, [&](std::string_view label) { links.emplace_back(label); });
   return links;
 }
 

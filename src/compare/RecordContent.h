@@ -34,8 +34,13 @@ class TRecordContent {
   std::uint64_t Key(std::size_t record) const { return FKeys[record]; }
   // The labels a family links to (HUSB, WIFE, CHIL), upper-cased without "@".
   std::vector<std::string> Links(std::size_t record) const;
-  // The same as one text, each label ended by a line break.
-  std::string_view LinkList(std::size_t record) const { return Slice(FLinks, FLinkEnds, record); }
+  // The same, each handed to `f` in place.
+  template <class F>
+  void EachLink(std::size_t record, F f) const {
+    std::string_view all = Slice(FLinks, FLinkEnds, record);
+    for (std::size_t end; (end = all.find('\n')) != std::string_view::npos; all.remove_prefix(end + 1))
+      f(all.substr(0, end));
+  }
   std::string Name(std::size_t record) const;
 
  private:

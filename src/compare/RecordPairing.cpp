@@ -192,13 +192,11 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
                             std::string& scratch) -> std::uint64_t {
     // Each person as a token: a reference record, or an unknown label.
     people.clear();
-    std::string_view links = content.LinkList(r);
-    for (std::size_t end; (end = links.find('\n')) != std::string_view::npos; links.remove_prefix(end + 1)) {
-      const std::string_view label = links.substr(0, end);
+    content.EachLink(r, [&](std::string_view label) {
       const TIndex at = side.Find(LabelHash(label, scratch));
       const TIndex person = at == kNoRecord ? kNoRecord : viaPairs ? toRef[at] : at;
       people.push_back(person == kNoRecord ? ValueHash(label, ValueHash("?")) << 1 : (std::uint64_t{person} << 1 | 1));
-    }
+    });
     if (people.empty()) return 0;
     std::sort(people.begin(), people.end());
     std::uint64_t h = content.Key(r);

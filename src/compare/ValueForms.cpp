@@ -85,7 +85,7 @@ void MakeUnicodeForms(std::string_view utf8, TValueForms& forms) {
 
 namespace {
 
-constexpr std::uint64_t kOffset = 14695981039346656037ull;
+constexpr std::uint64_t kOffset = kValueHashStart;
 constexpr std::uint64_t kPrime = 1099511628211ull;
 
 inline void Mix(std::uint64_t& h, unsigned char c) {
@@ -149,8 +149,6 @@ bool HashPlainAscii(std::string_view text, TFormHashes& out) {
 }
 
 }  // namespace
-
-static_assert(kOffset == 14695981039346656037ull);
 
 std::uint64_t ValueHash(std::string_view text, std::uint64_t before) {
   std::uint64_t h = before;

@@ -37,8 +37,10 @@ TFormHashes HashForms(std::string_view utf8, TValueForms& scratch);
 std::uint64_t FormHash64(std::string_view text);
 std::uint32_t FormHash32(std::string_view text);
 
+// FNV-1a's start: the hash of no bytes.
+inline constexpr std::uint64_t kValueHashStart = 14695981039346656037ull;
 // FNV-1a of the bytes, for keys made of several texts; `before` the hash of
 // the texts before this one, to hash them as one text.
-std::uint64_t ValueHash(std::string_view text, std::uint64_t before = 14695981039346656037ull);
+std::uint64_t ValueHash(std::string_view text, std::uint64_t before = kValueHashStart);
 
 }  // namespace tagmetry
