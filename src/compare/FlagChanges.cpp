@@ -59,9 +59,11 @@ std::vector<TFlagChange> FindFlagChanges(const TComparison& cmp, std::size_t fil
   const std::size_t ref = cmp.Reference();
   if (ref >= cmp.Files().size() || file >= cmp.Files().size() || file == ref) return changes;
   const auto& rows = cmp.Rows();
+  std::vector<bool> moved(rows.size(), false);
+  for (const TValueMove& m : moves)
+    if (m.From < moved.size()) moved[m.From] = true;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (!Dropped(rows[r], ref, file)) continue;
-    if (std::any_of(moves.begin(), moves.end(), [r](const TValueMove& m) { return m.From == r; })) continue;
+    if (moved[r] || !Dropped(rows[r], ref, file)) continue;
     const std::size_t to = OtherFlagRow(rows, r, ref, file);
     if (to < rows.size()) changes.push_back({r, to});
   }

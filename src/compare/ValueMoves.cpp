@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "ByteText.h"
 #include "Comparison.h"
@@ -13,6 +16,9 @@
 namespace tagmetry {
 
 namespace {
+
+// Of one value, the holders of one record type counted for each lost entry.
+constexpr std::size_t kHoldersCounted = 256;
 
 // Folded values and how often each stands, by value: two arrays, as a pair
 // would take a third more room for millions of them.
@@ -67,7 +73,7 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
   const TFileValues& to = cmp.Files()[file]->Values();
   struct TSide {
     std::size_t Row;
-    std::string Type;
+    std::uint32_t Type;  // the record type's number among the candidates'
     TCounts Values;
     std::int64_t Total = 0;
   };
@@ -77,8 +83,10 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     std::size_t Row;
     const TFileValues::TValues *A, *B;  // the row's values in each file, or null
     bool Loses, Gains;
+    std::uint32_t Type;
   };
   std::vector<TCandidate> candidates;
+  std::unordered_map<std::string, std::uint32_t> types;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const TCompareRow& row = rows[r];
     if (row.Shown->Level == 0 || row.Shown->Flag != 'V') continue;
@@ -88,16 +96,16 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     const TValueClasses& classes = row.Values[file];
     const bool loses = a && !(classes.Compared && classes.Gone == 0);
     const bool gains = b && !(classes.Compared && classes.New == 0);
-    if (loses || gains) candidates.push_back({r, a, b, loses, gains});
+    if (loses || gains)
+      candidates.push_back({r, a, b, loses, gains, types.emplace(TypeOf(*row.Shown), types.size()).first->second});
   }
   std::vector<TSide> lostOf(candidates.size()), gainedOf(candidates.size());
   RunSideBySide(candidates.size(), std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t k) {
     const TCandidate& candidate = candidates[k];
     const std::size_t r = candidate.Row;
-    const TCompareRow& row = rows[r];
     const std::vector<std::uint64_t> fa = SortedFolded(candidate.A), fb = SortedFolded(candidate.B);
     const auto side = [&](const std::vector<std::uint64_t>& values, const std::vector<std::uint64_t>& against) {
-      TSide s{r, TypeOf(*row.Shown), Surplus(values, against)};
+      TSide s{r, candidate.Type, Surplus(values, against)};
       for (const std::uint32_t n : s.Values.Counts) s.Total += n;
       return s;
     };
@@ -113,7 +121,8 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
   // gained entries' own lists are let go once their values stand here.
   struct THolder {
     std::uint64_t Hash;
-    std::uint32_t Side, Count;
+    std::uint32_t Type, Side, Count;
+    auto Key() const { return std::make_pair(Hash, Type); }
   };
   std::vector<THolder> holders;
   std::size_t held = 0;
@@ -122,11 +131,14 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
   for (std::size_t k = 0; k < gained.size(); ++k) {
     TCounts& values = gained[k].Values;
     for (std::size_t i = 0; i < values.Hashes.size(); ++i)
-      holders.push_back({values.Hashes[i], static_cast<std::uint32_t>(k), values.Counts[i]});
+      holders.push_back({values.Hashes[i], gained[k].Type, static_cast<std::uint32_t>(k), values.Counts[i]});
     values = TCounts();
   }
-  // In place: a radix sort's second copy would raise the peak.
-  std::sort(holders.begin(), holders.end(), [](const THolder& x, const THolder& y) { return x.Hash < y.Hash; });
+  // By value and record type, each value's holders in row order. In place:
+  // a radix sort's second copy would raise the peak.
+  std::sort(holders.begin(), holders.end(), [](const THolder& x, const THolder& y) {
+    return std::tie(x.Hash, x.Type, x.Side) < std::tie(y.Hash, y.Type, y.Side);
+  });
   // Each lost entry's best match, the entries side by side.
   std::vector<TValueMove> bestOf(lost.size());
   RunSideBySide(lost.size(), std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t x) {
@@ -139,20 +151,45 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
     if (found.size() < gained.size()) found.resize(gained.size(), 0);
     TSide& l = lost[x];
     // The lost values are sorted too: each search starts where the last ended.
+    const auto holdersOf = [&](std::uint64_t h, std::size_t& at) {
+      const auto key = std::make_pair(h, l.Type);
+      at = LowerBoundFrom(holders.size(), at, [&](std::size_t k) { return holders[k].Key() < key; });
+      // Galloped to as well: a value may have a million holders.
+      return LowerBoundFrom(holders.size(), at, [&](std::size_t k) { return holders[k].Key() <= key; });
+    };
     std::size_t at = 0;
+    bool cut = false;
     for (std::size_t i = 0; i < l.Values.Hashes.size(); ++i) {
-      const std::uint64_t h = l.Values.Hashes[i];
       const std::int64_t n = l.Values.Counts[i];
-      at = LowerBoundFrom(holders.size(), at, [&](std::size_t k) { return holders[k].Hash < h; });
-      auto it = holders.begin() + static_cast<std::ptrdiff_t>(at);
-      for (; it != holders.end() && it->Hash == h; ++it) {
-        const TSide& g = gained[it->Side];
-        if (g.Type != l.Type || g.Row == l.Row) continue;
-        if (found[it->Side] == 0) touched.push_back(it->Side);
-        found[it->Side] += std::min<std::int64_t>(n, it->Count);
+      std::size_t end = holdersOf(l.Values.Hashes[i], at);
+      // A value that hundreds of entries gained ("Y", "x") tells little of
+      // where this one went: only its first holders are looked at, so that
+      // garbage of a million such entries does not take hours.
+      if (end - at > kHoldersCounted) {
+        end = at + kHoldersCounted;
+        cut = true;
+      }
+      for (std::size_t k = at; k < end; ++k) {
+        const THolder& holder = holders[k];
+        if (gained[holder.Side].Row == l.Row) continue;
+        if (found[holder.Side] == 0) touched.push_back(holder.Side);
+        found[holder.Side] += std::min<std::int64_t>(n, holder.Count);
       }
     }
-    l.Values = TCounts();
+    if (cut) {
+      // Those counted get their whole count, also of the values cut short:
+      // an entry that holds a common value and a rare one is still found.
+      for (std::size_t k : touched) found[k] = 0;
+      at = 0;
+      for (std::size_t i = 0; i < l.Values.Hashes.size(); ++i) {
+        const auto begin = holders.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto end = holders.begin() + static_cast<std::ptrdiff_t>(holdersOf(l.Values.Hashes[i], at));
+        for (std::size_t k : touched) {
+          const auto it = std::lower_bound(begin, end, k, [](const THolder& h, std::size_t side) { return h.Side < side; });
+          if (it != end && it->Side == k) found[k] += std::min<std::int64_t>(l.Values.Counts[i], it->Count);
+        }
+      }
+    }
     TValueMove best;
     for (std::size_t k : touched) {
       const std::int64_t values = found[k];
@@ -161,6 +198,7 @@ std::vector<TValueMove> FindValueMoves(const TComparison& cmp, std::size_t file)
       found[k] = 0;
     }
     touched.clear();
+    l.Values = TCounts();
     bestOf[x] = best;
   });
   // At least 80 % of what it lost.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 
@@ -424,6 +425,28 @@ TEST(RoundTripSummary, WhatTheRoundTripDidFirst) {
             }));
   Compared same({&before, &before});
   EXPECT_EQ(RoundTripSummary(*same.Comparison, 1), (std::vector<std::string>{"No entry differs."}));
+}
+
+TEST(ValueMoves, AValueHundredsGainedLeavesTheRareOneToDecide) {
+  // _A (values x and rare) is gone; 300 new entries gained x, only the last
+  // of them rare too. Each lost value's holders are looked at only so far,
+  // yet the entry with both is still the one _A moved to.
+  std::string before = "0 HEAD\n0 @I1@ INDI\n1 _A x\n1 _A rare\n0 TRLR\n";
+  std::string after = "0 HEAD\n0 @I1@ INDI\n";
+  for (int g = 1; g <= 300; ++g) {
+    char tag[8];
+    std::snprintf(tag, sizeof tag, "_G%03d", g);
+    after += std::string("1 ") + tag + " x\n";
+    if (g == 300) after += std::string("1 ") + tag + " rare\n";
+  }
+  after += "0 TRLR\n";
+  Compared c({&before, &after});
+  const std::vector<TValueMove>& moves = c.Comparison->Moves(1);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(c.Comparison->Rows()[moves[0].From].Shown->Path(), "INDI._A,V");
+  EXPECT_EQ(c.Comparison->Rows()[moves[0].To].Shown->Path(), "INDI._G300,V");
+  EXPECT_EQ(moves[0].Values, 2);
+  EXPECT_EQ(moves[0].Lost, 2);
 }
 
 TEST(RecordPairing, ByContentWhateverTheLabels) {
