@@ -4,8 +4,9 @@
 # UndefinedBehaviorSanitizer. Installs first what building needs
 # (scripts/setup.sh) and what only the tests need: a virtual display and a
 # window manager for the window's end-to-end test, clang, the spreadsheet
-# readers that check the written workbooks, and a genealogy program for a real
-# round trip to compare.
+# readers that check the written workbooks, a genealogy program for a real
+# round trip to compare, and the tools that check the Debian package and the
+# files it installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -17,6 +18,7 @@ TEST_PACKAGES=(
   libgsf-bin python3 python3-openpyxl python3-xlrd python3-odf
   libreoffice-calc-nogui
   gramps mawk
+  dpkg-dev file lintian desktop-file-utils appstream shared-mime-info man-db
 )
 scripts/install-packages.sh test "${TEST_PACKAGES[@]}"
 

@@ -19,6 +19,7 @@
 #include "ReadGed.h"
 #include "RecordViewer.h"
 #include "TextStream.h"
+#include "Version.h"
 #ifdef TAGMETRY_HAVE_EXPORT
 #include "ExportWorkbooks.h"
 #include "FileKind.h"
@@ -228,6 +229,7 @@ Options:
   --strict               a file that does not begin with a GEDCOM header (0 HEAD)
                          is refused (exit 1) instead of read with a warning
   --help                 show this text
+  --version              show the version
 
 Every question the analysis asks is answered without asking and printed to
 standard error as "warning: TEXT"; a missing link target is always reported.
@@ -265,6 +267,8 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
     std::string v;
     if (a == "--help" || a == "-h") {
       o.Help = true;
+    } else if (a == "--version") {
+      o.Version = true;
     } else if (a == "--strict") {
       o.Strict = true;
     } else if (a == "--json") {
@@ -322,7 +326,7 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
     error = "only one file can be read at a time";
     return false;
   }
-  if (!o.Help && o.File.empty()) {
+  if (!o.Help && !o.Version && o.File.empty()) {
     error = "no GEDCOM file given";
     return false;
   }
@@ -543,6 +547,11 @@ int RunChosen(const TReportOptions& options, std::ostream& out, std::ostream& er
   if (options.Help) {
     errno = 0;
     out << ReportUsage();
+    return Finish(out, err, kExitOk);
+  }
+  if (options.Version) {
+    errno = 0;
+    out << "tagmetry-report " << kProductVersion << '\n';
     return Finish(out, err, kExitOk);
   }
   if (options.Compare) return RunCompare(options, out, err, progressTerminal);

@@ -25,6 +25,7 @@ struct TReportOptions {
   std::string LinksFile;          // --links FILE
   std::string Format;             // --format xls|xlsx|ods
   bool Help = false;
+  bool Version = false;           // --version
   bool Strict = false;            // --strict: refuse a file without a GEDCOM header
 };
 

@@ -55,6 +55,16 @@ TEST(Report, UsageErrors) {
   EXPECT_NE(help.Out.find("--on-duplicate report|ignore"), std::string::npos);
 }
 
+// The version answers alone, before any file is looked for.
+TEST(Report, VersionIsTheProjects) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--version"}, {"--version", "missing.ged"}}) {
+    auto r = Report(args);
+    EXPECT_EQ(r.Code, 0) << testing::PrintToString(args);
+    EXPECT_EQ(r.Out, "tagmetry-report " TAGMETRY_PROJECT_VERSION "\n");
+    EXPECT_EQ(r.Err, "");
+  }
+}
+
 TEST(Report, UnreadableFilesExitOne) {
   TempFile utf16(std::string("\xFF\xFE" "0\0", 4));
   auto r = Report({utf16.Path()});
@@ -255,7 +265,7 @@ TEST(Report, FullStandardOutputExitsOne) {
   for (int i = 0; i < 3000; ++i) ged += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Ann\n";
   TempFile f(ged + "0 TRLR\n");
   const std::string err = f.Path() + ".err";
-  for (const std::string mode : {"", "--json", "--values INDI.NAME,V", "--help"}) {
+  for (const std::string mode : {"", "--json", "--values INDI.NAME,V", "--help", "--version"}) {
     SCOPED_TRACE(mode);
     const std::string cmd = std::string(TAGMETRY_REPORT_EXE) + " " + mode + " " + f.Path() + " >/dev/full 2>" + err;
     const int status = std::system(cmd.c_str());

@@ -37,7 +37,19 @@ QString HelpFileFor(const QString& programFile) {
   return programFile + QStringLiteral(".qch");
 }
 
-QString DefaultHelpFile() { return HelpFileFor(QCoreApplication::applicationFilePath()); }
+QString InstalledHelpFolder() { return QStringLiteral(TAGMETRY_HELP_FROM_PROGRAM); }
+
+QString FindHelpFile(const QString& programFile, const QString& installedFolder) {
+  const QString beside = HelpFileFor(programFile);
+  if (QFileInfo(beside).isFile()) return beside;
+  const QFileInfo program(programFile);
+  const QString installed = QDir::cleanPath(program.absolutePath() + QLatin1Char('/') + installedFolder +
+                                            QLatin1Char('/') + QFileInfo(beside).fileName());
+  if (QFileInfo(installed).isFile()) return installed;
+  return beside;
+}
+
+QString DefaultHelpFile() { return FindHelpFile(QCoreApplication::applicationFilePath()); }
 
 QString HelpPageAddress(const QString& helpFile, const QString& page) {
   return helpFile + kSeparator + page;

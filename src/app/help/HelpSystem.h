@@ -1,5 +1,5 @@
-// Help pages from the compiled help file (.qch) beside the program, shown in
-// the program's own help window.
+// Help pages from the compiled help file (.qch) beside the program or in its
+// installed data folder, shown in the program's own help window.
 #pragma once
 
 #include <QList>
@@ -24,7 +24,15 @@ inline constexpr char kHelpPageUtf16[] = "/html/tmy14.htm";  // advice for a ref
 // The help file of a program file: its path with the extension replaced by
 // ".qch" (added when it has none). Renaming the program renames its help file.
 QString HelpFileFor(const QString& programFile);
-// HelpFileFor(QCoreApplication::applicationFilePath()).
+// Where an installed program's help file lives, from the program's folder
+// ("../share/tagmetry" for /usr/bin/tagmetry).
+QString InstalledHelpFolder();
+// The help file of a program: HelpFileFor(programFile) where that file exists,
+// else the file of the same name in the installed help folder where that one
+// exists, else HelpFileFor(programFile), so a missing file is named where a
+// build keeps it.
+QString FindHelpFile(const QString& programFile, const QString& installedFolder = InstalledHelpFolder());
+// FindHelpFile(QCoreApplication::applicationFilePath()).
 QString DefaultHelpFile();
 
 // A page address: the help file, "::" and the page's path inside it

@@ -70,6 +70,34 @@ class HelpSystemTest : public QObject {
     QVERIFY(DefaultHelpFile().endsWith(QStringLiteral("/HelpSystem_test.qch")));
   }
 
+  // A build keeps the help beside the program, an installed tree under share/;
+  // the one beside wins, and with neither the message names the one beside.
+  void helpFileFoundWhereInstalled() {
+    QCOMPARE(InstalledHelpFolder(), QStringLiteral("../share/tagmetry"));
+    struct {
+      const char* Present;  // files made under the scratch root
+      const char* Program;
+      const char* Found;
+    } table[] = {
+        {"usr/share/tagmetry/tagmetry.qch", "usr/bin/tagmetry", "usr/share/tagmetry/tagmetry.qch"},
+        {"usr/bin/tagmetry.qch usr/share/tagmetry/tagmetry.qch", "usr/bin/tagmetry", "usr/bin/tagmetry.qch"},
+        {"", "usr/bin/tagmetry", "usr/bin/tagmetry.qch"},
+        {"usr/share/tagmetry/tagmetry.qch", "usr/bin/gedstats", "usr/bin/gedstats.qch"},
+        {"usr/share/tagmetry/tagmetry.qch/x", "usr/bin/tagmetry", "usr/bin/tagmetry.qch"},  // a folder
+    };
+    for (const auto& t : table) {
+      QTemporaryDir root;
+      QVERIFY(root.isValid());
+      for (const QString& f : QString::fromUtf8(t.Present).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QVERIFY(QDir(root.path()).mkpath(QFileInfo(root.filePath(f)).path()));
+        QFile file(root.filePath(f));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+      }
+      QCOMPARE(FindHelpFile(root.filePath(QString::fromUtf8(t.Program))),
+               root.filePath(QString::fromUtf8(t.Found)));
+    }
+  }
+
   void showsPagesFromTheHelpFile() {
     RequireQch();
     THelpSystem help(Qch());
