@@ -18,7 +18,7 @@ for option in $("$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
   grep -qE -- "^ {7}$option( |,|\$)" <<<"$text" || missing+=("$option")
 done
 if ((${#missing[@]})); then
-  echo "$page does not describe: ${missing[*]}"
+  echo "$page does not describe: ${missing[*]} (give each a .TP block in packaging/man/$(basename "$page").in)"
   exit 1
 fi
 echo "ok: $page"
