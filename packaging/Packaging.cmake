@@ -6,6 +6,10 @@ string(TIMESTAMP TAGMETRY_CHANGELOG_DATE "%a, %d %b %Y 00:00:00 +0000" UTC)
 set(TAGMETRY_MAINTAINER "Tagmetry developers <tagmetry@example.org>" CACHE STRING
     "Maintainer named in the package and its changelog")
 set(TAGMETRY_PACKAGE_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tagmetry)
+# The package installs under /usr whatever CMAKE_INSTALL_PREFIX says; the
+# manual pages name the files where the package puts them.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(TAGMETRY_PACKAGE_DATADIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR})
 
 # Manual pages and the changelog are installed compressed, as Debian wants.
 set(tagmetry_packaging_dir ${CMAKE_BINARY_DIR}/packaging)

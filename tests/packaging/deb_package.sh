@@ -51,6 +51,10 @@ for f in "${expected[@]}"; do
   [[ -f $root/$f ]] || { echo "missing $f"; exit 1; }
 done
 [[ ! -e $root/usr/bin/tagmetry.qch ]] || { echo "the help lies among the programs"; exit 1; }
+# The files the manual pages name are where the package puts them.
+for named in $(zcat "$root"/usr/share/man/man1/*.gz | grep -o '/usr/[a-z/.\\-]*' | sed 's/\\-/-/g' | sort -u); do
+  [[ -e $root$named ]] || { echo "a manual page names $named, which the package lacks"; exit 1; }
+done
 
 echo "== run"
 for program in tagmetry tagmetry-report; do
