@@ -319,6 +319,7 @@ bool TFileValues::FinishScan(const std::string& path, const TAnalysis& analysis,
   // A file of no lines is not scanned at all, yet may have blank lines.
   if (FIncomplete || !FScanned) return Read(path, analysis.Text(), cancel);
   FPath = path;
+  FIdentity = analysis.FileIdentity();
   const std::vector<TStats*> entries = analysis.StatsList();
   for (std::uint32_t i = 0; i < FValues.size(); ++i)
     if (FValues[i] && i < entries.size()) FIndex.emplace(UpperAscii(entries[i]->Path()), i);
@@ -331,6 +332,7 @@ bool TFileValues::Read(const std::string& path, const TTextDecoder& text, const 
   Begin(text);
   FPath = path;
   TReadGed reader(path);
+  FIdentity = reader.File().Identity();
   TValueGatherer gatherer(FText);
   TLineKeys keys;
   std::unordered_map<std::string, std::uint32_t> lists;
@@ -370,6 +372,12 @@ std::string_view TFileValues::RecordType(std::uint32_t record) const {
   return FTypes[FRecordTypes[record]];
 }
 
+TRecordPlace TFileValues::Place(std::uint32_t record) const {
+  if (record >= FRecordOffsets.size()) return {};
+  const std::int64_t end = record + 1 < FRecordOffsets.size() ? FRecordOffsets[record + 1] : FIdentity.Size;
+  return {FRecordOffsets[record], end, std::string(RecordLabel(record)), std::string(RecordType(record))};
+}
+
 std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std::int64_t> places) const {
   std::unordered_map<std::int64_t, std::string> texts;
   // Each place as its record and the how-manieth value of its entry there.
@@ -391,15 +399,17 @@ std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std
   wants.erase(std::unique(wants.begin(), wants.end(), [](const TWant& x, const TWant& y) { return x.Place == y.Place; }),
               wants.end());
   if (wants.empty()) return texts;
-  const TGedFile file(FPath);
+  const std::unique_ptr<TGedFile> opened = OpenCompared(FPath, FIdentity);
+  const TGedFile& file = *opened;
   TValueForms forms;
   std::unordered_map<std::uint32_t, std::uint32_t> seen;  // values per list so far in the record
   for (std::size_t w = 0; w < wants.size();) {
     const std::uint32_t record = wants[w].Record;
     std::size_t end = w;
     while (end < wants.size() && wants[end].Record == record) ++end;
-    const std::int64_t from = FRecordOffsets[record];
-    const std::int64_t to = record + 1 < FRecordOffsets.size() ? FRecordOffsets[record + 1] : file.Size();
+    const TRecordPlace place = Place(record);
+    const std::int64_t from = place.Begin;
+    const std::int64_t to = place.End;
     // The file's first line may carry a byte-order mark, which only the
     // whole-file reader knows to drop.
     const auto bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(to - from, 4096, TLineBlocks::kBlockBytes));
@@ -412,6 +422,7 @@ std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std
     std::size_t found = 0;
     for (bool first = true; found < end - w && reader->NextLine(); first = false) {
       if (!first && reader->Level == 0) break;
+      if (first && !IsRecordStart(*reader, place)) throw EChangedSinceComparison(FPath);
       if (!keys.Next(*reader) || !keys.HasValue || reader->Level == 0) continue;
       const auto it = FIndex.find(keys.Key);
       if (it == FIndex.end()) continue;

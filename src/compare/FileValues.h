@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "GrowArray.h"
+#include "GedFile.h"
 #include "RecordContent.h"
+#include "RecordLines.h"
 #include "ScanWork.h"
 #include "TextDecoder.h"
 
@@ -175,9 +177,14 @@ class TFileValues : public TScanWork {
   std::int64_t PhysicalLines() const { return FPhysicalLines; }
   // What identifies each record, by the same index.
   const TRecordContent& Content() const { return FContent; }
+  // Where the record stands in the file as it was read.
+  TRecordPlace Place(std::uint32_t record) const;
+  // The file as it was when its values were read.
+  const TFileIdentity& Identity() const { return FIdentity; }
 
   // The values (as written, NFC) that TValues::At gave `places`, read from
-  // the file again, only the records that hold them.
+  // the file again, only the records that hold them. Throws
+  // EChangedSinceComparison when the file or a record is not as it was read.
   std::unordered_map<std::int64_t, std::string> Texts(std::vector<std::int64_t> places) const;
 
   // The scan's work (TScanWork).
@@ -194,6 +201,7 @@ class TFileValues : public TScanWork {
   void Finish();
 
   std::string FPath;
+  TFileIdentity FIdentity;
   TTextDecoder FText;
   std::unordered_map<std::string, std::uint32_t> FIndex;  // upper-cased key
   std::vector<std::unique_ptr<TValues>> FValues;          // by the run's entry, or by key when read alone

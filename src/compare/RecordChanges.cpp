@@ -180,6 +180,8 @@ void TRecordChanges::Finish(const TTextDecoder& fromText, const TTextDecoder& to
     TRecordChange c;
     c.Label = fromText.Text(from.RecordLabel(r));
     c.To = toText.Text(to.RecordLabel(FPairs.OfReference[r]));
+    c.FromRecord = r;
+    c.ToRecord = FPairs.OfReference[r];
     c.Name = r < from.Content().Count() ? from.Content().Name(r) : std::string();
     // A note's text on one line: its continuation breaks as spaces.
     std::replace_if(c.Name.begin(), c.Name.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');

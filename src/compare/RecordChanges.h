@@ -26,6 +26,7 @@ struct TRecordChange {
   std::string Label;  // the reference's
   std::string To;     // its counterpart's
   std::string Name;   // the record's name or title in the reference
+  std::uint32_t FromRecord = 0, ToRecord = 0;  // the records' indexes in their files
   std::vector<std::size_t> Lost, Gained, Changed;  // rows of the comparison
 };
 

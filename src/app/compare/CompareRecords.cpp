@@ -9,12 +9,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <array>
+#include <atomic>
+#include <functional>
 #include <exception>
 #include <memory>
 
 #include "ColumnText.h"
 #include "CompareTexts.h"
 #include "RecordLines.h"
+#include "ReadGed.h"
 #include "RunWorker.h"
 #include "WindowText.h"
 
@@ -24,20 +27,39 @@ namespace {
 
 QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// What a job needs to read a record of one compared file again: its own
+// copies, for the comparison may go before the job ends.
+struct TRecordRead {
+  std::string Path;
+  TFileIdentity Identity;
+  TRecordPlace Place;
+  TTextDecoder Text;
+};
+
+TRecordRead RecordRead(const TComparedFile& file, std::uint32_t record) {
+  return {file.Path(), file.Values().Identity(), file.Values().Place(record), file.Text()};
+}
+
 // The record's lines in one file, or why they cannot be shown (any thread).
-QString LinesText(const std::string& path, const TTextDecoder& decoder, const std::string& label) {
+QString LinesText(const TRecordRead& read, const std::function<bool()>& cancelled) {
   try {
-    const std::vector<std::string> lines = RecordLines(path, label, decoder);
-    if (lines.empty()) return QStringLiteral("No record has the label ") + Utf8(label) + QStringLiteral(".");
+    const std::unique_ptr<TGedFile> file = OpenCompared(read.Path, read.Identity);
+    const std::vector<std::string> lines = RecordLinesAt(*file, read.Place, read.Text, kRecordLinesShown, cancelled);
     QStringList text;
     for (const std::string& line : lines) text << Utf8(line);
     return text.join(QLatin1Char('\n'));
+  } catch (const EChangedSinceComparison& e) {
+    return QString::fromLocal8Bit(e.what());
   } catch (const std::exception& e) {
     return QStringLiteral("Cannot read the file: ") + QString::fromLocal8Bit(e.what());
   }
 }
 
 }  // namespace
+
+TCompareRecords::~TCompareRecords() {
+  if (FReading) FReading->store(true);
+}
 
 TCompareRecords::TCompareRecords(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
@@ -84,6 +106,7 @@ void TCompareRecords::Show(const TComparison* comparison, std::size_t other) {
   FComparison = comparison;
   FOther = other;
   ++FRequest;  // a record still being read is not shown
+  if (FReading) FReading->store(true);
   FRows.clear();
   List->setRowCount(0);
   Counts->clear();
@@ -137,6 +160,9 @@ void TCompareRecords::ShowRecord(int row) {
   // The job holds its own copies: the window may close, or the comparison go,
   // before it ends. Its worker belongs to the application and goes when done.
   const unsigned request = ++FRequest;
+  // A read still going for an earlier record, or for a window closing, stops.
+  if (FReading) FReading->store(true);
+  FReading = std::make_shared<std::atomic<bool>>(false);
   auto texts = std::make_shared<std::array<QString, 2>>();
   auto* worker = new TRunWorker(QCoreApplication::instance());
   connect(worker, &TRunWorker::Finished, worker, &QObject::deleteLater);
@@ -153,10 +179,11 @@ void TCompareRecords::ShowRecord(int row) {
     OtherLines->setPlainText((*texts)[1]);
     emit RecordShown();
   });
-  worker->Start([texts, thisPath = reference.Path(), thisText = reference.Text(), thisLabel = c.Label,
-                 otherPath = other.Path(), otherText = other.Text(), otherLabel = c.To] {
-    (*texts)[0] = LinesText(thisPath, thisText, thisLabel);
-    (*texts)[1] = LinesText(otherPath, otherText, otherLabel);
+  worker->Start([texts, worker, stop = FReading, reads = std::array{RecordRead(reference, c.FromRecord),
+                                                                     RecordRead(other, c.ToRecord)}] {
+    const auto cancelled = [&] { return stop->load() || worker->Cancelled(); };
+    for (std::size_t side = 0; side < reads.size() && !cancelled(); ++side)
+      (*texts)[side] = LinesText(reads[side], cancelled);
   });
 }
 

@@ -1,12 +1,15 @@
 // The Compare window's Records tab: the paired records that lost something,
 // by label and name, with what they lost, changed and gained; a double-click
-// (or Enter) shows the record's lines in both files side by side. Finding a
-// record may read a large file to its end: that is done on a worker thread,
-// the panes saying so meanwhile.
+// (or Enter) shows the record's lines in both files side by side, read again
+// where the comparison found each record, and only while the file is still
+// the one compared. A long record is read on a worker thread, the panes
+// saying so meanwhile.
 #pragma once
 
 #include <QWidget>
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,6 +25,7 @@ class TCompareRecords : public QWidget {
   Q_OBJECT
  public:
   explicit TCompareRecords(QWidget* parent = nullptr);
+  ~TCompareRecords() override;
 
   // Lists the records of file `other` against the reference; nothing for null.
   void Show(const TComparison* comparison, std::size_t other);
@@ -46,6 +50,7 @@ class TCompareRecords : public QWidget {
 
  private:
   unsigned FRequest = 0;  // the record asked for last: older reads are not shown
+  std::shared_ptr<std::atomic<bool>> FReading;  // set to stop the read going on
   const TComparison* FComparison = nullptr;
   std::size_t FOther = 0;
   std::vector<const TRecordChange*> FRows;

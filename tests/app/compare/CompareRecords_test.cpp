@@ -2,6 +2,7 @@
 // double-click, their lines in both files side by side.
 #include <QLabel>
 #include <QPushButton>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -120,6 +121,42 @@ class CompareRecordsTest : public QObject {
     w->close();  // deleted on close
     QTRY_VERIFY(window.Form->CompareWindow() == nullptr);
     QTRY_VERIFY(Readers().isEmpty());
+  }
+
+  // Records chosen in Go to and Return: the focus goes to the list. A file
+  // changed since the comparison shows none of its lines, only that it changed.
+  void ReachedByGoToAndReadOnlyWhileUnchanged() {
+    TWindow window;
+    QTemporaryDir dir;
+    const QString tree = WriteFile(dir, QStringLiteral("tree.ged"), Bytes(kTree));
+    const QString back = WriteFile(dir, QStringLiteral("back.ged"), Bytes(kTreeReexported));
+    window.Open(tree);
+    QTRY_VERIFY(window.Form->CanCompare());
+    window.Dialogs.OpenFiles.push_back(back);
+    window.Form->FileCompareClick();
+    TCompareWindow* w = window.Form->CompareWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(w->Comparison() != nullptr, 20000);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_G, Qt::AltModifier);
+    QVERIFY(w->TypeBox->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Records"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    TCompareRecords& r = *w->RecordsPanel;
+    QVERIFY(r.isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(r.List));
+
+    // Another person where the compared record stood: not shown beside it.
+    QSignalSpy shown(&r, &TCompareRecords::RecordShown);
+    QFile edited(back);
+    QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edited.write("0 HEAD\n0 @I0004@ INDI\n1 NAME Mallory /Evil/\n0 TRLR\n");
+    edited.close();
+    r.ShowRecord(1);
+    QTRY_COMPARE(shown.count(), 1);
+    QVERIFY2(r.OtherLines->toPlainText().endsWith(QStringLiteral("back.ged changed since the comparison: compare again")),
+             qPrintable(r.OtherLines->toPlainText()));
+    QVERIFY(r.ThisLines->toPlainText().startsWith(QStringLiteral("0 @I4@ INDI")));
   }
 
   void NothingLost() {
