@@ -19,6 +19,16 @@ void TFreeLater::JoinEnded() {
   }
 }
 
+void TFreeLater::LetGoAtExit() {
+  for (TJob& job : FJobs) {
+    if (job.Done->load())
+      job.Thread.join();
+    else
+      job.Thread.detach();
+  }
+  FJobs.clear();
+}
+
 void TFreeLater::Free(std::shared_ptr<void> object) {
   if (!object) return;
   JoinEnded();

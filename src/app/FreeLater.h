@@ -1,7 +1,8 @@
 // Frees large objects off the GUI thread: a garbage file's millions of
 // entries take a second or more to free, which neither a new run nor a close
 // waits for. Each object is freed on a thread of its own, so freeing one
-// never waits for another; the threads are joined when this goes.
+// never waits for another; the threads are joined when this goes, unless the
+// program is ending (LetGoAtExit).
 #pragma once
 
 #include <atomic>
@@ -19,6 +20,9 @@ class TFreeLater {
   ~TFreeLater();
   // Frees `object` on a thread (here when none can start).
   void Free(std::shared_ptr<void> object);
+  // The program ends: objects still being freed go with the process, their
+  // threads no longer waited for.
+  void LetGoAtExit();
   // Threads started and not yet joined.
   std::size_t Pending() const { return FJobs.size(); }
 

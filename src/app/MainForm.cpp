@@ -85,6 +85,8 @@ void TMainForm::FormClose() {
 
 void TMainForm::FileExitClick() { close(); }
 
+void TMainForm::LetGoAtExit() { FFreeLater.LetGoAtExit(); }
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* e) {
   const QList<QUrl> urls = e->mimeData()->urls();
   if (!FRunning && !urls.isEmpty() && urls.first().isLocalFile()) e->acceptProposedAction();

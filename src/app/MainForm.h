@@ -144,6 +144,10 @@ class TMainForm : public QMainWindow {
   void ViewCloseClick();
 
  public:
+  // The program ends once this returns: what is left to free goes with the
+  // process, not waited for.
+  void LetGoAtExit();
+
   // A file has been analysed and no run is going on.
   bool CanCompare() const;
   // The Compare window opened last, while it is open.
@@ -190,6 +194,7 @@ class TMainForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -202,6 +207,8 @@ class TMainForm : public QMainWindow {
   void BuildMenu();
   // The first-start size of the client area.
   static constexpr int kStartWidth = 516, kStartHeight = 639;
+  // Below this height the hidden Viewing Data group's room goes to the grid.
+  static constexpr int kRoomForViewGroup = kStartHeight;
   // Window geometry: put back from the settings at start, stored at close.
   void RestoreGeometry();
   void StoreGeometry();
@@ -244,6 +251,7 @@ class TMainForm : public QMainWindow {
   std::string FGedPath;  // the file behind the results shown
   std::string FRunPath;  // the file being analysed
   QString FEndStatus;    // the status line as the last adopted run left it
+  QString FStatusBeforeHint;  // the status line before "Cancel View to see..."
   std::string FCharsetText;  // character set of FGedPath's texts, once described
   std::string FRunCharsetText;  // the same for the run's file, described by the run
   std::string FIniPath;

@@ -15,6 +15,7 @@
 #include "GridView.h"
 #include "MainForm.h"
 #include "RecordViewer.h"
+#include "WindowMessages.h"
 #include "WindowText.h"
 
 namespace tagmetry {
@@ -73,7 +74,8 @@ void TMainForm::RecTabsChange() {
 
 bool TMainForm::RecTabsChanging() {
   if (ViewMode == Statistics) return true;
-  Statusbox->setText(QStringLiteral("Cancel View to see another record type"));
+  if (Statusbox->text() != CancelViewFirstStatus()) FStatusBeforeHint = Statusbox->text();
+  Statusbox->setText(CancelViewFirstStatus());
   Statusbox->adjustSize();
   return false;
 }

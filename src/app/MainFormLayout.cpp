@@ -23,9 +23,10 @@ namespace tagmetry {
 
 namespace {
 
-void KeepRoomWhenHidden(QWidget* w) {
+void KeepRoomWhenHidden(QWidget* w, bool keep = true) {
   QSizePolicy p = w->sizePolicy();
-  p.setRetainSizeWhenHidden(true);
+  if (p.retainSizeWhenHidden() == keep) return;
+  p.setRetainSizeWhenHidden(keep);
   w->setSizePolicy(p);
 }
 
@@ -207,6 +208,13 @@ void TMainForm::BuildControls() {
   FEscape->setContext(Qt::WindowShortcut);
   FEscape->setEnabled(false);
   connect(FEscape, &QShortcut::activated, this, [this] { CancelRun(); });
+}
+
+void TMainForm::resizeEvent(QResizeEvent* e) {
+  // The grid keeps still as the group comes and goes, unless the window is
+  // short (a small screen, a large scale): then every row counts.
+  KeepRoomWhenHidden(ViewGroup, height() >= kRoomForViewGroup);
+  QMainWindow::resizeEvent(e);
 }
 
 void TMainForm::BuildMenu() {

@@ -20,6 +20,7 @@
 #include "RecordViewer.h"
 #include "ValueRows.h"
 #include "WaitCursor.h"
+#include "WindowMessages.h"
 #include "WindowText.h"
 
 namespace tagmetry {
@@ -31,7 +32,10 @@ void TMainForm::ResultGridClick() {
   if (ViewMode == Statistics) {
     const bool known = row < static_cast<int>(FRowEntries.size());
     const TStats* entry = known ? FRowEntries[static_cast<std::size_t>(row)] : nullptr;
-    if (entry && CanView(entry->Path())) ViewGroup->show();
+    const bool viewable = entry && CanView(*entry);
+    // A row without values has nothing to list: View waits for one that has.
+    ViewBut->setEnabled(viewable);
+    if (viewable) ViewGroup->show();
   } else if (ViewMode == Viewing) {
     ShowValue();
   }
@@ -58,7 +62,11 @@ void TMainForm::StartView() {
     SavedTopRow = ResultGrid->verticalScrollBar()->value();
     if (SavedRow < 0 || SavedRow >= static_cast<int>(FRowEntries.size())) return;
     const TStats* entry = FRowEntries[static_cast<std::size_t>(SavedRow)];
-    if (!entry || !CanView(entry->Path())) return;
+    if (!entry) return;
+    if (!CanView(*entry)) {
+      Statusbox->setText(NoValuesStatus(DisplayPath(FAnalysis->Text(), entry->Path(), kPathTagBytes)));
+      return;
+    }
     FViewPath = entry->Path();
     FRowEntries.clear();
     SetColumns({{QStringLiteral("Record No."), 70},
@@ -170,6 +178,8 @@ void TMainForm::EndView() {
   FViewButTag = 1;
   ViewBut->setText(QStringLiteral("Vie&w"));
   ViewGroup->hide();
+  // The hint that tabs wait for the view is true no more.
+  if (Statusbox->text() == CancelViewFirstStatus()) Statusbox->setText(FStatusBeforeHint);
   SetStatsColumns();
   if (RecTabs->currentIndex() > 0)
     ShowTab(TabName(RecTabs->currentIndex()));

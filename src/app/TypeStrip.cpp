@@ -2,18 +2,46 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTabBar>
+#include <QToolButton>
 #include <algorithm>
 
 namespace tagmetry {
+
+namespace {
+
+// Reached by its shortcut (Alt+G), the Go to list has its text selected, so
+// that what is typed replaces it.
+class TSelectOnShortcut : public QObject {
+ public:
+  explicit TSelectOnShortcut(QComboBox& box) : QObject(&box), FBox(box) { box.installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != &FBox || e->type() != QEvent::FocusIn ||
+        static_cast<QFocusEvent*>(e)->reason() != Qt::ShortcutFocusReason || !FBox.lineEdit())
+      return false;
+    static_cast<QObject&>(FBox).event(e);
+    FBox.lineEdit()->selectAll();
+    return true;
+  }
+
+ private:
+  QComboBox& FBox;
+};
+
+}  // namespace
 
 TTypeStrip::TTypeStrip(QTabBar& tabs, QComboBox& box)
     : FTabs(tabs), FBox(box), FModel(new QStringListModel(&box)) {
   FTabs.setUsesScrollButtons(true);
   FTabs.setExpanding(false);
+  // The strip's scroll arrows are for the mouse: Tab goes past them, and the
+  // arrow keys scroll the strip already.
+  for (QToolButton* arrow : FTabs.findChildren<QToolButton*>()) arrow->setFocusPolicy(Qt::NoFocus);
   FBox.setModel(FModel);
   FBox.setEditable(true);
   FBox.setInsertPolicy(QComboBox::NoInsert);
@@ -25,6 +53,7 @@ TTypeStrip::TTypeStrip(QTabBar& tabs, QComboBox& box)
   FBox.completer()->setCaseSensitivity(Qt::CaseInsensitive);
   FBox.completer()->setFilterMode(Qt::MatchStartsWith);
   FBox.setToolTip(QStringLiteral("Record type to show: type its name"));
+  new TSelectOnShortcut(FBox);
 }
 
 void TTypeStrip::Fill(const QStringList& fixed, QStringList types, const QStringList& closing) {

@@ -35,6 +35,7 @@ QString UnreadFileStatus(const QString& fileName, const QString& reason) {
   return fileName + QStringLiteral(" could not be read: ") + reason;
 }
 QString ValuesOnlyForGoneAndNew() { return QStringLiteral("Values are listed for gone and new rows."); }
+QString CancelViewFirstStatus() { return QStringLiteral("Cancel View to see another record type"); }
 QString NoValuesStatus(const QString& path) { return QStringLiteral("The lines of %1 have no values.").arg(path); }
 QString ValuesTitleText(const QString& path, const QString& fileName) {
   return QStringLiteral("Values of %1 in %2").arg(path, fileName);

@@ -18,6 +18,8 @@ struct TRunTally {
 QString RunEndStatus(const TRunTally& tally);
 
 QString CancelledStatus();
+// A record tab was asked for while values are viewed.
+QString CancelViewFirstStatus();
 QString OutOfMemoryMessage();
 QString NoSpreadsheetsMessage();
 

@@ -57,5 +57,9 @@ int main(int argc, char** argv) {
     // Once the window is up, so the run is seen and can be cancelled.
     QTimer::singleShot(0, &form, [&form, path] { form.OpenLocalFile(path); });
   }
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  // A large file's structures take a second or more to free: the process
+  // ends without waiting for that.
+  form.LetGoAtExit();
+  return code;
 }

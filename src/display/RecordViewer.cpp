@@ -6,6 +6,7 @@
 
 #include "ByteText.h"
 #include "ReadGed.h"
+#include "Stats.h"
 
 namespace tagmetry {
 
@@ -98,6 +99,8 @@ void TRecordViewer::StreamValue(const std::function<void(std::string_view)>& onP
 }
 
 bool CanView(std::string_view viewPath) { return viewPath.find(",N") == std::string_view::npos; }
+
+bool CanView(const TStats& entry) { return entry.Flag != 'N' && CanView(entry.Path()); }
 
 std::string RecordNoText(std::int64_t recordNo) {
   char buf[32];

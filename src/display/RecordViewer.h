@@ -17,6 +17,7 @@
 namespace tagmetry {
 
 class TReadGed;
+class TStats;
 
 // Lines listed per batch.
 constexpr int kViewBatch = 50;
@@ -100,6 +101,9 @@ class TRecordViewer {
 
 // False for a key that holds ",N" anywhere: such rows have no values to list.
 bool CanView(std::string_view viewPath);
+// The same for an entry: a record type whose lines have no value (flag N,
+// "0 @I1@ INDI") has none to list either.
+bool CanView(const TStats& entry);
 // Text of the record number column: "%4d".
 std::string RecordNoText(std::int64_t recordNo);
 // The line that ends a value cut for the view: "[Value cut: the first SHOWN

@@ -199,7 +199,6 @@ class MainFormTest : public QObject {
     // Alt+G reaches the record type list; a typed name and Return open its tab.
     QTest::keyClick(&f, Qt::Key_G, Qt::AltModifier);
     QVERIFY(f.TypeBox->hasFocus());
-    f.TypeBox->lineEdit()->selectAll();
     QTest::keyClicks(f.TypeBox, QStringLiteral("INDI"));
     QTest::keyClick(f.TypeBox, Qt::Key_Return);
     QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("INDI"));

@@ -1,4 +1,5 @@
 #include "RecordViewer.h"
+#include "Stats.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,24 @@ TEST(RecordViewer, PathsWithNoValuesAreNotViewable) {
   } table[] = {{"INDI.BIRT,N", false}, {"INDI.BIRT.DATE,V", true}, {"INDI.FAMS,L", true},
                {"INDI", true},         {"INDI.X,NAME,V", false}};
   for (const auto& t : table) EXPECT_EQ(CanView(t.Path), t.Viewable) << t.Path;
+  // An entry by its flag too: a record type whose lines hold no value has
+  // nothing to list; one whose lines do (a note's text) has.
+  struct {
+    const char* Path;
+    int Level;
+    char Flag;
+    bool Viewable;
+  } entries[] = {{"INDI", 0, 'N', false}, {"NOTE", 0, 'V', true}, {"INDI.BIRT,N", 1, 'N', false},
+                 {"INDI.NAME,V", 1, 'V', true}, {"INDI.FAMS,L", 1, 'L', true}};
+  for (const auto& e : entries) {
+    const std::string_view path = e.Path;
+    const std::size_t tagAt = path.rfind('.') == std::string_view::npos ? 0 : path.rfind('.') + 1;
+    const TStats entry(path, e.Level, tagAt, path.substr(tagAt).find(',') == std::string_view::npos
+                                                    ? path.size() - tagAt
+                                                    : path.substr(tagAt).find(','),
+                       e.Flag, 0);
+    EXPECT_EQ(CanView(entry), e.Viewable) << e.Path;
+  }
 }
 
 TEST(RecordViewer, UnreadableFilesThrowLikeTheReader) {

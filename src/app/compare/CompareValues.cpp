@@ -30,7 +30,7 @@ void TCompareWindow::GridDoubleClicked(int row) {
   const TStats& entry = *r.Files[file];
   const TComparedFile& source = *cmp->Files()[file];
   const TTextDecoder& text = source.Text();
-  if (!CanView(entry.Path())) {
+  if (!CanView(entry)) {
     Statusbox->setText(NoValuesStatus(Display(text, entry.Path())));
     return;
   }
