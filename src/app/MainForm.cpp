@@ -75,8 +75,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 void TMainForm::FormClose() {
   FReader.reset();
   // The grid's rows read the analysis: they go first.
-  ResultGrid->Model()->Clear();
-  FRowEntries.clear();
+  ForgetRows();
   FFreeLater.Free(std::move(FAnalysis));
   FAnalysis = std::make_unique<TAnalysis>(*FDialogs, *FProgress);
   // Help windows belong to no program window: they go with the help system.

@@ -25,16 +25,20 @@
 #include "WindowMessages.h"
 
 class QAction;
+class QBoxLayout;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QShortcut;
 class QStringListModel;
+class QTimer;
 
 namespace tagmetry {
 
@@ -80,6 +84,11 @@ class TMainForm : public QMainWindow {
   // first kMaxTypeTabs, and its last tab then shows the type picked here.
   QComboBox* TypeBox = nullptr;
   TGridView* ResultGrid = nullptr;
+  // Above the grid: the path filter (Ctrl+F), the marked-rows choice and the
+  // count of rows shown.
+  QLineEdit* FilterBox = nullptr;
+  QCheckBox* MarkedBox = nullptr;
+  QLabel* RowCountLabel = nullptr;
   QGroupBox* ViewGroup = nullptr;
   QPushButton* ViewBut = nullptr;
   QPushButton* ViewCancelBut = nullptr;
@@ -180,8 +189,17 @@ class TMainForm : public QMainWindow {
   void SetStatsColumns();
   // Widens each column to its widest text, never below its start width.
   void FitColumns();
-  // Ctrl+C: the selected rows as tab-separated lines.
+  // Ctrl+C: the column titles and the selected rows as tab-separated lines.
   void CopyRows();
+  // A click on a column's title: sorts by it, again the other way; the Tags
+  // column (0) gives back the tree order.
+  void SortByColumn(int column);
+  int SortColumn() const { return FSortColumn; }
+  bool SortDescending() const { return FSortDescending; }
+  // Sorts and filters the rows of the tab shown again, keeping the current row.
+  void ReorderRows();
+  // Greyed: a row shown only as an ancestor of the rows the filter keeps.
+  bool RowIsContext(int row) const;
   // A double-click on a Summary row opens that record type's tab.
   void SummaryRowOpen(int row);
   // Record data viewer.
@@ -218,6 +236,15 @@ class TMainForm : public QMainWindow {
   // A file whose analysis was adopted goes first in the recent files.
   void AddRecentFile(const std::string& path);
   void ClearRecentFiles();
+  // The rows of the Summary (FSummaryShown) or of FTabEntries, sorted and
+  // filtered as chosen.
+  void ShowRows();
+  void ShowSortIndicator();
+  // Empties the grid and every row vector (the analysis they point into may go).
+  void ForgetRows();
+  // Off while values are viewed: the statistics rows they return to stay as they were.
+  void SetRowFilterEnabled(bool on);
+  void BuildFilterRow(QWidget* parent, QBoxLayout* layout);
   void SetColumns(const std::vector<std::pair<QString, int>>& columns,
                   const std::vector<Qt::Alignment>& cellAlign,
                   const std::vector<Qt::Alignment>& titleAlign);
@@ -260,7 +287,15 @@ class TMainForm : public QMainWindow {
   std::vector<std::string> FTabNames;  // every record type, as bytes
   std::shared_ptr<const std::vector<TGridRow>> FSummaryRows;  // one per record type
   std::unique_ptr<TTypeStrip> FTypeStrip;  // the tabs and the Go to list
-  std::vector<const TStats*> FRowEntries;
+  std::vector<const TStats*> FRowEntries;  // as shown: sorted and filtered
+  std::vector<const TStats*> FTabEntries;  // the tab's entries in tree order
+  std::string FTabShown;                   // the record type they are of
+  bool FSummaryShown = false;
+  std::vector<int> FShownRows;      // each row shown: its place in the tree order
+  std::vector<bool> FShownContext;  // each row shown: greyed, an ancestor only
+  int FSortColumn = 0;              // 0: the tree order
+  bool FSortDescending = false;
+  QTimer* FFilterTimer = nullptr;   // a pause in typing applies the filter
   std::string FViewPath;                 // the key whose values are viewed
   std::vector<std::string> FViewValues;  // the values behind the viewer's rows
   QStringList FViewTexts;                // and their cells: record number, value

@@ -26,6 +26,8 @@ void TMainForm::SetColumns(const std::vector<std::pair<QString, int>>& columns,
   QStringList titles;
   for (const auto& column : columns) titles.append(column.first);
   ResultGrid->Model()->SetColumns(titles, cellAlign, titleAlign);
+  // Until rows sorted by one of them are shown.
+  ResultGrid->horizontalHeader()->setSortIndicatorShown(false);
   for (int c = 0; c < static_cast<int>(columns.size()); ++c)
     ResultGrid->setColumnWidth(c, columns[static_cast<std::size_t>(c)].second);
 }
@@ -96,6 +98,12 @@ void TMainForm::CopyRows() {
   QList<int> numbers;
   for (const QModelIndex& i : rows) numbers.append(i.row());
   std::sort(numbers.begin(), numbers.end());
+  if (numbers.isEmpty()) return;
+  {
+    QStringList titles;
+    for (int c = 0; c < ResultGrid->columnCount(); ++c) titles.append(ResultGrid->Model()->Title(c));
+    lines.append(titles.join(QLatin1Char('\t')));
+  }
   for (int r : numbers) {
     QStringList cells;
     for (int c = 0; c < ResultGrid->columnCount(); ++c) cells.append(ResultGrid->Text(r, c));
@@ -106,12 +114,13 @@ void TMainForm::CopyRows() {
 
 void TMainForm::SummaryRowOpen(int row) {
   if (ViewMode != Statistics || RecTabs->currentIndex() != 0) return;
-  if (row >= 0 && row < static_cast<int>(FTabNames.size())) ShowType(row);
+  if (row < 0 || static_cast<std::size_t>(row) >= FShownRows.size()) return;
+  const int type = FShownRows[static_cast<std::size_t>(row)];
+  if (type < static_cast<int>(FTabNames.size())) ShowType(type);
 }
 
 void TMainForm::ShowCurrentTab() {
-  FRowEntries.clear();
-  ResultGrid->Model()->Clear();
+  ForgetRows();
   if (RecTabs->currentIndex() <= 0)
     ShowSummary();
   else
@@ -126,29 +135,21 @@ std::string TMainForm::TabName(int index) const {
 }
 
 void TMainForm::ShowSummary() {
-  auto rows = FSummaryRows ? FSummaryRows : std::make_shared<const std::vector<TGridRow>>();
-  auto texts = std::make_shared<QStringList>(FTypeStrip->TypeTexts());
-  const TTextDecoder* text = &FAnalysis->Text();
-  ResultGrid->Model()->SetRows(static_cast<int>(rows->size()), [rows, texts, text](int r, int c) {
-    const TGridRow& row = (*rows)[static_cast<std::size_t>(r)];
-    if (c == 0) return r < texts->size() ? (*texts)[r] : QString();
-    const std::string& cell = row.Cells[static_cast<std::size_t>(c)];
-    return cell.empty() ? QString() : Display(*text, cell);
-  });
-  FitColumns();
+  FSummaryShown = true;
+  FTabEntries.clear();
+  FTabShown.clear();
+  ShowRows();
 }
 
 void TMainForm::ShowTab(const std::string& name) {
-  FRowEntries = TabEntries(FAnalysis->SortedStats(), name);
-  if (FRowEntries.empty()) return;
-  // The rows read the entries of the analysis shown: both change only
-  // together with the model's rows.
-  ResultGrid->Model()->SetRows(static_cast<int>(FRowEntries.size()), [this, name](int r, int c) {
-    const auto row = static_cast<std::size_t>(r);
-    if (row >= FRowEntries.size()) return QString();
-    return Display(FAnalysis->Text(), TabCell(*FRowEntries[row], name, r == 0, c));
-  });
-  FitColumns();
+  FSummaryShown = false;
+  FTabEntries = TabEntries(FAnalysis->SortedStats(), name);
+  FTabShown = name;
+  if (FTabEntries.empty()) {
+    RowCountLabel->clear();
+    return;
+  }
+  ShowRows();
 }
 
 void TMainForm::SetStatsColumns() {

@@ -113,13 +113,13 @@ void TMainForm::BuildControls() {
   }
   ResultGrid->verticalHeader()->hide();
   ResultGrid->CompactRows();
-  ResultGrid->horizontalHeader()->setSectionsClickable(false);
+  ResultGrid->horizontalHeader()->setSectionsClickable(true);
   ResultGrid->horizontalHeader()->setHighlightSections(false);
   ResultGrid->horizontalHeader()->setSectionsMovable(false);
   ResultGrid->horizontalHeader()->setMinimumSectionSize(20);
   ResultGrid->horizontalHeader()->setStretchLastSection(false);
   ResultGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ResultGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  ResultGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ResultGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ResultGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ResultGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -128,6 +128,7 @@ void TMainForm::BuildControls() {
   ResultGrid->setTextElideMode(Qt::ElideNone);  // cut at the cell's edge, as a string grid does
   ResultGrid->setTabKeyNavigation(false);       // Tab goes on to the next control
   ResultGrid->setMinimumSize(120, 80);
+  BuildFilterRow(pane, paneLayout);
   paneLayout->addWidget(ResultGrid);
   panel->addWidget(pane, 1);
   layout->addWidget(RecTabsPanel, 1);

@@ -231,8 +231,7 @@ void TMainForm::RunFinished(std::exception_ptr error) {
     return;
   }
   FReader.reset();
-  ResultGrid->Model()->Clear();
-  FRowEntries.clear();
+  ForgetRows();
   FTally.MissingTargets = run->MissingTargets();
   FTally.DuplicateLabels = run->DuplicateLabels();
   FFreeLater.Free(std::move(FAnalysis));

@@ -73,6 +73,7 @@ void TMainForm::StartView() {
                 {DisplayPath(FAnalysis->Text(), DataColumnTitle(FViewPath), kPathTagBytes), 293}},
                {kLeft, kLeft}, {kLeft, kLeft});
     ViewMode = Viewing;
+    SetRowFilterEnabled(false);
     FViewTexts.clear();
     FViewValues.assign(1, std::string());
     ShowViewRows();
@@ -197,6 +198,7 @@ void TMainForm::EndView() {
   // have scrolled the current row into view.
   ResultGrid->verticalScrollBar()->setValue(SavedTopRow);
   ViewMode = Statistics;
+  SetRowFilterEnabled(true);
 }
 
 }  // namespace tagmetry

@@ -13,6 +13,10 @@ std::string IntWithCommas(std::int64_t value, int fromDigits) {
   return s;
 }
 
+bool HasMark(std::string_view cell) {
+  return cell.size() >= kMark.size() && cell.substr(cell.size() - kMark.size()) == kMark;
+}
+
 namespace {
 
 std::string Range(std::int64_t lo, std::int64_t hi) {
@@ -30,7 +34,6 @@ std::string Indented(const TStats& e) {
 }  // namespace
 
 std::string ColumnText(const TStats& e, int column) {
-  constexpr const char* kMark = " !";
   std::string s;
   switch (column) {
     case 0:

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Stats.h"
 
@@ -12,6 +13,10 @@ namespace tagmetry {
 // `fromDigits` digits (the sign not counted): the grid groups from five digits
 // on, a spreadsheet's "#,##0" from four.
 std::string IntWithCommas(std::int64_t value, int fromDigits = 5);
+
+// The mark after a cell's text that asks for a look.
+inline constexpr std::string_view kMark = " !";
+bool HasMark(std::string_view cell);
 
 // Columns: 0 indented tag (marked from level 3), 1 flag, 2 occurrence range
 // (marked for repeats at level 2 and deeper), 3 count, 4 size range (marked

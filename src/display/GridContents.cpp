@@ -74,6 +74,12 @@ std::string TabCell(const TStats& e, std::string_view name, bool first, int colu
   return ColumnText(e, column);
 }
 
+bool TabRowMarked(const TStats& e, std::string_view name, bool first) {
+  for (int c = 0; c < 6; ++c)
+    if (HasMark(TabCell(e, name, first, c))) return true;
+  return false;
+}
+
 void ForEachTabRow(const std::vector<TStats*>& sorted, std::string_view name,
                    const std::function<void(const TGridRow&)>& take) {
   bool first = true;

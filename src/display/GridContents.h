@@ -34,6 +34,8 @@ std::vector<TGridRow> TabRows(const std::vector<TStats*>& sorted, std::string_vi
 // One cell of a record tab's row: `first` for the tab's first row (the record
 // type's own entry, its size range unmarked); HEAD's tags go unmarked.
 std::string TabCell(const TStats& e, std::string_view name, bool first, int column);
+// True when one of the row's cells carries the " !" mark.
+bool TabRowMarked(const TStats& e, std::string_view name, bool first);
 // The same rows made one at a time, each handed to `take` and then reused:
 // a tab of a garbage file can hold millions.
 void ForEachTabRow(const std::vector<TStats*>& sorted, std::string_view name,
