@@ -16,14 +16,15 @@ using namespace tagmetry::test;
 
 namespace {
 
-// Twelve people, nine born with a date, one with a cited birth and one note:
-// counts 12, 12, 9, 9, 1, 1, 1 that sort otherwise as text.
+// Twelve people, nine born with a date, one with a cited birth and a long
+// note: counts 12, 12, 9, 9, 1, 1, 1 that sort otherwise as text; PAGE and
+// NOTE carry marks.
 QByteArray People() {
   QByteArray g = "0 HEAD\n1 SOUR x\n";
   for (int i = 1; i <= 12; ++i) {
     g += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B/\n";
     if (i <= 9) g += "1 BIRT\n2 DATE 1900\n";
-    if (i == 1) g += "2 SOUR @S1@\n3 PAGE p\n1 NOTE n\n";
+    if (i == 1) g += "2 SOUR @S1@\n3 PAGE p\n1 NOTE " + QByteArray(5000, 'n') + "\n";
   }
   g += "0 @S1@ SOUR\n0 TRLR\n";
   return g;
@@ -50,7 +51,7 @@ bool Greyed(const TMainForm& f, int row) {
   return f.ResultGrid->model()->index(row, 0).data(Qt::ForegroundRole).isValid();
 }
 
-const QStringList kTree = {"INDI", "BIRT", "DATE", "SOUR !", "PAGE !", "NAME", "NOTE"};
+const QStringList kTree = {"INDI", "BIRT", "DATE", "SOUR", "PAGE !", "NAME", "NOTE"};
 
 }  // namespace
 
@@ -72,13 +73,16 @@ class GridSortTest : public QObject {
     };
     const Step steps[] = {
         // Count as numbers, ties in tree order.
-        {3, {"SOUR !", "PAGE !", "NOTE", "BIRT", "DATE", "INDI", "NAME"}, true},
-        {3, {"INDI", "NAME", "BIRT", "DATE", "SOUR !", "PAGE !", "NOTE"}, true},
-        // Occur: the record's own row has none and stays last both ways.
-        {2, {"NAME", "BIRT", "DATE", "SOUR !", "PAGE !", "NOTE", "INDI"}, true},
-        {2, {"NAME", "BIRT", "DATE", "SOUR !", "PAGE !", "NOTE", "INDI"}, true},
-        // Size: "1-2 !"-like ranges by their upper bound; empty cells last.
-        {4, {"NOTE", "PAGE !", "DATE", "NAME", "INDI", "BIRT", "SOUR !"}, true},
+        {3, {"SOUR", "PAGE !", "NOTE", "BIRT", "DATE", "INDI", "NAME"}, true},
+        {3, {"INDI", "NAME", "BIRT", "DATE", "SOUR", "PAGE !", "NOTE"}, true},
+        // Occur: all "0-1" or "1-1"; the record's own row has none and stays
+        // last both ways.
+        {2, {"BIRT", "DATE", "SOUR", "PAGE !", "NAME", "NOTE", "INDI"}, true},
+        {2, {"BIRT", "DATE", "SOUR", "PAGE !", "NAME", "NOTE", "INDI"}, true},
+        // Size: the record's "5-5014" by its upper bound, the marked "5000 !"
+        // as a number; BIRT has no value and goes last.
+        {4, {"PAGE !", "DATE", "SOUR", "NAME", "NOTE", "INDI", "BIRT"}, true},
+        {4, {"INDI", "NOTE", "NAME", "DATE", "SOUR", "PAGE !", "BIRT"}, true},
         // Tags: the tree again, whichever way the last sort went.
         {0, kTree, false},
         {0, kTree, false},
@@ -92,7 +96,7 @@ class GridSortTest : public QObject {
     }
     // The keys: Ctrl+4 sorts by Count, Ctrl+1 gives the tree back.
     QTest::keyClick(f.ResultGrid, Qt::Key_4, Qt::ControlModifier);
-    QCOMPARE(Tags(f).first(), QStringLiteral("SOUR !"));
+    QCOMPARE(Tags(f).first(), QStringLiteral("SOUR"));
     QTest::keyClick(f.ResultGrid, Qt::Key_1, Qt::ControlModifier);
     QCOMPARE(Tags(f), kTree);
   }
@@ -111,16 +115,16 @@ class GridSortTest : public QObject {
                Tags(f)[r].remove(QStringLiteral(" !")));
     // The values viewed are those of the row chosen, and Cancel View comes
     // back to the sorted rows on the same row.
-    const int row = Tags(f).indexOf(QStringLiteral("NOTE"));
+    const int row = static_cast<int>(Tags(f).indexOf(QStringLiteral("NOTE")));
     ClickRow(f, row);
     f.ViewButClick();
     QCOMPARE(f.ViewMode, 1);
     QVERIFY(!f.FilterBox->isEnabled());
     ClickTitle(f, 1);  // no sort of the values
-    QCOMPARE(f.ResultGrid->Text(0, 1), QStringLiteral("n"));
+    QVERIFY(f.ResultGrid->Text(0, 1).startsWith(QStringLiteral("nnnn")));
     f.ViewCancelButClick();
     QVERIFY(f.FilterBox->isEnabled());
-    QCOMPARE(Tags(f).first(), QStringLiteral("SOUR !"));
+    QCOMPARE(Tags(f).first(), QStringLiteral("SOUR"));
     QCOMPARE(f.ResultGrid->currentRow(), row);
   }
 
@@ -154,9 +158,10 @@ class GridSortTest : public QObject {
     };
     const QList<Case> cases = {
         {"birt.date", false, false, {"INDI", "BIRT", "DATE"}, {true, true, false}, "1 of 7"},
-        {"Sour", false, false, {"INDI", "BIRT", "SOUR !", "PAGE !"}, {true, true, false, false}, "2 of 7"},
-        {"", true, false, {"INDI", "BIRT", "SOUR !", "PAGE !"}, {true, true, false, false}, "2 of 7"},
-        {"page", true, false, {"INDI", "BIRT", "SOUR !", "PAGE !"}, {true, true, true, false}, "1 of 7"},
+        {"Sour", false, false, {"INDI", "BIRT", "SOUR", "PAGE !"}, {true, true, false, false}, "2 of 7"},
+        {"", true, false, {"INDI", "BIRT", "SOUR", "PAGE !", "NOTE"}, {true, true, true, false, false}, "2 of 7"},
+        {"page", true, false, {"INDI", "BIRT", "SOUR", "PAGE !"}, {true, true, true, false}, "1 of 7"},
+        {"", true, true, {"PAGE !", "NOTE"}, {false, false}, "2 of 7"},
         {"xyz", false, false, {}, {}, "0 of 7"},
         // Sorted rows have no tree to keep: the rows found only.
         {"a", false, true, {"PAGE !", "DATE", "NAME"}, {false, false, false}, "3 of 7"},
@@ -193,8 +198,7 @@ class GridSortTest : public QObject {
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("Tags\tFlag\tOccur\tCount\tSize\tTotal\n"
                             "    BIRT\tN\t0-1\t9\t\t\n"
-                            "    INDI\tN\t\t12\t34-63\t464\n")
-                 .replace(QStringLiteral("    INDI"), QStringLiteral("INDI")));
+                            "INDI\tN\t\t12\t5-5014\t5101\n"));
   }
 };
 

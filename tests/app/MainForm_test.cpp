@@ -143,7 +143,9 @@ class MainFormTest : public QObject {
     QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    QVERIFY(!g->horizontalHeader()->sectionsClickable());
+    // A click on a title sorts; the filter row stands above the grid.
+    QVERIFY(g->horizontalHeader()->sectionsClickable());
+    QVERIFY(inClient(f.FilterBox).bottom() < inClient(g).top());
     QVERIFY(g->verticalHeader()->isHidden());
 
     // Menus.
@@ -689,11 +691,12 @@ class MainFormTest : public QObject {
     QTest::mouseClick(f.ResultGrid->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(f.ResultGrid->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("INDI"));
-    // Ctrl+C copies the selected row as tab-separated text.
+    // Ctrl+C copies the selected row as tab-separated text, below the titles.
     ClickRow(f, 2);
     QApplication::clipboard()->clear();
     QTest::keyClick(f.ResultGrid, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("        DATE\tV\t1-1\t1\t4\t4\n"));
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("Tags\tFlag\tOccur\tCount\tSize\tTotal\n        DATE\tV\t1-1\t1\t4\t4\n"));
     // Another tab while values are shown: refused, and the status says why.
     ClickRow(f, 4);
     f.ViewButClick();

@@ -43,7 +43,9 @@ TEST(GridOrder, CellKeys) {
   for (const Case& c : cases) {
     const TCellKey key = CellKey(c.cell);
     EXPECT_EQ(key.Kind, c.kind) << c.cell;
-    if (c.kind == TCellKey::Number) EXPECT_EQ(key.Value, c.value) << c.cell;
+    if (c.kind == TCellKey::Number) {
+      EXPECT_EQ(key.Value, c.value) << c.cell;
+    }
   }
   // Numbers before texts before empty cells; texts with letter case aside.
   EXPECT_LT(CompareCellKeys(CellKey("900"), CellKey("1,000")), 0);
