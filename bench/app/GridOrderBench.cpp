@@ -2,7 +2,8 @@
 // platform is chosen):
 //   bench_grid_order FILE.ged [repeats]
 // Prints, best of the repeats, the time from a click on a column title (or a
-// filter applied) to the grid's rows reset and painted.
+// filter applied) to the grid's rows reset and painted: wall clock and the
+// GUI thread's CPU time.
 // A file for a tab of about a million rows:
 //   bench/data/gen-distinct-paths.py --lines 1100000 --one-type INDI > big.ged
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 
@@ -27,6 +29,14 @@ namespace {
 
 double Seconds(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// CPU time of the GUI thread: on a shared machine the wall clock also counts
+// the time other programs had the core.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace
@@ -64,10 +74,13 @@ int main(int argc, char** argv) {
   form.ShowType(largest);
   QApplication::processEvents();
 
+  double cpu = 0;
   const auto timed = [&](const std::function<void()>& step) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ThreadSeconds();
     step();
     form.ResultGrid->repaint();
+    cpu = ThreadSeconds() - c0;
     return Seconds(t0);
   };
   const auto filter = [&](const QString& text, bool marked) {
@@ -79,10 +92,8 @@ int main(int argc, char** argv) {
   struct TStep {
     const char* name;
     std::function<void()> run;
-    double best = 1e9;
-    QString count;
   };
-  std::vector<TStep> steps = {
+  const std::vector<TStep> steps = {
       {"sort by Count", [&] { form.SortByColumn(3); }},
       {"  reversed", [&] { form.SortByColumn(3); }},
       {"sort by Size", [&] { form.SortByColumn(4); }},
@@ -97,17 +108,22 @@ int main(int argc, char** argv) {
       {"filter off (sorted)", [&] { filter(QString(), false); }},
       {"tree order again", [&] { form.SortByColumn(0); }},
   };
+  std::vector<double> best(steps.size(), 1e9), bestCpu(steps.size(), 1e9);
+  QStringList counts;
   for (int i = 0; i < repeats; ++i) {
-    for (TStep& s : steps) {
-      s.best = std::min(s.best, timed(s.run));
-      s.count = form.RowCountLabel->text();
+    counts.clear();
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+      best[s] = std::min(best[s], timed(steps[s].run));
+      bestCpu[s] = std::min(bestCpu[s], cpu);
+      counts.append(form.RowCountLabel->text());
       QApplication::processEvents();
     }
   }
   std::printf("file                   %s (%.1f MB)\n", argv[1],
               static_cast<double>(QFileInfo(file).size()) / 1e6);
   std::printf("largest tab            %s, %zu rows\n", names[static_cast<std::size_t>(largest)].c_str(), most);
-  for (const TStep& s : steps)
-    std::printf("%-22s %8.1f ms  (%s)\n", s.name, s.best * 1e3, qPrintable(s.count));
+  for (std::size_t s = 0; s < steps.size(); ++s)
+    std::printf("%-22s %8.1f ms wall %8.1f ms CPU  (%s)\n", steps[s].name, best[s] * 1e3,
+                bestCpu[s] * 1e3, qPrintable(counts[static_cast<qsizetype>(s)]));
   return 0;
 }

@@ -295,6 +295,10 @@ class TMainForm : public QMainWindow {
   std::vector<bool> FShownContext;  // each row shown: greyed, an ancestor only
   int FSortColumn = 0;              // 0: the tree order
   bool FSortDescending = false;
+  // The rows of the tab shown as last sorted, kept while only the filter changes.
+  std::vector<int> FSortedOrder;
+  int FSortedColumn = 0;  // 0: none kept
+  bool FSortedDescending = false;
   QTimer* FFilterTimer = nullptr;   // a pause in typing applies the filter
   std::string FViewPath;                 // the key whose values are viewed
   std::vector<std::string> FViewValues;  // the values behind the viewer's rows

@@ -135,6 +135,7 @@ std::string TMainForm::TabName(int index) const {
 }
 
 void TMainForm::ShowSummary() {
+  FSortedColumn = 0;
   FSummaryShown = true;
   FTabEntries.clear();
   FTabShown.clear();
@@ -142,6 +143,7 @@ void TMainForm::ShowSummary() {
 }
 
 void TMainForm::ShowTab(const std::string& name) {
+  FSortedColumn = 0;
   FSummaryShown = false;
   FTabEntries = TabEntries(FAnalysis->SortedStats(), name);
   FTabShown = name;

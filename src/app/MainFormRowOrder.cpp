@@ -106,6 +106,8 @@ void TMainForm::ForgetRows() {
   FShownRows.clear();
   FShownContext.clear();
   FSummaryShown = false;
+  FSortedOrder.clear();
+  FSortedColumn = 0;
 }
 
 void TMainForm::SetRowFilterEnabled(bool on) {
@@ -150,7 +152,12 @@ void TMainForm::ShowRows() {
   };
   std::vector<int> order;
   if (FSortColumn > 0) {
-    order = SortedRows(total, [&](int r) { return cell(r, FSortColumn); }, FSortDescending);
+    if (FSortedColumn != FSortColumn || FSortedDescending != FSortDescending) {
+      FSortedOrder = SortedRows(total, [&](int r) { return cell(r, FSortColumn); }, FSortDescending);
+      FSortedColumn = FSortColumn;
+      FSortedDescending = FSortDescending;
+    }
+    order = FSortedOrder;
   } else {
     order.resize(static_cast<std::size_t>(total));
     std::iota(order.begin(), order.end(), 0);

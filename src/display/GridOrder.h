@@ -20,8 +20,6 @@ struct TCellKey {
   std::string Folded;      // for Text: upper-cased ASCII letters
 };
 TCellKey CellKey(std::string_view cell);
-// Ascending order of two keys; empty ones compare equal to each other.
-int CompareCellKeys(const TCellKey& a, const TCellKey& b);
 
 // The rows [0, rows) ordered by the text of their cells (`cell(row)`):
 // ascending or descending, empty cells last either way, equal cells in their

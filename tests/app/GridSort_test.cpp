@@ -137,6 +137,8 @@ class GridSortTest : public QObject {
     QCOMPARE(f.ResultGrid->Text(0, 0), QStringLiteral("INDI"));
     f.SummaryRowOpen(0);
     QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("INDI"));
+    // The tab opened comes sorted the same way, by its own counts.
+    QCOMPARE(Tags(f), (QStringList{"INDI", "NAME", "BIRT", "DATE", "SOUR", "PAGE !", "NOTE"}));
   }
 
   void filterKeepsPathsWithAncestorsGreyed() {

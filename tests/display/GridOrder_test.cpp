@@ -6,7 +6,6 @@
 #include <vector>
 
 using tagmetry::CellKey;
-using tagmetry::CompareCellKeys;
 using tagmetry::ContainsNoCase;
 using tagmetry::KeepRows;
 using tagmetry::KeepRowsInTree;
@@ -47,12 +46,6 @@ TEST(GridOrder, CellKeys) {
       EXPECT_EQ(key.Value, c.value) << c.cell;
     }
   }
-  // Numbers before texts before empty cells; texts with letter case aside.
-  EXPECT_LT(CompareCellKeys(CellKey("900"), CellKey("1,000")), 0);
-  EXPECT_LT(CompareCellKeys(CellKey("1,000,000"), CellKey("abc")), 0);
-  EXPECT_LT(CompareCellKeys(CellKey("abc"), CellKey("")), 0);
-  EXPECT_EQ(CompareCellKeys(CellKey("abc"), CellKey("ABC")), 0);
-  EXPECT_LT(CompareCellKeys(CellKey("abc"), CellKey("ABD")), 0);
 }
 
 TEST(GridOrder, SortsNumbersAsNumbersAndEmptyCellsLast) {
@@ -72,6 +65,14 @@ TEST(GridOrder, SortsNumbersAsNumbersAndEmptyCellsLast) {
       {{"", "5", "", "2"}, false, {3, 1, 0, 2}},
       {{"", "5", "", "2"}, true, {1, 3, 0, 2}},
       {{"V", "n", "", "N"}, false, {1, 3, 0, 2}},
+      // Numbers before texts ascending, after them descending; letter case aside.
+      {{"b", "10", "", "A", "9"}, false, {4, 1, 3, 0, 2}},
+      {{"b", "10", "", "A", "9"}, true, {0, 3, 1, 4, 2}},
+      {{"abc", "ABC", "abd"}, false, {0, 1, 2}},
+      {{"abc", "ABC", "abd"}, true, {2, 0, 1}},
+      // Texts alike in their first eight bytes, and a text before its longer self.
+      {{"abcdefgh2", "ABCDEFGH10", "abcdefgh", "abcdefg"}, false, {3, 2, 1, 0}},
+      {{"abcdefgh2", "ABCDEFGH10", "abcdefgh", "abcdefg"}, true, {0, 1, 2, 3}},
       {{}, false, {}},
   };
   for (const Case& c : cases) {
