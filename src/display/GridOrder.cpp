@@ -66,7 +66,7 @@ std::vector<int> SortedRows(int rows, const std::function<std::string(int row)>&
     std::uint64_t Prefix;
     std::size_t Size;
     int Row;
-    std::size_t Slot;  // in `folded`
+    std::size_t Slot;  // in `folded`, when longer than the prefix
   };
   std::vector<std::string> folded;
   std::vector<TNumber> numbers;
@@ -75,17 +75,18 @@ std::vector<int> SortedRows(int rows, const std::function<std::string(int row)>&
   numbers.reserve(static_cast<std::size_t>(std::max(rows, 0)));
   for (int r = 0; r < rows; ++r) {
     TCellKey key = CellKey(cell(r));
-    if (key.Kind == TCellKey::Number)
+    if (key.Kind == TCellKey::Number) {
       numbers.push_back({key.Value, r});
-    else if (key.Kind == TCellKey::Text) {
+    } else if (key.Kind == TCellKey::Text) {
       std::uint64_t prefix = 0;
       for (std::size_t i = 0; i < 8; ++i)
         prefix = (prefix << 8) | (i < key.Folded.size() ? static_cast<unsigned char>(key.Folded[i]) : 0u);
+      // Only longer texts need their bytes beyond the prefix.
       texts.push_back({prefix, key.Folded.size(), r, folded.size()});
-      folded.push_back(std::move(key.Folded));
-    }
-    else
+      if (key.Folded.size() > 8) folded.push_back(std::move(key.Folded));
+    } else {
       empty.push_back(r);
+    }
   }
   std::sort(numbers.begin(), numbers.end(), [descending](const TNumber& a, const TNumber& b) {
     if (a.Value != b.Value) return descending ? a.Value > b.Value : a.Value < b.Value;
@@ -97,6 +98,8 @@ std::vector<int> SortedRows(int rows, const std::function<std::string(int row)>&
       c = a.Prefix < b.Prefix ? -1 : 1;
     else if (a.Size <= 8 && b.Size <= 8)
       c = a.Size < b.Size ? -1 : a.Size > b.Size ? 1 : 0;
+    else if (a.Size <= 8 || b.Size <= 8)
+      c = a.Size < b.Size ? -1 : 1;  // the shorter one is the other's start
     else
       c = folded[a.Slot].compare(folded[b.Slot]);
     if (c != 0) return descending ? c > 0 : c < 0;
