@@ -46,4 +46,26 @@ TEST(FreeLater, FreeingOneNeverWaitsForAnother) {
   EXPECT_EQ(gate.Freed, 2);
 }
 
+TEST(FreeLater, AtExitNothingIsWaitedFor) {
+  TGate gate;
+  {
+    tagmetry::TFreeLater later;
+    later.Free(std::make_shared<TSlowToFree>(gate, true));
+    later.Free(std::make_shared<TSlowToFree>(gate, false));
+    {
+      std::unique_lock<std::mutex> hold(gate.Lock);
+      gate.Changed.wait(hold, [&] { return gate.Freed == 1; });
+    }
+    // Returns, and lets `later` go, while the first is still being freed.
+    later.LetGoAtExit();
+    EXPECT_EQ(later.Pending(), 0u);
+  }
+  std::unique_lock<std::mutex> hold(gate.Lock);
+  EXPECT_EQ(gate.Freed, 1);
+  gate.Open = true;
+  gate.Changed.notify_all();
+  // The gate outlives the thread still using it.
+  gate.Changed.wait(hold, [&] { return gate.Freed == 2; });
+}
+
 }  // namespace
