@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -210,6 +211,7 @@ void TCompareWindow::BuildControls() {
   // A few rows at the least; below that the window scrolls.
   Grid->setMinimumHeight(Grid->horizontalHeader()->sizeHint().height() +
                          4 * Grid->verticalHeader()->defaultSectionSize() + 2 * Grid->frameWidth());
+  entries->addLayout(MakeFilterRow());
   entries->addWidget(Grid, 3);
   RecordsPanel = new TCompareRecords(this);
   RecordsPanel->hide();
@@ -406,8 +408,16 @@ void TCompareWindow::ShowCurrentTab() {
   RecordsPanel->Show(records ? FComparison.get() : nullptr, FComparison->Reference() == kOther ? kThis : kOther);
   RecordsPanel->setVisible(records);
   Grid->setVisible(!records);
-  if (records) return;
   const int type = FTypeStrip->TypeOfTab(index);
+  // The filter and the order are for a record type's rows.
+  const bool typeTab = !records && type >= 0;
+  FilterBox->setEnabled(typeTab);
+  MarkedBox->setEnabled(typeTab);
+  if (!typeTab) {
+    RowCountLabel->clear();
+    Grid->horizontalHeader()->setSortIndicatorShown(false);
+  }
+  if (records) return;
   if (type < 0)
     ShowFiles();
   else
@@ -463,22 +473,14 @@ void TCompareWindow::ShowRecordTab(std::size_t tab) {
     FContextRows.push_back(s.Context);
   }
   const bool head = t.Name == "HEAD";
+  ArrangeGridRows(head);
   // The rows read FGridRows, which changes only with the model's rows.
   Grid->Model()->SetRows(
       static_cast<int>(FGridRows.size()),
       [this, head](int g, int c) {
         const TCompareRow& row = FComparison->Rows()[FGridRows[static_cast<std::size_t>(g)]];
-        const auto count = [&](std::size_t f) {
-          return row.Files[f] ? Utf8(IntWithCommas(row.Files[f]->Count)) : QString();
-        };
-        const TTextDecoder& text = FComparison->ShownText(row);
-        switch (c) {
-          case 0: return Display(text, ColumnText(*row.Shown, head ? 7 : 0));
-          case 1: return Display(text, ColumnText(*row.Shown, 1));
-          case 2: return count(kThis);
-          case 3: return count(kOther);
-          default: return Utf8(ChangeText(row, kThis, kOther));
-        }
+        // Tags and flags are the file's bytes; counts and changes are ours.
+        return c <= 1 ? Display(FComparison->ShownText(row), CellBytes(row, c, head)) : Utf8(CellBytes(row, c, head));
       },
       [this](int g, int, int role) -> QVariant {
         const auto i = static_cast<std::size_t>(g);

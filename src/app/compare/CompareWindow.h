@@ -16,13 +16,16 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QSplitter;
 class QProgressBar;
 class QPushButton;
 class QTabBar;
 class QTableWidget;
+class QTimer;
 
 namespace tagmetry {
 
@@ -65,6 +68,11 @@ class TCompareWindow : public QWidget {
   QTabBar* Tabs = nullptr;
   QComboBox* TypeBox = nullptr;
   TGridView* Grid = nullptr;
+  // Above a record type's rows: the path filter (Ctrl+F), the marked-rows
+  // choice and the count of rows kept.
+  QLineEdit* FilterBox = nullptr;
+  QCheckBox* MarkedBox = nullptr;
+  QLabel* RowCountLabel = nullptr;
   // The Records tab, last, shown in place of the grid.
   TCompareRecords* RecordsPanel = nullptr;
   // The selected row's value sizes and value classes, with examples.
@@ -82,6 +90,10 @@ class TCompareWindow : public QWidget {
 
   // The comparison row behind each grid row of a record tab.
   const std::vector<std::size_t>& GridRows() const { return FGridRows; }
+  // A click on a record tab's column title: sorts by it, again the other way;
+  // Tags (0) gives back the tree order.
+  void SortByColumn(int column);
+  int SortColumn() const { return FSortColumn; }
 
  signals:
   void Finished();
@@ -109,6 +121,11 @@ class TCompareWindow : public QWidget {
   void ShowHeader();
   void ShowSummary(const QStringList& lines);
   void ShowRowDetails(int gridRow);
+  QHBoxLayout* MakeFilterRow();
+  // A record tab's cell as bytes (the grid shows them decoded).
+  std::string CellBytes(const TCompareRow& row, int column, bool head) const;
+  // Sorts and filters FGridRows (the tab's rows in tree order) as chosen.
+  void ArrangeGridRows(bool head);
 
   std::unique_ptr<TDialogs> FOwnDialogs;  // set when no dialogs were given
   TDialogs& FDialogs;
@@ -118,7 +135,10 @@ class TCompareWindow : public QWidget {
   std::unique_ptr<TWorkerProgress> FWorkerProgress;
   bool FDone = false;
   std::vector<std::size_t> FGridRows;
-  std::vector<bool> FContextRows;  // unchanged rows shown above a change
+  std::vector<bool> FContextRows;  // unchanged rows shown above a change, or above a row the filter keeps
+  int FSortColumn = 0;             // 0: the tree order
+  bool FSortDescending = false;
+  QTimer* FFilterTimer = nullptr;  // a pause in typing applies the filter
   std::unique_ptr<TTypeStrip> FTypeStrip;
   std::unique_ptr<TRecordViewer> FViewer;
   std::size_t FViewerFile = 0;  // the file whose values the viewer lists

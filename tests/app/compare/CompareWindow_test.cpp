@@ -131,6 +131,61 @@ class CompareWindowTest : public QObject {
     QCOMPARE(w.Grid->rowCount(), 0);
   }
 
+  void RecordTabSortsAndFilters() {
+    Compared c(Bytes(kFamily), Bytes(kFamilyReexported));
+    TCompareWindow& w = *c.Compare;
+    QVERIFY(!w.FilterBox->isEnabled());  // the Files tab is a fixed list
+    Select(w, QStringLiteral("INDI"));
+    QVERIFY(w.FilterBox->isEnabled());
+    const auto tags = [&] {
+      QStringList t;
+      for (int r = 0; r < w.Grid->rowCount(); ++r) t << GridRow(*w.Grid, r)[0].trimmed();
+      return t;
+    };
+    const QStringList tree = {"INDI", "BIRT", "SOUR", "PAGE !", "_UID"};
+    QCOMPARE(tags(), tree);
+    struct Step {
+      int column;
+      QString filter;
+      QStringList tags;
+      QString count;
+    };
+    const QList<Step> steps = {
+        // Change: texts first, the unchanged parents' empty cells last.
+        {4, "", {"PAGE !", "_UID", "INDI", "BIRT", "SOUR"}, "5 rows"},
+        {4, "", {"INDI", "_UID", "PAGE !", "BIRT", "SOUR"}, "5 rows"},
+        // Count in the other file: the gone PAGE has none and goes last.
+        {3, "", {"INDI", "BIRT", "SOUR", "_UID", "PAGE !"}, "5 rows"},
+        {0, "", tree, "5 rows"},
+        {-1, "page", {"INDI", "BIRT", "SOUR", "PAGE !"}, "1 of 5"},
+        {-1, "uid", {"INDI", "_UID"}, "1 of 5"},
+        {4, "uid", {"_UID"}, "1 of 5"},
+    };
+    for (const Step& s : steps) {
+      if (s.column >= 0) {
+        QHeaderView* h = w.Grid->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(s.column) + h->sectionSize(s.column) / 2, h->height() / 2));
+      }
+      if (w.FilterBox->text() != s.filter) {
+        w.FilterBox->setText(s.filter);
+        QTest::keyClick(w.FilterBox, Qt::Key_Return);
+      }
+      QCOMPARE(tags(), s.tags);
+      QCOMPARE(w.RowCountLabel->text(), s.count);
+    }
+    // Each row leads to its own entry: the details of the record's row.
+    w.FilterBox->clear();
+    QTest::keyClick(w.FilterBox, Qt::Key_Return);
+    const int indi = static_cast<int>(tags().indexOf(QStringLiteral("INDI")));
+    QVERIFY(indi > 0);
+    w.Grid->setCurrentCell(indi, 0);
+    QCOMPARE(w.RowDetails->text(), QStringLiteral("Sizes (this file / other file): 32-32, total 64 / 31-31, total 62"));
+    // Unchanged parents stay greyed in any order.
+    const int birt = static_cast<int>(tags().indexOf(QStringLiteral("BIRT")));
+    QCOMPARE(CellBrush(*w.Grid, birt, 0, Qt::ForegroundRole).color(), QColor(0x80, 0x80, 0x80));
+  }
+
   void LongSummaryLeavesTheGridItsRows() {
     // Thirty record types only in this file and thirty only in the other: a
     // summary far longer than the window.
