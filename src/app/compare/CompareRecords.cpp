@@ -100,6 +100,8 @@ TCompareRecords::TCompareRecords(QWidget* parent) : QWidget(parent) {
   layout->addWidget(SideBySide, 3);
 
   connect(List, &QTableWidget::cellActivated, this, [this](int row, int) { ShowRecord(row); });
+  List->horizontalHeader()->setSectionsClickable(true);
+  connect(List->horizontalHeader(), &QHeaderView::sectionClicked, this, &TCompareRecords::SortByColumn);
 }
 
 void TCompareRecords::Show(const TComparison* comparison, std::size_t other) {
@@ -133,6 +135,8 @@ void TCompareRecords::Show(const TComparison* comparison, std::size_t other) {
       const QString cells[] = {Utf8(m.Type), Utf8(c.Label + (c.Name.empty() ? "" : " " + c.Name)), Utf8(c.To),
                                Utf8(RecordChangeText(*comparison, c))};
       for (int col = 0; col < 4; ++col) List->setItem(row, col, new QTableWidgetItem(cells[col]));
+      // The row's record wherever a sort moves it.
+      List->item(row, 0)->setData(Qt::UserRole, static_cast<int>(FRows.size()));
       FRows.push_back(&c);
     }
   }
@@ -141,12 +145,35 @@ void TCompareRecords::Show(const TComparison* comparison, std::size_t other) {
     counts << QStringLiteral("The first records of each type that lost something; double-click one to see its "
                              "lines in both files.");
   Counts->setText(counts.join(QLatin1Char('\n')));
+  if (FSortColumn >= 0) List->sortItems(FSortColumn, FSortOrder);
   List->resizeColumnsToContents();
 }
 
+void TCompareRecords::SortByColumn(int column) {
+  if (column < 0 || column >= List->columnCount()) return;
+  FSortOrder = column == FSortColumn && FSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+  FSortColumn = column;
+  List->sortItems(FSortColumn, FSortOrder);
+  List->horizontalHeader()->setSortIndicatorShown(true);
+  List->horizontalHeader()->setSortIndicator(FSortColumn, FSortOrder);
+}
+
+int TCompareRecords::Filter(const QString& text) {
+  int shown = 0;
+  for (int row = 0; row < List->rowCount(); ++row) {
+    const QTableWidgetItem* record = List->item(row, 1);
+    const bool keep = text.isEmpty() || (record && record->text().contains(text, Qt::CaseInsensitive));
+    List->setRowHidden(row, !keep);
+    shown += keep ? 1 : 0;
+  }
+  return shown;
+}
+
 void TCompareRecords::ShowRecord(int row) {
-  if (!FComparison || row < 0 || static_cast<std::size_t>(row) >= FRows.size()) return;
-  const TRecordChange& c = *FRows[static_cast<std::size_t>(row)];
+  if (!FComparison || row < 0 || row >= List->rowCount() || !List->item(row, 0)) return;
+  const int index = List->item(row, 0)->data(Qt::UserRole).toInt();
+  if (index < 0 || static_cast<std::size_t>(index) >= FRows.size()) return;
+  const TRecordChange& c = *FRows[static_cast<std::size_t>(index)];
   List->selectRow(row);
   const auto& files = FComparison->Files();
   const TComparedFile& reference = *files[FComparison->Reference()];

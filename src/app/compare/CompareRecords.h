@@ -29,6 +29,11 @@ class TCompareRecords : public QWidget {
 
   // Lists the records of file `other` against the reference; nothing for null.
   void Show(const TComparison* comparison, std::size_t other);
+  // Shows only the records whose label or name contains `text` (letter case
+  // aside); returns how many are shown.
+  int Filter(const QString& text);
+  // A click on a column's title: sorts the list by it, again the other way.
+  void SortByColumn(int column);
 
   // How many records of each type lost, gained or changed something.
   QLabel* Counts = nullptr;
@@ -53,7 +58,9 @@ class TCompareRecords : public QWidget {
   std::shared_ptr<std::atomic<bool>> FReading;  // set to stop the read going on
   const TComparison* FComparison = nullptr;
   std::size_t FOther = 0;
-  std::vector<const TRecordChange*> FRows;
+  std::vector<const TRecordChange*> FRows;  // by the index each row's first item holds
+  int FSortColumn = -1;                     // -1: as the comparison lists them
+  Qt::SortOrder FSortOrder = Qt::AscendingOrder;
 };
 
 }  // namespace tagmetry

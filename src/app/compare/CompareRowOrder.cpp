@@ -29,7 +29,6 @@ QHBoxLayout* TCompareWindow::MakeFilterRow() {
   auto* row = new QHBoxLayout;
   auto* label = new QLabel(QStringLiteral("Fil&ter"), this);
   FilterBox = new QLineEdit(this);
-  FilterBox->setPlaceholderText(QStringLiteral("Paths containing (Ctrl+F)"));
   FilterBox->setClearButtonEnabled(true);
   label->setBuddy(FilterBox);
   MarkedBox = new QCheckBox(QStringLiteral("Only mar&ked ( !)"), this);

@@ -28,6 +28,7 @@
 #include "CompareTexts.h"
 #include "DifferenceRows.h"
 #include "Dialogs.h"
+#include "GridOrder.h"
 #include "RecordViewer.h"
 #include "RoundTripSummary.h"
 #include "RunWorker.h"
@@ -410,14 +411,22 @@ void TCompareWindow::ShowCurrentTab() {
   Grid->setVisible(!records);
   const int type = FTypeStrip->TypeOfTab(index);
   // The filter and the order are for a record type's rows.
+  // The Records tab filters by record label or name.
   const bool typeTab = !records && type >= 0;
-  FilterBox->setEnabled(typeTab);
+  FilterBox->setEnabled(typeTab || records);
+  FilterBox->setPlaceholderText(records ? QStringLiteral("Record label or name (Ctrl+F)")
+                                        : QStringLiteral("Paths containing (Ctrl+F)"));
   MarkedBox->setEnabled(typeTab);
   if (!typeTab) {
     RowCountLabel->clear();
     Grid->horizontalHeader()->setSortIndicatorShown(false);
   }
-  if (records) return;
+  if (records) {
+    const int total = RecordsPanel->List->rowCount();
+    const int shown = RecordsPanel->Filter(FilterBox->text());
+    RowCountLabel->setText(QString::fromStdString(RowCountText(shown, total, !FilterBox->text().isEmpty())));
+    return;
+  }
   if (type < 0)
     ShowFiles();
   else

@@ -9,6 +9,9 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QCheckBox>
 #include "AppTestSupport.h"
 #include "CompareFixtures.h"
 #include "CompareRecords.h"
@@ -125,6 +128,50 @@ class CompareRecordsTest : public QObject {
 
   // Records chosen in Go to and Return: the focus goes to the list. A file
   // changed since the comparison shows none of its lines, only that it changed.
+  void SortedAndFilteredByLabelOrName() {
+    TWindow window;
+    QTemporaryDir dir;
+    window.Open(WriteFile(dir, QStringLiteral("tree.ged"), Bytes(kTree)));
+    QTRY_VERIFY(window.Form->CanCompare());
+    window.Dialogs.OpenFiles.push_back(WriteFile(dir, QStringLiteral("back.ged"), Bytes(kTreeReexported)));
+    window.Form->FileCompareClick();
+    TCompareWindow* w = window.Form->CompareWindow();
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(w->Comparison() != nullptr, 20000);
+    const int last = w->Tabs->count() - 1;
+    QTest::mouseClick(w->Tabs, Qt::LeftButton, {}, w->Tabs->tabRect(last).center());
+    TCompareRecords& r = *w->RecordsPanel;
+    QCOMPARE(r.List->rowCount(), 2);
+    QCOMPARE(r.List->item(1, 1)->text(), QStringLiteral("I4 Di Lee"));
+    // The Record column's title twice: descending, Di first; a double-click
+    // shows her record, not the one that stood first before.
+    QHeaderView* h = r.List->horizontalHeader();
+    for (int i = 0; i < 2; ++i)
+      QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                        QPoint(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2));
+    QCOMPARE(r.List->item(0, 1)->text(), QStringLiteral("I4 Di Lee"));
+    r.ShowRecord(0);
+    QCOMPARE(r.ThisTitle->text(), QStringLiteral("tree.ged: I4"));
+    QTRY_VERIFY(Readers().isEmpty());
+    // The filter keeps the records whose label or name holds the text.
+    QVERIFY(w->FilterBox->isEnabled());
+    QVERIFY(!w->MarkedBox->isEnabled());
+    struct Case {
+      QString text;
+      int shown;
+      QString count;
+    };
+    const Case cases[] = {{"di", 1, "1 of 2"}, {"i4", 1, "1 of 2"}, {"zz", 0, "0 of 2"}, {"", 2, "2 rows"}};
+    for (const Case& c : cases) {
+      w->FilterBox->setText(c.text);
+      QTest::keyClick(w->FilterBox, Qt::Key_Return);
+      int shown = 0;
+      for (int row = 0; row < r.List->rowCount(); ++row) shown += r.List->isRowHidden(row) ? 0 : 1;
+      QCOMPARE(shown, c.shown);
+      QCOMPARE(w->RowCountLabel->text(), c.count);
+    }
+  }
+
   void ReachedByGoToAndReadOnlyWhileUnchanged() {
     TWindow window;
     QTemporaryDir dir;
