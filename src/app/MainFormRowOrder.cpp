@@ -78,15 +78,9 @@ void TMainForm::BuildFilterRow(QWidget* parent, QBoxLayout* layout) {
 
 void TMainForm::SortByColumn(int column) {
   if (ViewMode != Statistics || column < 0 || column >= ResultGrid->columnCount()) return;
-  if (column == 0) {
-    FSortColumn = 0;
-    FSortDescending = false;
-  } else if (column == FSortColumn) {
-    FSortDescending = !FSortDescending;
-  } else {
-    FSortColumn = column;
-    FSortDescending = false;
-  }
+  const TSortChoice next = NextSort({FSortColumn, FSortDescending}, column);
+  FSortColumn = next.Column;
+  FSortDescending = next.Descending;
   ReorderRows();
 }
 

@@ -125,6 +125,12 @@ std::vector<int> SortedRows(int rows, const std::function<std::string(int row)>&
   return order;
 }
 
+TSortChoice NextSort(TSortChoice now, int column) {
+  if (column <= 0) return {};
+  if (column == now.Column) return {column, !now.Descending};
+  return {column, false};
+}
+
 TFilteredRows KeepRows(const std::vector<int>& order, const std::function<bool(int row)>& keep) {
   TFilteredRows kept;
   for (const int row : order) {

@@ -27,6 +27,15 @@ TCellKey CellKey(std::string_view cell);
 std::vector<int> SortedRows(int rows, const std::function<std::string(int row)>& cell,
                             bool descending);
 
+// The sort a click on `column`'s title asks for: column 0 (the tree) gives
+// back the rows' own order; the column sorted already reverses; another
+// column sorts ascending.
+struct TSortChoice {
+  int Column = 0;
+  bool Descending = false;
+};
+TSortChoice NextSort(TSortChoice now, int column);
+
 // Which rows a filter keeps, in a given order, and which of them are there
 // only as context (the ancestors of a kept row, shown greyed).
 struct TFilteredRows {

@@ -114,6 +114,30 @@ TEST(GridOrder, FilterKeepsAncestorsAsContextInTreeOrder) {
   EXPECT_EQ(kept.Matches, 3);
 }
 
+TEST(GridOrder, TitleClicks) {
+  using tagmetry::NextSort;
+  using tagmetry::TSortChoice;
+  struct Case {
+    TSortChoice now;
+    int column;
+    int sorted;
+    bool descending;
+  };
+  const Case cases[] = {
+      {{0, false}, 3, 3, false},  // a first click sorts ascending
+      {{3, false}, 3, 3, true},   // again: the other way
+      {{3, true}, 3, 3, false},
+      {{3, true}, 4, 4, false},   // another column starts ascending
+      {{3, true}, 0, 0, false},   // Tags: the tree order, never reversed
+      {{0, false}, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    const TSortChoice next = NextSort(c.now, c.column);
+    EXPECT_EQ(next.Column, c.sorted) << c.now.Column << " " << c.column;
+    EXPECT_EQ(next.Descending, c.descending) << c.now.Column << " " << c.column;
+  }
+}
+
 TEST(GridOrder, ContainsAndRowCount) {
   EXPECT_TRUE(ContainsNoCase("INDI.BIRT.DATE", "birt.d"));
   EXPECT_TRUE(ContainsNoCase("INDI.BIRT.DATE", ""));

@@ -65,15 +65,9 @@ void TCompareWindow::SortByColumn(int column) {
   // Only a record type's rows sort: the Files tab is a fixed list.
   if (!FDone || FTypeStrip->TypeOfTab(Tabs->currentIndex()) < 0 || column < 0 || column >= Grid->columnCount())
     return;
-  if (column == 0) {
-    FSortColumn = 0;
-    FSortDescending = false;
-  } else if (column == FSortColumn) {
-    FSortDescending = !FSortDescending;
-  } else {
-    FSortColumn = column;
-    FSortDescending = false;
-  }
+  const TSortChoice next = NextSort({FSortColumn, FSortDescending}, column);
+  FSortColumn = next.Column;
+  FSortDescending = next.Descending;
   ShowCurrentTab();
 }
 
