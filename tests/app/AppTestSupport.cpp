@@ -49,6 +49,13 @@ QString TWindow::SettingsText() const {
   return QString::fromUtf8(f.readAll());
 }
 
+const QByteArray kSmallTree =
+    "0 HEAD\n1 SOUR x\n"
+    "0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n1 BIRT\n2 DATE 1900\n"
+    "0 @I2@ INDI\n1 NAME Cc /Dd/\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n"
+    "0 TRLR\n";
+
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content) {
   const QString path = dir.filePath(name);
   QFile f(path);

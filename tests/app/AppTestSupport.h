@@ -38,6 +38,10 @@ struct TWindow {
   QString SettingsText() const;
 };
 
+// A small file of two people and a family, with a value, a link and a line
+// without a value under each person.
+extern const QByteArray kSmallTree;
+
 // Writes `content` as `name` in `dir`; returns the path.
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content);
 // Cell texts of one grid row ("" for a cell without item).

@@ -18,13 +18,6 @@ using namespace tagmetry::test;
 
 namespace {
 
-const QByteArray kSmall =
-    "0 HEAD\n1 SOUR x\n"
-    "0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n1 BIRT\n2 DATE 1900\n"
-    "0 @I2@ INDI\n1 NAME Cc /Dd/\n"
-    "0 @F1@ FAM\n1 HUSB @I1@\n"
-    "0 TRLR\n";
-
 // The row of an entry on the current record tab, by its key without the flag.
 int RowOf(const TMainForm& f, const std::string& path) {
   const auto& entries = f.RowEntries();
@@ -44,7 +37,7 @@ class MainFormKeysTest : public QObject {
   void goToTypedNameThenGrid() {
     TWindow w;
     TMainForm& f = *w.Form;
-    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmallTree));
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QCOMPARE(f.TypeBox->currentText(), QStringLiteral("Summary"));
@@ -89,7 +82,7 @@ class MainFormKeysTest : public QObject {
   void cancelViewHintGoesWithTheView() {
     TWindow w;
     TMainForm& f = *w.Form;
-    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmallTree));
     const QString done = f.Statusbox->text();
     SelectTab(f, QStringLiteral("INDI"));
     ClickRow(f, RowOf(f, "INDI.NAME"));
@@ -107,7 +100,7 @@ class MainFormKeysTest : public QObject {
   void rowsWithoutValuesOfferNoView() {
     TWindow w;
     TMainForm& f = *w.Form;
-    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmallTree));
     SelectTab(f, QStringLiteral("INDI"));
     const struct {
       const char* Path;
@@ -130,7 +123,7 @@ class MainFormKeysTest : public QObject {
   void shortWindowGivesTheGroupsRoomToTheGrid() {
     TWindow w;
     TMainForm& f = *w.Form;
-    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmallTree));
     SelectTab(f, QStringLiteral("INDI"));
     const struct {
       int Height;

@@ -41,13 +41,6 @@ using namespace tagmetry::test;
 
 namespace {
 
-const QByteArray kSmall =
-    "0 HEAD\n1 SOUR x\n"
-    "0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F1@\n1 BIRT\n2 DATE 1900\n"
-    "0 @I2@ INDI\n1 NAME Cc /Dd/\n"
-    "0 @F1@ FAM\n1 HUSB @I1@\n"
-    "0 TRLR\n";
-
 // Paints of the status label and the progress bar, noted as they happen.
 class TPaintLog : public QObject {
  public:
@@ -176,7 +169,7 @@ class MainFormTest : public QObject {
   void declinedFileLeavesTheResultsShown() {
     TWindow w;
     TMainForm& f = *w.Form;
-    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmallTree));
     SelectTab(f, QStringLiteral("INDI"));
     const QStringList row = Row(f, 2);
     w.Dialogs.Answers = {TButton::No};
@@ -195,7 +188,7 @@ class MainFormTest : public QObject {
   void keyboardPath() {
     TWindow w;
     TMainForm& f = *w.Form;
-    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmallTree));
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     // Alt+G reaches the record type list; a typed name and Return open its tab.
@@ -233,7 +226,7 @@ class MainFormTest : public QObject {
   void openSmallFile() {
     TWindow w;
     TMainForm& f = *w.Form;
-    const QString path = WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall);
+    const QString path = WriteFile(w.AppData, QStringLiteral("small.ged"), kSmallTree);
     TPaintLog log(f);
     w.Open(path);
 
@@ -523,7 +516,7 @@ class MainFormTest : public QObject {
   void cancelledOpenKeepsEverything() {
     TWindow w;
     TMainForm& f = *w.Form;
-    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmallTree));
     const std::string oldPath = f.GedPath();
     SelectTab(f, QStringLiteral("INDI"));
     w.Open(QString());  // cancelled
@@ -556,7 +549,7 @@ class MainFormTest : public QObject {
     TMainForm& f = *w.Form;
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    const QString first = WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall);
+    const QString first = WriteFile(w.AppData, QStringLiteral("small.ged"), kSmallTree);
     w.Open(first);
     SelectTab(f, QStringLiteral("INDI"));
     ClickRow(f, 2);
@@ -648,7 +641,7 @@ class MainFormTest : public QObject {
     TMainForm& f = *w.Form;
     const QString name = QStringLiteral("a-very-long-file-name-") + QString(80, QLatin1Char('x')) +
                          QStringLiteral(".ged");
-    w.Open(WriteFile(w.AppData, name, kSmall));
+    w.Open(WriteFile(w.AppData, name, kSmallTree));
     QVERIFY(f.filenamebox->Elided());
     QVERIFY(f.filenamebox->ShownToolTip().endsWith(name));
     const QString status = QStringLiteral("Done - ") + QString(300, QLatin1Char('s'));
@@ -684,7 +677,7 @@ class MainFormTest : public QObject {
   void gridHabits() {
     TWindow w;
     TMainForm& f = *w.Form;
-    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmallTree));
     // Double-click on the Summary's INDI row opens its tab.
     QApplication::processEvents();
     const QRect r = f.ResultGrid->visualRect(f.ResultGrid->model()->index(2, 0));
@@ -709,7 +702,7 @@ class MainFormTest : public QObject {
   void droppedFileIsOpened() {
     TWindow w;
     TMainForm& f = *w.Form;
-    const QString path = WriteFile(w.AppData, QStringLiteral("dropped.ged"), kSmall);
+    const QString path = WriteFile(w.AppData, QStringLiteral("dropped.ged"), kSmallTree);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
@@ -768,7 +761,7 @@ class MainFormTest : public QObject {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("status");
     const QString done = QStringLiteral("Done");
-    QTest::newRow("entries") << kSmall << true << done;
+    QTest::newRow("entries") << kSmallTree << true << done;
     QTest::newRow("empty file") << QByteArray() << false << QStringLiteral("The file %1 is empty.");
     // No to "Analyse it anyway?" for a file of blank lines.
     QTest::newRow("blank lines") << QByteArray("\n\n  \n") << false
@@ -797,7 +790,7 @@ class MainFormTest : public QObject {
   void tabChangeRefusedWhileViewing() {
     TWindow w;
     TMainForm& f = *w.Form;
-    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmallTree));
     SelectTab(f, QStringLiteral("INDI"));
     for (int mode : {1, 2}) {
       f.ViewMode = mode;
@@ -822,7 +815,7 @@ class MainFormTest : public QObject {
                  QFileInfo(QCoreApplication::applicationFilePath()).baseName() +
                  QStringLiteral(".INI"));
     QDir(w.AppData.path()).mkpath(QStringLiteral("in/sub"));
-    const QString path = WriteFile(w.AppData, QStringLiteral("in/sub/small.ged"), kSmall);
+    const QString path = WriteFile(w.AppData, QStringLiteral("in/sub/small.ged"), kSmallTree);
     w.Open(path);
     const QString folder = w.AppData.path() + QStringLiteral("/in/sub/");
     QCOMPARE(w.SettingsText(), QStringLiteral("[StartFolder]\ninput=") + folder +
@@ -848,7 +841,7 @@ class MainFormTest : public QObject {
     TMainForm& f = *w.Form;
     // A folder where the settings file should be: it can be neither read nor replaced.
     QVERIFY(QDir().mkpath(QString::fromStdString(f.IniPath())));
-    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmall));
+    w.Open(WriteFile(w.AppData, QStringLiteral("small.ged"), kSmallTree));
     // Told once, though the start folder could be neither read nor stored.
     QCOMPARE(w.Dialogs.Errors.size(), 1);
     for (const QString& e : w.Dialogs.Errors)
@@ -878,7 +871,7 @@ class MainFormTest : public QObject {
       WriteFile(w.AppData, QStringLiteral("bad.ged"), bytes);
     } else if (kind == QLatin1String("unreadable")) {
       if (geteuid() == 0) QSKIP("running as root: permissions do not stop reading");
-      WriteFile(w.AppData, QStringLiteral("bad.ged"), kSmall);
+      WriteFile(w.AppData, QStringLiteral("bad.ged"), kSmallTree);
       QFile::setPermissions(path, QFileDevice::Permissions());
       expectError = true;
     } else if (kind == QLatin1String("missing")) {
@@ -927,7 +920,7 @@ class MainFormTest : public QObject {
     QVERIFY(!QApplication::overrideCursor());
     // The window goes on: the next file works.
     w.Dialogs.Errors.clear();
-    w.Open(WriteFile(w.AppData, QStringLiteral("good.ged"), kSmall));
+    w.Open(WriteFile(w.AppData, QStringLiteral("good.ged"), kSmallTree));
     QVERIFY(w.Dialogs.Errors.isEmpty());
     QCOMPARE(TabTexts(f).size(), 5);
   }

@@ -33,6 +33,18 @@ QList<TRunWorker*> Readers() {
   return QCoreApplication::instance()->findChildren<TRunWorker*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// The Compare window of `file` (opened first) against `other`, once compared;
+// null when it did not come.
+TCompareWindow* Compared(TWindow& window, const QString& file, const QString& other) {
+  window.Open(file);
+  if (!QTest::qWaitFor([&] { return window.Form->CanCompare(); })) return nullptr;
+  window.Dialogs.OpenFiles.push_back(other);
+  window.Form->FileCompareClick();
+  TCompareWindow* w = window.Form->CompareWindow();
+  if (!w || !QTest::qWaitFor([&] { return w->Comparison() != nullptr; }, 20000)) return nullptr;
+  return w;
+}
+
 }  // namespace
 
 class CompareRecordsTest : public QObject {
@@ -44,13 +56,8 @@ class CompareRecordsTest : public QObject {
     QTemporaryDir dir;
     const QString tree = WriteFile(dir, QStringLiteral("tree.ged"), Bytes(kTree));
     const QString back = WriteFile(dir, QStringLiteral("back.ged"), Bytes(kTreeReexported));
-    window.Open(tree);
-    QTRY_VERIFY(window.Form->CanCompare());
-    window.Dialogs.OpenFiles.push_back(back);
-    window.Form->FileCompareClick();
-    TCompareWindow* w = window.Form->CompareWindow();
+    TCompareWindow* w = Compared(window, tree, back);
     QVERIFY(w);
-    QTRY_VERIFY_WITH_TIMEOUT(w->Comparison() != nullptr, 20000);
 
     const int last = w->Tabs->count() - 1;
     QCOMPARE(w->Tabs->tabText(last), QStringLiteral("Records"));
@@ -177,12 +184,8 @@ class CompareRecordsTest : public QObject {
     QTemporaryDir dir;
     const QString tree = WriteFile(dir, QStringLiteral("tree.ged"), Bytes(kTree));
     const QString back = WriteFile(dir, QStringLiteral("back.ged"), Bytes(kTreeReexported));
-    window.Open(tree);
-    QTRY_VERIFY(window.Form->CanCompare());
-    window.Dialogs.OpenFiles.push_back(back);
-    window.Form->FileCompareClick();
-    TCompareWindow* w = window.Form->CompareWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(w->Comparison() != nullptr, 20000);
+    TCompareWindow* w = Compared(window, tree, back);
+    QVERIFY(w);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_G, Qt::AltModifier);
@@ -211,12 +214,8 @@ class CompareRecordsTest : public QObject {
     QTemporaryDir dir;
     const QString tree = WriteFile(dir, QStringLiteral("tree.ged"), Bytes(kTree));
     const QString copy = WriteFile(dir, QStringLiteral("copy.ged"), Bytes(kTree));
-    window.Open(tree);
-    QTRY_VERIFY(window.Form->CanCompare());
-    window.Dialogs.OpenFiles.push_back(copy);
-    window.Form->FileCompareClick();
-    TCompareWindow* w = window.Form->CompareWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(w->Comparison() != nullptr, 20000);
+    TCompareWindow* w = Compared(window, tree, copy);
+    QVERIFY(w);
     w->Tabs->setCurrentIndex(w->Tabs->count() - 1);
     QCOMPARE(w->RecordsPanel->List->rowCount(), 0);
     QCOMPARE(w->RecordsPanel->Counts->text(), QStringLiteral("No paired record lost, changed or gained anything."));
@@ -227,12 +226,8 @@ class CompareRecordsTest : public QObject {
     QTemporaryDir dir;
     const QString tree = WriteFile(dir, QStringLiteral("tree.ged"), Bytes(kTree));
     const QString wide = WriteFile(dir, QStringLiteral("wide.ged"), QByteArray("\xFF\xFE" "0\0 \0H\0E\0A\0D\0\n\0", 16));
-    window.Open(tree);
-    QTRY_VERIFY(window.Form->CanCompare());
-    window.Dialogs.OpenFiles.push_back(wide);
-    window.Form->FileCompareClick();
-    TCompareWindow* w = window.Form->CompareWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(w->Comparison() != nullptr, 20000);
+    TCompareWindow* w = Compared(window, tree, wide);
+    QVERIFY(w);
     w->Tabs->setCurrentIndex(w->Tabs->count() - 1);
     QCOMPARE(w->RecordsPanel->List->rowCount(), 0);
     QCOMPARE(w->RecordsPanel->Counts->text(),
