@@ -90,8 +90,8 @@ void TMainForm::BuildControls() {
   TypeBox = new QComboBox(RecTabsPanel);
   TypeBox->setObjectName(QStringLiteral("TypeBox"));
   FTypeStrip = std::make_unique<TTypeStrip>(*RecTabs, *TypeBox);
+  FTypeStrip->SetLabel(*goLabel);
   FTypeStrip->Fill({QStringLiteral("Summary")}, {});
-  goLabel->setBuddy(TypeBox);
   connect(TypeBox, &QComboBox::activated, this,
           [this](int item) { Command([this, item] { TypeBoxChosen(item); }); });
   strip->addWidget(goLabel);

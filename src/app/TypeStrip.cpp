@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalBlocker>
@@ -16,16 +17,19 @@ namespace tagmetry {
 namespace {
 
 // Reached by its shortcut (Alt+G), the Go to list has its text selected, so
-// that what is typed replaces it.
+// that what is typed replaces it: whether the focus comes with the shortcut,
+// or the list had it already (no focus event then, only the label's shortcut).
 class TSelectOnShortcut : public QObject {
  public:
   explicit TSelectOnShortcut(QComboBox& box) : QObject(&box), FBox(box) { box.installEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched != &FBox || e->type() != QEvent::FocusIn ||
-        static_cast<QFocusEvent*>(e)->reason() != Qt::ShortcutFocusReason || !FBox.lineEdit())
-      return false;
-    static_cast<QObject&>(FBox).event(e);
-    FBox.lineEdit()->selectAll();
+    const bool shortcut =
+        watched == &FBox ? e->type() == QEvent::FocusIn &&
+                               static_cast<QFocusEvent*>(e)->reason() == Qt::ShortcutFocusReason
+                         : e->type() == QEvent::Shortcut;
+    if (!shortcut || !FBox.lineEdit()) return false;
+    watched->event(e);
+    if (FBox.hasFocus()) FBox.lineEdit()->selectAll();
     return true;
   }
 
@@ -53,7 +57,12 @@ TTypeStrip::TTypeStrip(QTabBar& tabs, QComboBox& box)
   FBox.completer()->setCaseSensitivity(Qt::CaseInsensitive);
   FBox.completer()->setFilterMode(Qt::MatchStartsWith);
   FBox.setToolTip(QStringLiteral("Record type to show: type its name"));
-  new TSelectOnShortcut(FBox);
+  FSelect = new TSelectOnShortcut(FBox);
+}
+
+void TTypeStrip::SetLabel(QLabel& label) {
+  label.setBuddy(&FBox);
+  label.installEventFilter(FSelect);
 }
 
 void TTypeStrip::Fill(const QStringList& fixed, QStringList types, const QStringList& closing) {

@@ -10,6 +10,8 @@
 #include <QStringList>
 
 class QComboBox;
+class QLabel;
+class QObject;
 class QStringListModel;
 class QTabBar;
 
@@ -20,6 +22,8 @@ class TTypeStrip {
   static constexpr int kMaxTypeTabs = 40;
   // Sets `box` up as the Go to list (editable, completing by name).
   TTypeStrip(QTabBar& tabs, QComboBox& box);
+  // `label` names the Go to list, its shortcut leading there.
+  void SetLabel(QLabel& label);
 
   // The tabs and the list anew, the first tab current; no signal of either.
   // The list holds every tab: the fixed ones, the types, the closing ones.
@@ -42,6 +46,7 @@ class TTypeStrip {
   QTabBar& FTabs;
   QComboBox& FBox;
   QStringListModel* FModel;
+  QObject* FSelect;  // selects the list's text when its shortcut leads there
   // The first closing tab.
   int ClosingStart() const;
   int FFixed = 1;

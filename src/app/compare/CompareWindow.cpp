@@ -195,11 +195,11 @@ void TCompareWindow::BuildControls() {
   strip->addWidget(Tabs, 1);
   auto* goLabel = new QLabel(QStringLiteral("&Go to"), this);
   TypeBox = new QComboBox(this);
-  goLabel->setBuddy(TypeBox);
   strip->addWidget(goLabel);
   strip->addWidget(TypeBox);
   entries->addLayout(strip);
   FTypeStrip = std::make_unique<TTypeStrip>(*Tabs, *TypeBox);
+  FTypeStrip->SetLabel(*goLabel);
   Grid = new TGridView(this);
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
