@@ -1,6 +1,8 @@
 #include "GridView.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
@@ -111,6 +113,27 @@ void TGridView::ScheduleFit() {
   QTimer::singleShot(0, this, [this, generation] {
     if (generation == FFitGeneration) FitSome(kSliceMs, 0);
   });
+}
+
+QString TGridView::SelectedRowsText() const {
+  QList<int> rows;
+  for (const QModelIndex& i : selectionModel()->selectedRows()) rows.append(i.row());
+  if (rows.isEmpty()) return QString();
+  std::sort(rows.begin(), rows.end());
+  QStringList lines, cells;
+  for (int c = 0; c < columnCount(); ++c) cells.append(FModel->Title(c));
+  lines.append(cells.join(QLatin1Char('\t')));
+  for (const int r : rows) {
+    cells.clear();
+    for (int c = 0; c < columnCount(); ++c) cells.append(Text(r, c));
+    lines.append(cells.join(QLatin1Char('\t')));
+  }
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void TGridView::CopySelectedRows() const {
+  const QString text = SelectedRowsText();
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
 void TGridView::keyPressEvent(QKeyEvent* e) {

@@ -37,6 +37,10 @@ class TGridView : public QTableView {
   int RowsToFit() const;
   // Measures what is left at once (the screenshot helper and tests).
   void FinishFitting();
+  // The column titles and the selected rows, as tab-separated lines (empty
+  // when no row is selected); Ctrl+C puts them on the clipboard.
+  QString SelectedRowsText() const;
+  void CopySelectedRows() const;
   // The width a cell needs to show `text` whole.
   int CellWidth(const QString& text);
 

@@ -1,9 +1,7 @@
 // Filling the grid and the record tabs from the analysis. The grid's model
 // makes each cell's text from the sorted entries when it is painted, and a
 // tab's rows are found only when the tab is shown.
-#include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -92,25 +90,7 @@ void TMainForm::FitColumns() {
   ResultGrid->FitColumns(least);
 }
 
-void TMainForm::CopyRows() {
-  QStringList lines;
-  const QModelIndexList rows = ResultGrid->selectionModel()->selectedRows();
-  QList<int> numbers;
-  for (const QModelIndex& i : rows) numbers.append(i.row());
-  std::sort(numbers.begin(), numbers.end());
-  if (numbers.isEmpty()) return;
-  {
-    QStringList titles;
-    for (int c = 0; c < ResultGrid->columnCount(); ++c) titles.append(ResultGrid->Model()->Title(c));
-    lines.append(titles.join(QLatin1Char('\t')));
-  }
-  for (int r : numbers) {
-    QStringList cells;
-    for (int c = 0; c < ResultGrid->columnCount(); ++c) cells.append(ResultGrid->Text(r, c));
-    lines.append(cells.join(QLatin1Char('\t')));
-  }
-  if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + '\n');
-}
+void TMainForm::CopyRows() { ResultGrid->CopySelectedRows(); }
 
 void TMainForm::SummaryRowOpen(int row) {
   if (ViewMode != Statistics || RecTabs->currentIndex() != 0) return;

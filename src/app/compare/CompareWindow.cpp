@@ -202,7 +202,7 @@ void TCompareWindow::BuildControls() {
   FTypeStrip->SetLabel(*goLabel);
   Grid = new TGridView(this);
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->verticalHeader()->hide();
   Grid->CompactRows();
@@ -213,6 +213,9 @@ void TCompareWindow::BuildControls() {
   Grid->setMinimumHeight(Grid->horizontalHeader()->sizeHint().height() +
                          4 * Grid->verticalHeader()->defaultSectionSize() + 2 * Grid->frameWidth());
   entries->addLayout(MakeFilterRow());
+  auto* copy = new QShortcut(QKeySequence::Copy, Grid);
+  copy->setContext(Qt::WidgetShortcut);
+  connect(copy, &QShortcut::activated, Grid, &TGridView::CopySelectedRows);
   entries->addWidget(Grid, 3);
   RecordsPanel = new TCompareRecords(this);
   RecordsPanel->hide();

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +182,12 @@ class CompareWindowTest : public QObject {
     QVERIFY(indi > 0);
     w.Grid->setCurrentCell(indi, 0);
     QCOMPARE(w.RowDetails->text(), QStringLiteral("Sizes (this file / other file): 32-32, total 64 / 31-31, total 62"));
+    // Ctrl+C: the titles and the rows selected, as shown.
+    w.Grid->selectRow(indi);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(w.Grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("Tags\tFlag\tCount (this file)\tCount (other file)\tChange\nINDI\tN\t2\t2\tresized\n"));
     // Unchanged parents stay greyed in any order.
     const int birt = static_cast<int>(tags().indexOf(QStringLiteral("BIRT")));
     QCOMPARE(CellBrush(*w.Grid, birt, 0, Qt::ForegroundRole).color(), QColor(0x80, 0x80, 0x80));
