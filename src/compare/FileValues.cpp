@@ -107,12 +107,14 @@ class TValueGatherer : public TScanWork::TPart {
     }
     // Links too: they are compared through the record pairing.
     const char flag = LineFlag(reader);
-    if ((flag != 'V' && flag != 'L') || list == kNoList) return;
-    if (reader.ValueCut) {
-      Incomplete = true;
+    if (flag == 'L' && !reader.ValueCut) Content.Link(tags, level, reader.Value);
+    if ((flag != 'V' && flag != 'L') || list == kNoList || reader.ValueCut) {
+      Content.Whole(level, tags[level], flag == 'V' ? static_cast<std::uint64_t>(reader.ValueSize) : 0);
+      if (reader.ValueCut && (flag == 'V' || flag == 'L') && list != kNoList) Incomplete = true;
       return;
     }
     const TFormHashes h = IsAscii(reader.Value) ? HashForms(reader.Value, FScratch) : UnicodeHashes(reader.Value);
+    Content.Whole(level, tags[level], flag == 'V' ? h.Folded : 0);
     if (list >= Lists.size()) Lists.resize(list + 1);
     if (!Lists[list]) Lists[list] = std::make_unique<TFileValues::TValues>();
     Lists[list]->Add(h.Folded, h.Exact, h.Spaced, Records - 1);

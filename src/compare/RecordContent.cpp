@@ -75,7 +75,9 @@ void TRecordContent::StartRecord(std::string_view type, std::string_view value) 
   FHasContent = FHasName = false;
   FNameEnds.push_back(FNames.size());
   FLinkEnds.push_back(FLinks.size());
+  FLinkCounts.push_back(FLinkPlaces.size());
   FKeys.push_back(0);
+  FWholes.push_back(ValueHash(value, ValueHash(FType)) | 1);
   if (!value.empty() && FKind == TKind::Note) {
     Part("NOTE", Folded(value));
     SetName(value.substr(0, 60), false);
@@ -89,7 +91,7 @@ bool TRecordContent::Wants(const std::string* tags, int level) const {
     case TKind::Indi:
       return level == 1 ? (tag == "NAME" && !FHasName) || tag == "SEX" : tag == "DATE" && IsEvent(tags[1]);
     case TKind::Fam:
-      return level == 1 ? tag == "HUSB" || tag == "WIFE" || tag == "CHIL" : tag == "DATE" && tags[1] == "MARR";
+      return level == 2 && tag == "DATE" && tags[1] == "MARR";
     case TKind::Sour: return level == 1 && (tag == "TITL" || tag == "AUTH");
     case TKind::Named: return level == 1 && tag == "NAME";
     case TKind::Obje: return tag == "FILE";
@@ -121,18 +123,7 @@ void TRecordContent::Line(const std::string* tags, int level, std::string_view v
         Part(tags[1], DateKey(value));
       }
       break;
-    case TKind::Fam:
-      if (level == 1) {
-        if (value.size() >= 3 && value.front() == '@' && value.back() == '@') {
-          for (char c : value.substr(1, value.size() - 2))
-            FLinks += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-          FLinks += '\n';
-          FLinkEnds[FLinkEnds.size() - 1] = FLinks.size();
-        }
-      } else {
-        Part("MARR", DateKey(value));
-      }
-      break;
+    case TKind::Fam: Part("MARR", DateKey(value)); break;
     case TKind::Sour:
       if (tag == "TITL") SetName(value, true);
       Part(tag, NameKey(value));
@@ -151,6 +142,43 @@ void TRecordContent::Line(const std::string* tags, int level, std::string_view v
         Part(tag, Folded(value));
       break;
   }
+}
+
+namespace {
+
+std::uint64_t PlaceStep(std::uint64_t h, char c) {
+  return (h ^ static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)))) * 1099511628211ull;
+}
+
+}  // namespace
+
+std::uint64_t TRecordContent::PlaceOf(std::string_view path) {
+  std::uint64_t h = kValueHashStart;
+  for (char c : path) h = PlaceStep(h, c);
+  return h;
+}
+
+void TRecordContent::Whole(int level, std::string_view tag, std::uint64_t value) {
+  if (!FOpen) return;
+  std::uint64_t h = FWholes[FWholes.size() - 1] ^ static_cast<std::uint64_t>(level);
+  for (char c : tag) h = PlaceStep(h, c);
+  h = (h ^ value) * 0x9E3779B97F4A7C15ull;
+  FWholes[FWholes.size() - 1] = (h ^ (h >> 29)) | 1;
+}
+
+void TRecordContent::Link(const std::string* tags, int level, std::string_view value) {
+  if (!FOpen || level < 1 || value.size() < 3 || value.front() != '@' || value.back() != '@') return;
+  std::uint64_t place = kValueHashStart;
+  for (int l = 1; l <= level; ++l) {
+    if (l > 1) place = PlaceStep(place, '.');
+    for (char c : tags[l]) place = PlaceStep(place, c);
+  }
+  for (char c : value.substr(1, value.size() - 2))
+    FLinks += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  FLinks += '\n';
+  FLinkEnds[FLinkEnds.size() - 1] = FLinks.size();
+  FLinkPlaces.push_back(place);
+  FLinkCounts[FLinkCounts.size() - 1] = FLinkPlaces.size();
 }
 
 void TRecordContent::Part(std::string_view what, std::string_view key) {
@@ -179,12 +207,15 @@ void TRecordContent::Append(TRecordContent& part) {
     part = TRecordContent();
     return;
   }
-  const std::uint64_t names = FNames.size(), links = FLinks.size();
+  const std::uint64_t names = FNames.size(), links = FLinks.size(), places = FLinkPlaces.size();
   for (std::size_t r = 0; r < part.FKeys.size(); ++r) {
     FKeys.push_back(part.FKeys[r]);
+    FWholes.push_back(part.FWholes[r]);
     FNameEnds.push_back(names + part.FNameEnds[r]);
     FLinkEnds.push_back(links + part.FLinkEnds[r]);
+    FLinkCounts.push_back(places + part.FLinkCounts[r]);
   }
+  for (std::size_t l = 0; l < part.FLinkPlaces.size(); ++l) FLinkPlaces.push_back(part.FLinkPlaces[l]);
   FNames += part.FNames;
   FLinks += part.FLinks;
   part = TRecordContent();
@@ -199,8 +230,11 @@ std::string_view TRecordContent::Slice(const std::string& text, const TGrowArray
 std::string TRecordContent::Name(std::size_t record) const { return std::string(Slice(FNames, FNameEnds, record)); }
 
 std::vector<std::string> TRecordContent::Links(std::size_t record) const {
+  static const std::uint64_t husb = PlaceOf("HUSB"), wife = PlaceOf("WIFE"), chil = PlaceOf("CHIL");
   std::vector<std::string> links;
-  EachLink(record, [&](std::string_view label) { links.emplace_back(label); });
+  EachLink(record, [&](std::uint64_t place, std::string_view label) {
+    if (place == husb || place == wife || place == chil) links.emplace_back(label);
+  });
   return links;
 }
 

@@ -24,6 +24,11 @@ class TRecordContent {
   bool Wants(const std::string* tags, int level) const;
   // A line below it: `tags[0..level]` upper-cased, `value` read in the file's set.
   void Line(const std::string* tags, int level, std::string_view value);
+  // Every line below it, for the whole record's key: its tag as read, and
+  // a hash of its value (0 for a link or none).
+  void Whole(int level, std::string_view tag, std::uint64_t value);
+  // A link line below it at any level: `tags[1..level]` as read, `value` "@...@".
+  void Link(const std::string* tags, int level, std::string_view value);
   // After the last line.
   void Finish();
   // Takes over the records of `part`, finished, as the ones after these.
@@ -32,15 +37,21 @@ class TRecordContent {
   std::size_t Count() const { return FKeys.size(); }
   // The record's content without its links; 0 when it has none.
   std::uint64_t Key(std::size_t record) const { return FKeys[record]; }
-  // The labels a family links to (HUSB, WIFE, CHIL), upper-cased without "@".
-  std::vector<std::string> Links(std::size_t record) const;
-  // The same, each handed to `f` in place.
+  // Every line of the record in order, links but by their tag; never 0.
+  std::uint64_t WholeKey(std::size_t record) const { return FWholes[record]; }
+  // Every label the record links to, upper-cased without "@", each handed
+  // to `f` with its place: the hash of the tags that lead to it (PlaceOf).
   template <class F>
   void EachLink(std::size_t record, F f) const {
     std::string_view all = Slice(FLinks, FLinkEnds, record);
+    std::size_t link = record == 0 ? 0 : FLinkCounts[record - 1];
     for (std::size_t end; (end = all.find('\n')) != std::string_view::npos; all.remove_prefix(end + 1))
-      f(all.substr(0, end));
+      f(FLinkPlaces[link++], all.substr(0, end));
   }
+  // The labels a family links to as partner or child (HUSB, WIFE, CHIL).
+  std::vector<std::string> Links(std::size_t record) const;
+  // A place of links: tags below the record joined by ".", letter case ignored.
+  static std::uint64_t PlaceOf(std::string_view path);
   std::string Name(std::size_t record) const;
 
  private:
@@ -51,9 +62,10 @@ class TRecordContent {
   static std::string_view Slice(const std::string& text, const TGrowArray<std::uint64_t>& ends, std::size_t i);
 
   // Per record: its key, and where its name and links end in the texts.
-  TGrowArray<std::uint64_t> FKeys, FNameEnds, FLinkEnds;
+  TGrowArray<std::uint64_t> FKeys, FWholes, FNameEnds, FLinkEnds, FLinkCounts;
+  TGrowArray<std::uint64_t> FLinkPlaces;  // per link
   std::string FNames;
-  std::string FLinks;  // each link ended by a line break
+  std::string FLinks;  // each link ended by a line break, every record's
   // The open record.
   std::string FType;
   TKind FKind = TKind::Other;

@@ -65,64 +65,192 @@ struct TSide {
   }
 };
 
-// Records with a key, by key, each key's in record order.
-std::vector<std::pair<std::uint64_t, TIndex>> ByKey(const std::vector<std::uint64_t>& keys,
-                                                    const std::vector<bool>& skip, bool skipWhenSet,
-                                                    const std::vector<TIndex>* pairs) {
+// Records with a key not yet paired, by key, each key's in record order.
+std::vector<std::pair<std::uint64_t, TIndex>> Unpaired(const std::vector<std::uint64_t>& keys,
+                                                       const std::vector<TIndex>& partner) {
   std::vector<std::pair<std::uint64_t, TIndex>> out;
-  for (TIndex r = 0; r < keys.size(); ++r) {
-    if (!keys[r]) continue;
-    if (pairs ? (*pairs)[r] != kNoRecord : skip[r] == skipWhenSet) continue;
-    out.emplace_back(keys[r], r);
-  }
+  for (TIndex r = 0; r < keys.size(); ++r)
+    if (keys[r] && partner[r] == kNoRecord) out.emplace_back(keys[r], r);
   std::sort(out.begin(), out.end());
   return out;
 }
 
-// Pairs the records of the given types by their keys: one on each side with
-// a key pair; of several alike, those whose labels agree.
-void PairByKeys(const TSide& a, const TSide& b, const std::vector<std::uint64_t>& keyA,
-                const std::vector<std::uint64_t>& keyB, std::vector<TIndex>& pairs, std::vector<bool>& pairedB,
-                std::vector<bool>& ambiguousA, std::vector<bool>& ambiguousB) {
+bool HasKey(const std::vector<std::pair<std::uint64_t, TIndex>>& byKey, std::uint64_t key) {
+  auto it = std::lower_bound(byKey.begin(), byKey.end(), std::make_pair(key, TIndex{0}));
+  return it != byKey.end() && it->first == key;
+}
+
+// The state of the pairing both ways, with each record's key in this round.
+struct TPairing {
+  std::vector<TIndex> OfA, OfB;
+  std::vector<std::uint64_t> KeyA, KeyB;
+  std::size_t Count = 0;
+  void Pair(TIndex a, TIndex b) {
+    OfA[a] = b;
+    OfB[b] = a;
+    ++Count;
+  }
+  // Pairing `a` with `b` goes against content when their keys differ and a
+  // record not yet paired on the other side has the same content as either.
+  bool AgainstContent(TIndex a, TIndex b, const std::vector<std::pair<std::uint64_t, TIndex>>& unpairedA,
+                      const std::vector<std::pair<std::uint64_t, TIndex>>& unpairedB) const {
+    if (KeyA[a] && KeyA[a] == KeyB[b]) return false;
+    return (KeyA[a] && HasKey(unpairedB, KeyA[a])) || (KeyB[b] && HasKey(unpairedA, KeyB[b]));
+  }
+};
+
+// Walks two lists sorted by key side by side, handing `f` the records of
+// each key both lists have, as many of each as `f` asks for: each group's
+// records from `a` and `b` as [begin, end) ranges.
+template <class F>
+void EachKeyGroup(const std::vector<std::pair<std::uint64_t, TIndex>>& a,
+                  const std::vector<std::pair<std::uint64_t, TIndex>>& b, F f) {
+  for (std::size_t i = 0, j = 0; i < a.size();) {
+    const std::uint64_t key = a[i].first;
+    const std::size_t i0 = i;
+    while (i < a.size() && a[i].first == key) ++i;
+    while (j < b.size() && b[j].first < key) ++j;
+    const std::size_t j0 = j;
+    while (j < b.size() && b[j].first == key) ++j;
+    if (j > j0) f(i0, i, j0, j);
+  }
+}
+
+// The records of each key one of which each list has.
+template <class F>
+void EachUniqueKey(const std::vector<std::pair<std::uint64_t, TIndex>>& a,
+                   const std::vector<std::pair<std::uint64_t, TIndex>>& b, F f) {
+  EachKeyGroup(a, b, [&](std::size_t i0, std::size_t i, std::size_t j0, std::size_t j) {
+    if (i - i0 == 1 && j - j0 == 1) f(a[i0].second, b[j0].second);
+  });
+}
+
+// Pairs the records whose key one record on each side has.
+void PairByKeys(TPairing& p, const std::vector<std::uint64_t>& keyA, const std::vector<std::uint64_t>& keyB) {
   std::vector<std::pair<std::uint64_t, TIndex>> groupsA, groupsB;
   RunSideBySide(2, std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t side) {
-    if (side == 0) groupsA = ByKey(keyA, pairedB, true, &pairs);
-    if (side == 1) groupsB = ByKey(keyB, pairedB, true, nullptr);
+    if (side == 0) groupsA = Unpaired(keyA, p.OfA);
+    if (side == 1) groupsB = Unpaired(keyB, p.OfB);
   });
-  std::vector<TIndex> as, bs;
-  std::vector<std::pair<std::uint64_t, TIndex>> byLabel;
-  for (std::size_t i = 0, j = 0; i < groupsA.size();) {
-    const std::uint64_t key = groupsA[i].first;
-    as.clear();
-    for (; i < groupsA.size() && groupsA[i].first == key; ++i) as.push_back(groupsA[i].second);
-    while (j < groupsB.size() && groupsB[j].first < key) ++j;
-    bs.clear();
-    for (; j < groupsB.size() && groupsB[j].first == key; ++j) bs.push_back(groupsB[j].second);
-    if (bs.empty()) continue;
-    if (as.size() == 1 && bs.size() == 1) {
-      pairs[as[0]] = bs[0];
-      pairedB[bs[0]] = true;
-      continue;
+  EachUniqueKey(groupsA, groupsB, [&](TIndex a, TIndex b) { p.Pair(a, b); });
+}
+
+// Each record's neighbours: the records it links to and those linking to it,
+// by the place of the link (cut to 32 bits: places are few), sorted by place
+// and record.
+struct TNeighbours {
+  std::vector<std::size_t> Begin;                    // per record, and one past the last
+  std::vector<std::pair<std::uint32_t, TIndex>> Of;  // place, record
+  TNeighbours(const TSide& side, const TRecordContent& content, TIndex records) {
+    // Each link once: its place and target, in the order of the records.
+    std::vector<std::pair<std::uint32_t, TIndex>> links;
+    std::vector<std::size_t> linksEnd(records, 0);
+    Begin.assign(std::size_t{records} + 1, 0);
+    std::string scratch;
+    for (TIndex r = 0; r < records; ++r) {
+      if (r < content.Count())
+        content.EachLink(r, [&](std::uint64_t place, std::string_view label) {
+          const TIndex to = side.Find(LabelHash(label, scratch));
+          if (to == kNoRecord || to == r) return;
+          links.emplace_back(static_cast<std::uint32_t>(place ^ (place >> 32)), to);
+          ++Begin[r + 1];
+          ++Begin[to + 1];
+        });
+      linksEnd[r] = links.size();
     }
-    // Alike in content: the labels decide, or nothing does.
-    byLabel.clear();
-    for (TIndex r : bs) byLabel.emplace_back(b.Labels[r], r);
-    std::stable_sort(byLabel.begin(), byLabel.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (TIndex r : as) {
-      if (!a.Labels[r]) continue;
-      auto m = std::lower_bound(byLabel.begin(), byLabel.end(), std::make_pair(a.Labels[r], TIndex{0}),
-                                [](const auto& x, const auto& y) { return x.first < y.first; });
-      if (m != byLabel.end() && m->first == a.Labels[r] && !pairedB[m->second]) {
-        pairs[r] = m->second;
-        pairedB[m->second] = true;
+    for (std::size_t r = 1; r < Begin.size(); ++r) Begin[r] += Begin[r - 1];
+    Of.resize(Begin.back());
+    std::vector<std::size_t> next(Begin.begin(), Begin.end() - 1);
+    std::size_t l = 0;
+    for (TIndex r = 0; r < records; ++r)
+      for (; l < linksEnd[r]; ++l) {
+        const auto [place, to] = links[l];
+        Of[next[r]++] = {place, to};
+        Of[next[to]++] = {~place, r};  // the link seen from its target
+      }
+    for (TIndex r = 0; r < records; ++r) {
+      const auto first = Of.begin() + static_cast<std::ptrdiff_t>(Begin[r]);
+      const auto last = Of.begin() + static_cast<std::ptrdiff_t>(Begin[r + 1]);
+      std::sort(first, last);
+    }
+  }
+};
+
+// Pairs records not yet paired that paired records link to (or are linked
+// from) in the same place, where one of a type stands there on each side and
+// no other paired record's links say otherwise. True when any pair was made.
+bool PairByLinks(TPairing& p, const TNeighbours& na, const TNeighbours& nb, const std::vector<TIndex>& typeA,
+                 const std::vector<TIndex>& typeB) {
+  std::vector<std::pair<TIndex, TIndex>> found;
+  std::vector<std::pair<TIndex, TIndex>> ua, ub;  // type, record
+  std::vector<std::pair<std::uint64_t, TIndex>> ka, kb;  // key, record
+  for (TIndex a = 0; a < p.OfA.size(); ++a) {
+    const TIndex b = p.OfA[a];
+    if (b == kNoRecord) continue;
+    std::size_t i = na.Begin[a], j = nb.Begin[b];
+    const std::size_t iEnd = na.Begin[a + 1], jEnd = nb.Begin[b + 1];
+    while (i < iEnd && j < jEnd) {
+      const std::uint32_t place = na.Of[i].first;
+      if (nb.Of[j].first < place) {
+        ++j;
+        continue;
+      }
+      ua.clear();
+      // A record linked twice from one place counts once.
+      for (; i < iEnd && na.Of[i].first == place; ++i)
+        if (p.OfA[na.Of[i].second] == kNoRecord && (ua.empty() || ua.back().second != na.Of[i].second))
+          ua.emplace_back(typeA[na.Of[i].second], na.Of[i].second);
+      if (nb.Of[j].first != place) continue;
+      ub.clear();
+      for (; j < jEnd && nb.Of[j].first == place; ++j)
+        if (p.OfB[nb.Of[j].second] == kNoRecord && (ub.empty() || ub.back().second != nb.Of[j].second))
+          ub.emplace_back(typeB[nb.Of[j].second], nb.Of[j].second);
+      if (ua.empty() || ub.empty()) continue;
+      // Per type, one on each side; else per type and content.
+      std::sort(ua.begin(), ua.end());
+      std::sort(ub.begin(), ub.end());
+      for (std::size_t x = 0, y = 0; x < ua.size();) {
+        const TIndex type = ua[x].first;
+        const std::size_t x0 = x;
+        while (x < ua.size() && ua[x].first == type) ++x;
+        while (y < ub.size() && ub[y].first < type) ++y;
+        const std::size_t y0 = y;
+        while (y < ub.size() && ub[y].first == type) ++y;
+        if (x - x0 == 1 && y - y0 == 1) {
+          found.emplace_back(ua[x0].second, ub[y0].second);
+          continue;
+        }
+        if (x == x0 || y == y0) continue;
+        ka.clear();
+        kb.clear();
+        for (std::size_t k = x0; k < x; ++k) ka.emplace_back(p.KeyA[ua[k].second], ua[k].second);
+        for (std::size_t k = y0; k < y; ++k) kb.emplace_back(p.KeyB[ub[k].second], ub[k].second);
+        std::sort(ka.begin(), ka.end());
+        std::sort(kb.begin(), kb.end());
+        EachUniqueKey(ka, kb, [&](TIndex ra, TIndex rb) { found.emplace_back(ra, rb); });
       }
     }
-    for (TIndex r : as)
-      if (pairs[r] == kNoRecord) ambiguousA[r] = true;
-    for (TIndex r : bs)
-      if (!pairedB[r]) ambiguousB[r] = true;
   }
+  if (found.empty()) return false;
+  // A record with two different partners in the evidence stays unpaired.
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  std::vector<bool> doubtA(p.OfA.size(), false), doubtB(p.OfB.size(), false);
+  for (std::size_t k = 1; k < found.size(); ++k)
+    if (found[k].first == found[k - 1].first) doubtA[found[k].first] = true;
+  std::vector<TIndex> seenB(p.OfB.size(), kNoRecord);
+  for (const auto& [a, b] : found) {
+    if (seenB[b] != kNoRecord && seenB[b] != a) doubtB[b] = true;
+    seenB[b] = a;
+  }
+  const auto unpairedA = Unpaired(p.KeyA, p.OfA), unpairedB = Unpaired(p.KeyB, p.OfB);
+  bool paired = false;
+  for (const auto& [a, b] : found) {
+    if (doubtA[a] || doubtB[b] || p.AgainstContent(a, b, unpairedA, unpairedB)) continue;
+    p.Pair(a, b);
+    paired = true;
+  }
+  return paired;
 }
 
 // The record types of both files under one numbering: the reference's, then
@@ -168,79 +296,107 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
   const TRecordContent& ca = reference.Content();
   const TRecordContent& cb = other.Content();
   const TIndex na = reference.RecordCount(), nb = other.RecordCount();
+  std::optional<TNeighbours> linksA, linksB;
+  RunSideBySide(2, std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t side) {
+    if (side == 0) linksA.emplace(a, ca, na);
+    if (side == 1) linksB.emplace(b, cb, nb);
+  });
   TRecordPairs result;
-  result.OfReference.assign(na, kNoRecord);
-  std::vector<TIndex>& pairs = result.OfReference;
-  std::vector<bool> pairedB(nb, false), ambiguousA(na, false), ambiguousB(nb, false);
+  TPairing p;
+  p.OfA.assign(na, kNoRecord);
+  p.OfB.assign(nb, kNoRecord);
 
-  // People and everything else first, families once their people are paired.
+  // A family's key: its marriage date and its people, as reference records
+  // (the other file's through the pairing) once paired, else by what each is
+  // and where the family holds them.
   const TIndex fam = types.Of("FAM");
-  std::vector<std::uint64_t> keyA(na, 0), keyB(nb, 0);
-  for (TIndex r = 0; r < na && r < ca.Count(); ++r)
-    if (types.OfA[r] != fam) keyA[r] = ca.Key(r);
-  for (TIndex r = 0; r < nb && r < cb.Count(); ++r)
-    if (types.OfB[r] != fam) keyB[r] = cb.Key(r);
-  PairByKeys(a, b, keyA, keyB, pairs, pairedB, ambiguousA, ambiguousB);
-
-  // A family: its people as reference records (the other file's through the
-  // pairing), and its marriage date.
-  std::vector<TIndex> ofB(nb, kNoRecord);
-  for (TIndex r = 0; r < na; ++r)
-    if (pairs[r] != kNoRecord) ofB[pairs[r]] = r;
-  const auto familyKey = [](const TSide& side, const TRecordContent& content, TIndex r, bool viaPairs,
-                            const std::vector<TIndex>& toRef, std::vector<std::uint64_t>& people,
-                            std::string& scratch) -> std::uint64_t {
-    // Each person as a token: a reference record, or an unknown label.
+  const std::uint64_t husb = TRecordContent::PlaceOf("HUSB"), wife = TRecordContent::PlaceOf("WIFE"),
+                      chil = TRecordContent::PlaceOf("CHIL");
+  const auto familyKey = [&](const TSide& side, const TRecordContent& content, TIndex r, bool otherSide,
+                             std::vector<std::uint64_t>& people, std::string& scratch) -> std::uint64_t {
     people.clear();
-    content.EachLink(r, [&](std::string_view label) {
+    content.EachLink(r, [&](std::uint64_t place, std::string_view label) {
+      if (place != husb && place != wife && place != chil) return;
       const TIndex at = side.Find(LabelHash(label, scratch));
-      const TIndex person = at == kNoRecord ? kNoRecord : viaPairs ? toRef[at] : at;
-      people.push_back(person == kNoRecord ? ValueHash(label, ValueHash("?")) << 1 : (std::uint64_t{person} << 1 | 1));
+      const TIndex person = at == kNoRecord ? kNoRecord : otherSide ? p.OfB[at] : at;
+      const bool known = person != kNoRecord && (otherSide || p.OfA[person] != kNoRecord);
+      // A person not yet paired by what the person is; a link to no record
+      // by its label.
+      const std::uint64_t personKey = at == kNoRecord || at >= content.Count() ? 0 : content.Key(at);
+      people.push_back(known       ? (std::uint64_t{person} << 1 | 1)
+                       : personKey ? (place ^ personKey) << 1
+                                 : ValueHash(label, ValueHash("?")) << 1);
     });
     if (people.empty()) return 0;
     std::sort(people.begin(), people.end());
     std::uint64_t h = content.Key(r);
-    for (std::uint64_t p : people) {
-      h = (h ^ p) * 0x9E3779B97F4A7C15ull;
+    for (std::uint64_t person : people) {
+      h = (h ^ person) * 0x9E3779B97F4A7C15ull;
       h ^= h >> 31;
     }
     return h | 1;
   };
-  std::fill(keyA.begin(), keyA.end(), 0);
-  std::fill(keyB.begin(), keyB.end(), 0);
-  RunSideBySide(2, std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t side) {
-    std::vector<std::uint64_t> people;
-    std::string scratch;
-    if (side == 0)
-      for (TIndex r = 0; r < na && r < ca.Count(); ++r)
-        if (types.OfA[r] == fam) keyA[r] = familyKey(a, ca, r, false, ofB, people, scratch);
-    if (side == 1)
-      for (TIndex r = 0; r < nb && r < cb.Count(); ++r)
-        if (types.OfB[r] == fam) keyB[r] = familyKey(b, cb, r, true, ofB, people, scratch);
-  });
-  PairByKeys(a, b, keyA, keyB, pairs, pairedB, ambiguousA, ambiguousB);
+  const auto setKeys = [&] {
+    p.KeyA.assign(na, 0);
+    p.KeyB.assign(nb, 0);
+    RunSideBySide(2, std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t side) {
+      std::vector<std::uint64_t> people;
+      std::string scratch;
+      if (side == 0)
+        for (TIndex r = 0; r < na && r < ca.Count(); ++r)
+          p.KeyA[r] = types.OfA[r] == fam ? familyKey(a, ca, r, false, people, scratch) : ca.Key(r);
+      if (side == 1)
+        for (TIndex r = 0; r < nb && r < cb.Count(); ++r)
+          p.KeyB[r] = types.OfB[r] == fam ? familyKey(b, cb, r, true, people, scratch) : cb.Key(r);
+    });
+  };
+  // Content, then the links of what content paired, until neither pairs more.
+  // Every line alike first (families by their people only).
+  std::vector<std::uint64_t> wholeA(na, 0), wholeB(nb, 0);
+  for (TIndex r = 0; r < na && r < ca.Count(); ++r)
+    if (types.OfA[r] != fam) wholeA[r] = ca.WholeKey(r);
+  for (TIndex r = 0; r < nb && r < cb.Count(); ++r)
+    if (types.OfB[r] != fam) wholeB[r] = cb.WholeKey(r);
+  const auto settle = [&] {
+    for (;;) {
+      const std::size_t before = p.Count;
+      PairByKeys(p, wholeA, wholeB);
+      setKeys();
+      PairByKeys(p, p.KeyA, p.KeyB);
+      if (p.Count != before) setKeys();
+      PairByLinks(p, *linksA, *linksB, types.OfA, types.OfB);
+      if (p.Count == before) break;
+    }
+  };
+  settle();
 
-  // Where most records paired by content kept their labels, or none could be
-  // paired by content, the labels are trusted for the rest: a record whose
-  // content changed keeps its partner.
+  // Labels are trusted for a type where most records paired so far kept
+  // them, or none could be paired: they pair what is left of the same label,
+  // unless content says a record belongs with another.
   std::vector<std::pair<std::int64_t, std::int64_t>> labelsKept(types.Names.size());  // per type: kept, paired
   for (TIndex r = 0; r < na; ++r)
-    if (pairs[r] != kNoRecord) {
+    if (p.OfA[r] != kNoRecord) {
       auto& k = labelsKept[types.OfA[r]];
       ++k.second;
-      if (a.Labels[r] == b.Labels[pairs[r]]) ++k.first;
+      if (a.Labels[r] == b.Labels[p.OfA[r]]) ++k.first;
     }
-  for (TIndex r = 0; r < na; ++r) {
-    if (pairs[r] != kNoRecord || !a.Labels[r]) continue;
-    const auto& k = labelsKept[types.OfA[r]];
-    if (k.first * 10 < k.second * 9) continue;
-    const TIndex it = b.Find(a.Labels[r]);
-    if (it == kNoRecord || pairedB[it] || types.OfB[it] != types.OfA[r]) continue;
-    pairs[r] = it;
-    pairedB[it] = true;
-    ambiguousA[r] = false;
-    ambiguousB[it] = false;
+  {
+    const auto unpairedA = Unpaired(p.KeyA, p.OfA), unpairedB = Unpaired(p.KeyB, p.OfB);
+    std::vector<std::pair<TIndex, TIndex>> byLabel;
+    for (TIndex r = 0; r < na; ++r) {
+      if (p.OfA[r] != kNoRecord || !a.Labels[r]) continue;
+      const auto& k = labelsKept[types.OfA[r]];
+      if (k.first * 10 < k.second * 9) continue;
+      const TIndex it = b.Find(a.Labels[r]);
+      if (it == kNoRecord || p.OfB[it] != kNoRecord || types.OfB[it] != types.OfA[r]) continue;
+      if (p.AgainstContent(r, it, unpairedA, unpairedB)) continue;
+      byLabel.emplace_back(r, it);
+    }
+    for (const auto& [ra, rb] : byLabel)
+      if (p.OfB[rb] == kNoRecord) p.Pair(ra, rb);
   }
+  settle();
+
   // A record type with one record in each file (HEAD) pairs it.
   // Per type: how many records each file has (2 for more than one), and the last.
   std::vector<std::pair<TIndex, TIndex>> onlyA(types.Names.size(), {0, kNoRecord}),
@@ -250,28 +406,115 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
   for (std::size_t t = 0; t < types.Names.size(); ++t) {
     const auto [countA, ra] = onlyA[t];
     const auto [countB, rb] = onlyB[t];
-    if (countA == 1 && countB == 1 && pairs[ra] == kNoRecord && !pairedB[rb]) {
-      pairs[ra] = rb;
-      pairedB[rb] = true;
-      ambiguousA[ra] = ambiguousB[rb] = false;
+    if (countA == 1 && countB == 1 && p.OfA[ra] == kNoRecord && p.OfB[rb] == kNoRecord) p.Pair(ra, rb);
+  }
+  settle();
+
+  // Twins: records alike line for line (families in their people) and in
+  // how they are linked to the rest, near and far, as paired so far: each
+  // record's mark takes in its neighbours' marks, round by round, until the
+  // marks tell no more records apart. Nothing can tell twins apart and
+  // whichever partner each gets, the comparison reads the same, so they pair
+  // in file order.
+  for (;;) {
+    const std::size_t before = p.Count;
+    std::vector<std::uint64_t> markA(na, 0), markB(nb, 0);
+    const auto start = [&](const std::vector<std::uint64_t>& whole, const std::vector<std::uint64_t>& key,
+                           const std::vector<TIndex>& type, std::vector<std::uint64_t>& mark) {
+      for (TIndex r = 0; r < mark.size(); ++r)
+        mark[r] = (whole[r] ? whole[r] : key[r] ? key[r] : ValueHash(types.Names[type[r]])) | 1;
+    };
+    start(wholeA, p.KeyA, types.OfA, markA);
+    start(wholeB, p.KeyB, types.OfB, markB);
+    // A round: each record not yet paired marked anew; how many marks differ.
+    const auto round = [&](const std::vector<std::uint64_t>& mark, const std::vector<TIndex>& partner,
+                           const TNeighbours& links, bool otherSide, std::vector<std::uint64_t>& next) {
+      next = mark;
+      std::vector<std::uint64_t> around;
+      for (TIndex r = 0; r < partner.size(); ++r) {
+        if (partner[r] != kNoRecord) continue;
+        around.clear();
+        for (std::size_t k = links.Begin[r]; k < links.Begin[r + 1]; ++k) {
+          const TIndex n = links.Of[k].second;
+          const TIndex ref = partner[n] == kNoRecord ? kNoRecord : otherSide ? partner[n] : n;
+          const std::uint64_t token = ref != kNoRecord ? (std::uint64_t{ref} << 1 | 1) : mark[n] << 1;
+          around.push_back((token ^ links.Of[k].first) * 0x9E3779B97F4A7C15ull);
+        }
+        std::sort(around.begin(), around.end());
+        std::uint64_t h = mark[r];
+        for (std::uint64_t x : around) h = ((h ^ x) * 0xBF58476D1CE4E5B9ull) ^ (h >> 31);
+        next[r] = h | 1;
+      }
+      std::vector<std::uint64_t> distinct;
+      for (TIndex r = 0; r < partner.size(); ++r)
+        if (partner[r] == kNoRecord) distinct.push_back(next[r]);
+      std::sort(distinct.begin(), distinct.end());
+      return static_cast<std::size_t>(std::unique(distinct.begin(), distinct.end()) - distinct.begin());
+    };
+    std::size_t kinds = 0;
+    for (std::vector<std::uint64_t> nextA, nextB;;) {
+      const std::size_t now = round(markA, p.OfA, *linksA, false, nextA) + round(markB, p.OfB, *linksB, true, nextB);
+      markA.swap(nextA);
+      markB.swap(nextB);
+      if (now <= kinds) break;
+      kinds = now;
     }
+    // Twins whose neighbours are all paired pair at once; of twins linked to
+    // others not yet paired, one pair, whose links then settle the others
+    // consistently with it.
+    const auto alone = [](const TNeighbours& links, const std::vector<TIndex>& partner, TIndex r) {
+      for (std::size_t k = links.Begin[r]; k < links.Begin[r + 1]; ++k)
+        if (partner[links.Of[k].second] == kNoRecord) return false;
+      return true;
+    };
+    const auto twinsA = Unpaired(markA, p.OfA), twinsB = Unpaired(markB, p.OfB);
+    std::pair<TIndex, TIndex> linked{kNoRecord, kNoRecord};
+    EachKeyGroup(twinsA, twinsB, [&](std::size_t i0, std::size_t i, std::size_t j0, std::size_t j) {
+      for (std::size_t k = 0; k < std::min(i - i0, j - j0); ++k) {
+        const TIndex ra = twinsA[i0 + k].second, rb = twinsB[j0 + k].second;
+        if (alone(*linksA, p.OfA, ra) && alone(*linksB, p.OfB, rb))
+          p.Pair(ra, rb);
+        else if (linked.first == kNoRecord)
+          linked = {ra, rb};
+      }
+    });
+    if (p.Count == before && linked.first != kNoRecord) p.Pair(linked.first, linked.second);
+    if (p.Count == before) break;
+    settle();
   }
 
-  // The counts per record type, of records with a label.
+  // Records left alike in content on both sides are ambiguous, as many on
+  // each side as the smaller side has; the rest of a side is gone or new.
+  std::vector<bool> ambiguousA(na, false), ambiguousB(nb, false);
+  {
+    const auto groupsA = Unpaired(p.KeyA, p.OfA), groupsB = Unpaired(p.KeyB, p.OfB);
+    EachKeyGroup(groupsA, groupsB, [&](std::size_t i0, std::size_t i, std::size_t j0, std::size_t j) {
+      const std::size_t alike = std::min(i - i0, j - j0);
+      for (std::size_t k = 0; k < alike; ++k) {
+        ambiguousA[groupsA[i0 + k].second] = true;
+        ambiguousB[groupsB[j0 + k].second] = true;
+      }
+    });
+  }
+  result.OfReference = p.OfA;
+
+  // The counts per record type, of records with a label or paired with one.
   std::vector<TRecordMatch> matches(types.Names.size());
   std::vector<bool> seen(types.Names.size(), false);
   const auto ref = [](const TFileValues& f, TIndex r) {
     return TRecordRef{std::string(f.RecordLabel(r)), r < f.Content().Count() ? f.Content().Name(r) : std::string()};
   };
   for (TIndex r = 0; r < na; ++r) {
-    if (reference.RecordLabel(r).empty()) continue;
+    const TIndex partner = p.OfA[r];
+    if (reference.RecordLabel(r).empty() && (partner == kNoRecord || other.RecordLabel(partner).empty())) continue;
     TRecordMatch& m = matches[types.OfA[r]];
     seen[types.OfA[r]] = true;
-    if (pairs[r] != kNoRecord) {
+    ++m.Records;
+    if (partner != kNoRecord) {
       ++m.Matched;
-      if (reference.RecordLabel(r) != other.RecordLabel(pairs[r])) {
+      if (reference.RecordLabel(r) != other.RecordLabel(partner)) {
         ++m.Relabelled;
-        m.Pairs.emplace_back(reference.RecordLabel(r), other.RecordLabel(pairs[r]));
+        m.Pairs.emplace_back(reference.RecordLabel(r), other.RecordLabel(partner));
       }
     } else if (ambiguousA[r]) {
       ++m.Ambiguous;
@@ -282,10 +525,12 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
     }
   }
   for (TIndex r = 0; r < nb; ++r) {
-    if (other.RecordLabel(r).empty() || pairedB[r]) continue;
+    const TIndex partner = p.OfB[r];
+    if (other.RecordLabel(r).empty() && (partner == kNoRecord || reference.RecordLabel(partner).empty())) continue;
     TRecordMatch& m = matches[types.OfB[r]];
     seen[types.OfB[r]] = true;
-    if (ambiguousB[r]) continue;  // counted on the reference's side
+    ++m.OtherRecords;
+    if (partner != kNoRecord || ambiguousB[r]) continue;  // counted with the reference's
     ++m.New;
     if (m.NewFirst.size() < kFirstRecords) m.NewFirst.push_back(ref(other, r));
   }

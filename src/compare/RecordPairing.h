@@ -1,10 +1,13 @@
 // Which record of another file stands for each record of the reference,
-// paired by what identifies them (RecordContent), not by their labels: labels
-// only break ties ("I1" = "I0001" = "i1") and, where most records paired by
-// content kept their label, pair what is left over with the same label.
-// Families pair once their people have. Two records are never paired on
-// doubtful evidence: where content does not single out one partner and the
-// labels do not either, both stay unpaired and count as ambiguous.
+// paired by what identifies them (RecordContent), not by their labels, in
+// rounds until none pairs more: records alike in content one on each side;
+// families once their people have paired; then records that paired records
+// link to (or are linked from) in the same place, one of a type on each side
+// and no other paired record saying otherwise. Labels ("I1" = "I0001" = "i1")
+// pair what is left only for a type whose paired records mostly kept them,
+// and never where content points to another record. Two records are never
+// paired on doubtful evidence: records alike that nothing tells apart stay
+// unpaired and count as ambiguous.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +30,12 @@ struct TRecordRef {
 };
 
 // What became of the reference's records of one type in the other file.
+// Ambiguous records are alike in content with as many on the other side:
+// Matched + Gone + Ambiguous = Records, Matched + New + Ambiguous = OtherRecords.
 struct TRecordMatch {
   std::string Type;
   std::int64_t Matched = 0, Relabelled = 0, Gone = 0, New = 0, Ambiguous = 0;
+  std::int64_t Records = 0, OtherRecords = 0;  // with a label, or paired with one
   std::vector<std::pair<std::string, std::string>> Pairs;  // every relabelled pair: old, new
   std::vector<TRecordRef> GoneFirst, NewFirst, AmbiguousFirst;
   // Paired records that lost, gained or changed something (RecordChanges),
@@ -44,6 +50,11 @@ struct TRecordPairs {
 };
 
 TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other);
+
+// Every record of both files is counted once: paired, gone, new or ambiguous.
+inline bool PairingAddsUp(const TRecordMatch& m) {
+  return m.Matched + m.Gone + m.Ambiguous == m.Records && m.Matched + m.New + m.Ambiguous == m.OtherRecords;
+}
 
 // A label as programs rewrite it: upper-cased, digits without leading zeros.
 std::string LabelKey(std::string_view label);

@@ -198,6 +198,10 @@ void JsonRecords(std::string& out, const TComparison& cmp, const std::vector<TRe
     JsonNumber(out, "new", m.New);
     out += ',';
     JsonNumber(out, "ambiguous", m.Ambiguous);
+    out += ',';
+    JsonNumber(out, "records", m.Records);
+    out += ',';
+    JsonNumber(out, "otherRecords", m.OtherRecords);
     out += ",\"pairs\":[";
     for (std::size_t k = 0; k < m.Pairs.size(); ++k) {
       out += k ? ",[" : "[";

@@ -31,6 +31,9 @@ struct Compared {
     }
     Comparison = std::make_unique<TComparison>(paths);
     Comparison->Run(Progress);
+    for (std::size_t file = 1; file < texts.size(); ++file)
+      for (const TRecordMatch& m : Comparison->Records(file))
+        EXPECT_TRUE(PairingAddsUp(m)) << "file " << file << ", " << m.Type;
   }
   // Path of each row -> status names per file, joined by "/".
   std::map<std::string, std::string> Statuses() const {
@@ -474,16 +477,18 @@ TEST(RecordPairing, ByContentWhateverTheLabels) {
   std::map<std::string, TRecordMatch> types;
   for (const TRecordMatch& m : c.Comparison->Records(1)) types[m.Type] = m;
   const TRecordMatch& indi = types.at("INDI");
-  // The two identical Cy Lees cannot be told apart: neither is paired.
+  // The two Cy Lees are alike line for line: whichever pairs with which,
+  // they read the same, so they pair in file order.
   EXPECT_EQ((std::vector<std::int64_t>{indi.Matched, indi.Relabelled, indi.Gone, indi.New, indi.Ambiguous}),
-            (std::vector<std::int64_t>{2, 2, 1, 1, 2}));
-  EXPECT_EQ(indi.Pairs, (std::vector<std::pair<std::string, std::string>>{{"I1", "X9"}, {"I2", "X3"}}));
+            (std::vector<std::int64_t>{4, 4, 1, 1, 0}));
+  EXPECT_EQ(indi.Pairs, (std::vector<std::pair<std::string, std::string>>{
+                            {"I1", "X9"}, {"I2", "X3"}, {"I3", "X4"}, {"I4", "X5"}}));
   ASSERT_EQ(indi.GoneFirst.size(), 1u);
   EXPECT_EQ(indi.GoneFirst[0].Label, "I5");
   EXPECT_EQ(indi.GoneFirst[0].Name, "Dan Roe");
   ASSERT_EQ(indi.NewFirst.size(), 1u);
   EXPECT_EQ(indi.NewFirst[0].Label, "X6");
-  ASSERT_EQ(indi.AmbiguousFirst.size(), 2u);
+  EXPECT_TRUE(indi.AmbiguousFirst.empty());
   // The family pairs through its people.
   const TRecordMatch& fam = types.at("FAM");
   EXPECT_EQ((std::vector<std::int64_t>{fam.Matched, fam.Relabelled, fam.Gone, fam.New}),

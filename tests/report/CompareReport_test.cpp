@@ -244,6 +244,7 @@ assert "summary" not in old and new["summary"] == ["Lost entirely: PAGE under IN
     "Records INDI: 2 matched (2 relabelled); 2 lost something, e.g. I1 Ann Lee -> P7 lost INDI.BIRT.SOUR.PAGE",
     "Records SOUR: 1 matched (1 relabelled)"], new
 assert two["records"][0]["INDI"] == {"matched": 2, "relabelled": 2, "gone": 0, "new": 0, "ambiguous": 0,
+    "records": 2, "otherRecords": 2,
     "pairs": [["I1", "P7"], ["I2", "P8"]], "goneFirst": [], "newFirst": [], "ambiguousFirst": [],
     "lost": 2, "gained": 2, "changed": 0, "changedFirst": [
         {"label": "I1", "to": "P7", "name": "Ann Lee", "lost": ["INDI.BIRT.SOUR.PAGE,V"], "changed": [],

@@ -67,6 +67,13 @@ def names(path, charset):
             out[label] = re.sub(r"[\W_]", "", parts[2]).casefold()
     return out
 
+# Every record of both files is counted once, paired or not.
+for kind, m in d["records"][0].items():
+    assert m["matched"] + m["gone"] + m["ambiguous"] == m["records"], (kind, m)
+    assert m["matched"] + m["new"] + m["ambiguous"] == m["otherRecords"], (kind, m)
+    if kind in ("INDI", "FAM"):
+        assert (m["records"], m["otherRecords"]) == (awk_a[kind], awk_b[kind]), (kind, m)
+
 # Every person is still there, and each relabelled pair is the same person.
 # The reference is ANSEL: its plain letters read the same as Latin-1.
 indi = d["records"][0]["INDI"]
