@@ -6,7 +6,8 @@
 # window manager for the window's end-to-end test, clang, the spreadsheet
 # readers that check the written workbooks, a genealogy program for a real
 # round trip to compare, and the tools that check the Debian package and the
-# files it installs.
+# files it installs. Last, the fuzz targets are built with clang and run over
+# their corpora, so code clang rejects cannot slip in unseen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -31,3 +32,26 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAGMETRY_SANITIZE=a
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The fuzz targets: built alone (clang only), each input of its corpus replayed,
+# then a short bounded run from a scratch copy of the corpus.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DTAGMETRY_FUZZ=ON -DTAGMETRY_GUI=OFF -DTAGMETRY_BENCH=OFF >/dev/null
+fuzz_seconds="${TAGMETRY_FUZZ_SECONDS:-15}"
+for pair in analysis:corpus reader:corpus-reader viewer:corpus-viewer export:corpus-export; do
+  target="fuzz_${pair%%:*}"
+  corpus="fuzz/${pair#*:}"
+  cmake --build build-fuzz -j"$jobs" --target "$target"
+  scratch="$(mktemp -d)"
+  cp -R "$corpus/." "$scratch/"
+  for run in "-runs=0 $corpus" "-max_total_time=$fuzz_seconds -max_len=4096 -artifact_prefix=$scratch/ $scratch"; do
+    # shellcheck disable=SC2086  # the options are words on purpose
+    if ! "build-fuzz/bin/$target" $run >"$scratch.log" 2>&1; then
+      cat "$scratch.log"
+      echo "$target failed ($run); inputs kept in $scratch"
+      exit 1
+    fi
+    echo "$target $run: $(grep -m1 -o 'Done [0-9]* runs in [0-9]* second(s)' "$scratch.log")"
+  done
+  rm -rf "$scratch" "$scratch.log"
+done

@@ -43,6 +43,8 @@ void TAnalysis::ResetRun() {
   FDuplicateLabels = 0;
   FCharset = {};
   FText = {};
+  FSurveyBytes = false;
+  FByteSurvey = {};
 }
 
 namespace {
@@ -101,7 +103,7 @@ void TAnalysis::Scan(const std::string& gedPath) {
       FDeclined = true;
     } else {
       ResetRun();
-      LoadCharset(gedPath);
+      LoadCharset(*reader);
       ScanLines(*reader, true);
       reader.reset();
       SettleCounts();
@@ -138,14 +140,20 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
   FFindings = {};
   TReadGed reader(gedPath);
   reader.KeepValueBytes(kScanValueBytes);
-  LoadCharset(gedPath);
-  ScanLines(reader, false);
+  const bool lineRead = reader.NextLine();  // the header is read with the first block
+  LoadCharset(reader);
+  ScanLines(reader, lineRead);
 }
 
-void TAnalysis::LoadCharset(const std::string& gedPath) {
-  FCharset = ReadFileCharset(gedPath);
+void TAnalysis::LoadCharset(TReadGed& reader) {
+  FCharset = ParseFileCharset(reader.Head());
   FText = TTextDecoder(FCharset.Charset);
+  FSurveyBytes = FCharset.Charset != TCharset::Utf8 && FCharset.Charset != TCharset::Utf16;
+  reader.SurveyBytes(FSurveyBytes);
+  FByteSurvey = {};
 }
+
+std::string TAnalysis::CharsetText() const { return DescribeCharset(FCharset, FByteSurvey); }
 
 void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
   FProgress.ShowProgress(true);

@@ -132,6 +132,9 @@ class TAnalysis {
   // decoder for everything of it that is shown or written.
   const TFileCharset& FileCharset() const { return FCharset; }
   const TTextDecoder& Text() const { return FText; }
+  // The set the texts are read as, for people (see DescribeCharset), from
+  // the header and the bytes the scan saw: nothing is read for it.
+  std::string CharsetText() const;
 
   // The missing-target questions say where each link stands, at the cost of
   // reading the file again when a target is missing. Off for answerers that
@@ -172,8 +175,10 @@ class TAnalysis {
   void ScanLines(TReadGed& reader, bool lineRead);
   // Occurrences, child paths and missing targets, after a scan or a count to the stop.
   void SettleCounts();
-  // The character set the file's texts are shown in, from its header.
-  void LoadCharset(const std::string& gedPath);
+  // The character set the file's texts are shown in, from the header the
+  // reader read first; the reader surveys the bytes only when the set
+  // alone does not tell how they read.
+  void LoadCharset(TReadGed& reader);
   // Scans [begin, end of file) on this thread into the run's entries, noting
   // as a part does; line numbers start after `linesBefore` physical lines.
   void ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin, std::int64_t linesBefore);
@@ -220,6 +225,8 @@ class TAnalysis {
   TFileIdentity FIdentity;
   TFileCharset FCharset;
   TTextDecoder FText;
+  bool FSurveyBytes = false;  // the parts' readers survey their bytes
+  TByteSurvey FByteSurvey;
 
 };
 

@@ -38,6 +38,14 @@ struct TScanFindings {
   // The first line is not a GEDCOM header.
   bool NoHeader = false;
   std::vector<TLevelGap> Gaps;
+  // Lines numbered deeper than the last level, read as continuation text:
+  // how many, and the physical line of the first (from 1).
+  std::int64_t DeepLines = 0, FirstDeepLine = 0;
+  // Takes in a part's count, parts in file order.
+  void AddDeepLines(std::int64_t count, std::int64_t first) {
+    if (count > 0 && DeepLines == 0) FirstDeepLine = first;
+    DeepLines += count;
+  }
   std::vector<TDuplicateLabel> Duplicates;
   std::vector<TMissingTarget> MissingTargets;  // sorted as the link list
 };

@@ -44,6 +44,9 @@ struct TScanPart {
   std::vector<TGap> Gaps;
   std::int64_t LinesRead = 0;
   std::int64_t PhysicalLines = 0;
+  std::int64_t DeepLines = 0, FirstDeepLine = 0;
+  bool SurveyBytes = false;
+  TByteSurvey Survey;
   bool DottedRecordTag = false;
   std::unique_ptr<TScanWork::TPart> Work;  // the caller's, when it has some
   std::exception_ptr Error;
@@ -95,6 +98,7 @@ void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events) {
   TReadGed reader(whole.File(), part.Begin, part.End, part.BlockBytes,
                   part.Begin == 0 && whole.HasByteOrderMark());
   reader.KeepValueBytes(kScanValueBytes);
+  reader.SurveyBytes(part.SurveyBytes);
   const auto bytes = static_cast<std::size_t>(part.End - part.Begin);
   part.Links.Reserve(bytes / 100, bytes / 20);
   part.Labels.reserve(bytes / 400);
@@ -105,6 +109,9 @@ void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events) {
   part.LinesRead = scan.LinesRead;
   part.DottedRecordTag = scan.DottedRecordTag;
   part.PhysicalLines = reader.PhysicalLinesRead();
+  part.DeepLines = reader.DeepLines();
+  part.FirstDeepLine = reader.FirstDeepLine();
+  part.Survey = reader.ByteSurvey();
   part.Entries.DropIndexes();
 }
 
@@ -185,6 +192,7 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
     parts.back()->Begin = bounds[k];
     parts.back()->End = bounds[k + 1];
     parts.back()->BlockBytes = FScanOptions.PartBlockBytes;
+    parts.back()->SurveyBytes = FSurveyBytes;
     if (ScanWork) parts.back()->Work = ScanWork->NewPart();
   }
   FTargets.Reserve(static_cast<std::size_t>(size) / 500);
@@ -214,6 +222,7 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
       TReadGed rest(reader.File(), begin, size, TLineBlocks::kBlockBytes,
                     begin == 0 && reader.HasByteOrderMark());
       rest.KeepValueBytes(kScanValueBytes);
+      rest.SurveyBytes(FSurveyBytes);
       ScanRest(rest, false, begin, linesBefore);
       return true;
     }
@@ -261,6 +270,8 @@ void TAnalysis::ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin,
   scan.Work = work.get();
   scan.Run(reader, lineRead);
   takeNotes();
+  FFindings.AddDeepLines(reader.DeepLines(), linesBefore + reader.FirstDeepLine());
+  FByteSurvey.Add(reader.ByteSurvey());
   if (work) ScanWork->Merge(*work, linesBefore, reader.PhysicalLinesRead(), nullptr);
   FLinesRead += scan.LinesRead;
 }
@@ -292,6 +303,8 @@ void TAnalysis::NoteFindings(const TScanPart& part, std::int64_t linesBefore,
 
 void TAnalysis::MergePart(TScanPart& part, std::int64_t linesBefore) {
   NoteFindings(part, linesBefore, FLinesRead);
+  FFindings.AddDeepLines(part.DeepLines, linesBefore + part.FirstDeepLine);
+  FByteSurvey.Add(part.Survey);
   // Entries new to the run are copied in, a chunk freed at a time; known
   // ones add their counts.
   std::vector<std::uint32_t> global;

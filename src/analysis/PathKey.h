@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "GedLine.h"
+
 namespace tagmetry {
 
 // Tags enter a path cut to this many bytes.
 constexpr std::size_t kPathTagBytes = 30;
-// Levels the reader delivers: 0 to 6.
-constexpr int kPathLevels = 7;
+// Levels the reader delivers.
+constexpr int kPathLevels = kGedLevels;
 
 // Flag letter of a value of `size` bytes, of which `kept` are the first and
 // `last` the last: 'N' empty; 'L' a link (at least 3 bytes, "@" first and

@@ -2,6 +2,7 @@
 
 #include "ByteText.h"
 #include "FileNameText.h"
+#include "GedLine.h"
 
 namespace tagmetry {
 
@@ -79,6 +80,12 @@ TQuestion NotGedcomQuestion(std::string_view fileName) {
 
 std::string EmptyFileMessage(std::string_view fileName) {
   return "The file " + FileNameText(fileName) + " is empty.";
+}
+
+std::string DeepLinesMessage(std::int64_t count, std::int64_t firstLine) {
+  return std::to_string(count) + (count == 1 ? " line" : " lines") + " at level " +
+         std::to_string(kGedLevels) + " or deeper read as text of the line above (first: line " +
+         std::to_string(firstLine) + ")";
 }
 
 }  // namespace tagmetry

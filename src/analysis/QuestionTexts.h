@@ -38,5 +38,7 @@ std::string NotGedcomWarning(std::string_view fileName);
 std::string NotGedcomReason();
 // "The file FILE is empty."
 std::string EmptyFileMessage(std::string_view fileName);
+// "N lines at level 7 or deeper read as text of the line above (first: line L)".
+std::string DeepLinesMessage(std::int64_t count, std::int64_t firstLine);
 
 }  // namespace tagmetry

@@ -116,8 +116,7 @@ void TMainForm::RunAnalysis() {
   FWorker->Start([run, path, types, charset] {
     run->Scan(path);
     *types = MakeRecordTypes(*run);
-    // Describing the set may read the whole file: not on the GUI thread.
-    *charset = DescribeCharset(run->FileCharset(), path);
+    *charset = run->CharsetText();
   });
 }
 
@@ -234,6 +233,8 @@ void TMainForm::RunFinished(std::exception_ptr error) {
   ForgetRows();
   FTally.MissingTargets = run->MissingTargets();
   FTally.DuplicateLabels = run->DuplicateLabels();
+  FTally.DeepLines = run->Findings().DeepLines;
+  FTally.FirstDeepLine = run->Findings().FirstDeepLine;
   FFreeLater.Free(std::move(FAnalysis));
   FAnalysis = std::move(run);
   FGedPath = FRunPath;
@@ -251,7 +252,8 @@ void TMainForm::RunFinished(std::exception_ptr error) {
 
 void TMainForm::ShowCharset() {
   if (FGedPath.empty()) return;
-  if (FCharsetText.empty()) FCharsetText = DescribeCharset(FAnalysis->FileCharset(), FGedPath);
+  // Told by the run's own survey of the bytes: nothing is read here.
+  if (FCharsetText.empty()) FCharsetText = FAnalysis->CharsetText();
   const std::string& text = FCharsetText;
   Charsetbox->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   Charsetbox->setToolTip(QStringLiteral("Character set of the file's texts"));

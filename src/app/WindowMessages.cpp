@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "QuestionTexts.h"
+
 namespace tagmetry {
 
 QString RunEndStatus(const TRunTally& tally) {
@@ -15,6 +17,8 @@ QString RunEndStatus(const TRunTally& tally) {
   count(tally.MissingTargets, "link without target", "links without target");
   count(tally.GapsOmitted, "level gap omitted", "level gaps omitted");
   count(tally.DuplicateLabels, "duplicate label", "duplicate labels");
+  if (tally.DeepLines > 0)
+    found.append(QString::fromStdString(DeepLinesMessage(tally.DeepLines, tally.FirstDeepLine)));
   if (tally.LinkCheckStopped) {
     if (found.isEmpty()) return QStringLiteral("Link check stopped");
     return QStringLiteral("Link check stopped - found so far: ") + found.join(QStringLiteral(", "));

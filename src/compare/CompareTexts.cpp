@@ -85,6 +85,13 @@ std::vector<TSummaryLine> SummaryLines(const TComparison& comparison) {
   numeric("Lines in the file", [](const TComparedFile& f) { return f.PhysicalLines(); });
   numeric("Lines, CONT and CONC joined", [](const TComparedFile& f) { return f.Lines(); });
   text("Character set", [](const TComparedFile& f) { return f.Encoding(); });
+  // As one file's report warns: no header, empty, lines too deep.
+  if (std::any_of(files.begin(), files.end(), [](const auto& f) { return f->FileWarnings().Count > 0; }))
+    text("Warnings", [](const TComparedFile& f) {
+      std::string all;
+      for (const std::string& w : f.FileWarnings().First) all += (all.empty() ? "" : "; ") + w;
+      return all;
+    });
   numeric("Level gaps omitted", [](const TComparedFile& f) { return f.LevelGaps().Count; });
   numeric("Duplicate labels", [](const TComparedFile& f) { return f.DuplicateLabels().Count; });
   numeric("Links without target", [](const TComparedFile& f) { return f.MissingTargets().Count; });

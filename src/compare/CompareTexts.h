@@ -46,7 +46,8 @@ struct TSummaryLine {
                                       // empty for a file not read
 };
 // When a file could not be read, why (first, so it is not missed); then bytes,
-// lines, character set, warnings and records per record type.
+// lines, character set, the file's own warnings (when a file has any), counts
+// of warnings and records per record type.
 std::vector<TSummaryLine> SummaryLines(const TComparison& comparison);
 
 // "I1 Ann Lee, I2 Bob Lee and 3 more" (labels with the record's name).

@@ -66,13 +66,18 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
     });
     // The label set and link lists served the link check only.
     FAnalysis->ReleaseWorkLists();
+    if (FAnalysis->Findings().NoHeader && !FAnalysis->Declined())
+      FFileWarnings.Add(NotGedcomWarning(FPath));
+    if (FAnalysis->FileEmpty()) FFileWarnings.Add(EmptyFileMessage(FPath));
+    if (const TScanFindings& found = FAnalysis->Findings(); found.DeepLines > 0)
+      FFileWarnings.Add(DeepLinesMessage(found.DeepLines, found.FirstDeepLine));
     FError = FAnalysis->Declined() ? NotGedcomReason() : FAnalysis->FileError();
     if (FError.empty()) {
       std::error_code ec;
       const auto size = std::filesystem::file_size(FPath, ec);
       FBytes = ec ? 0 : static_cast<std::int64_t>(size);
       FLines = FAnalysis->LinesRead();
-      FEncoding = DescribeCharset(FAnalysis->FileCharset(), FPath);
+      FEncoding = FAnalysis->CharsetText();
       FLabels.Finish();
       if (!FValues.FinishScan(FPath, *FAnalysis, cancel)) throw ECompareCancelled();
     }

@@ -66,6 +66,9 @@ class TComparedFile {
   const TWarningList& LevelGaps() const { return FLevelGaps; }
   const TWarningList& DuplicateLabels() const { return FDuplicateLabels; }
   const TWarningList& MissingTargets() const { return FMissingTargets; }
+  // What one file's report warns of besides: no header, an empty file,
+  // lines too deep read as text.
+  const TWarningList& FileWarnings() const { return FFileWarnings; }
 
   // Empty for a file that could not be read.
   const std::vector<TStats*>& SortedStats() const;
@@ -87,7 +90,7 @@ class TComparedFile {
   std::int64_t FBytes = 0;
   std::int64_t FLines = 0;
   std::string FEncoding;
-  TWarningList FLevelGaps, FDuplicateLabels, FMissingTargets;
+  TWarningList FLevelGaps, FDuplicateLabels, FMissingTargets, FFileWarnings;
   TRecordLabels FLabels;
   TFileValues FValues;
   std::unique_ptr<TProgress> FProgress;

@@ -130,12 +130,13 @@ void TComparison::CompareFileValues(std::size_t file, const std::function<void()
   AddDroppedValues(FRows, FReference, file, from, classes);
 
   // The examples' texts are read from both files while the moves are found.
-  auto [fromPlaces, toPlaces] = ExamplePlaces(classes);
+  // A named pair, not structured bindings: clang 14 lets no lambda capture those.
+  auto places = ExamplePlaces(classes);
   std::unordered_map<std::int64_t, std::string> fromTexts, toTexts;
   RunSideBySide(3, threads, [&](std::size_t job) {
     if (job == 0) FMoves[file] = FindValueMoves(*this, file);
-    if (job == 1) fromTexts = from.Texts(std::move(fromPlaces));
-    if (job == 2) toTexts = to.Texts(std::move(toPlaces));
+    if (job == 1) fromTexts = from.Texts(std::move(places.first));
+    if (job == 2) toTexts = to.Texts(std::move(places.second));
   });
   stopIfCancelled();
   SetExampleTexts(classes, fromTexts, toTexts);

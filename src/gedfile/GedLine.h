@@ -11,12 +11,16 @@ namespace tagmetry {
 
 inline constexpr std::string_view kContTag = "CONT";
 inline constexpr std::string_view kConcTag = "CONC";
+// Levels a line can have: 0 to 6. A line numbered deeper is continuation
+// text (stored files and the statistics rely on it), and is counted.
+inline constexpr int kGedLevels = 7;
 
 struct TGedLine {
   std::int32_t Level = 0;
   std::string_view XRef;
   std::string_view Tag;
   std::string_view Value;
+  bool Deep = false;  // numbered kGedLevels or deeper, so read as continuation text
 };
 
 // Splits the non-empty line [s, s + len). A line without a level of 0..6 is
@@ -39,7 +43,8 @@ inline void ParseGedLine(const char* s, std::size_t len, TGedLine& out) {
     ++j;
   }
   out.Tag = {};
-  if (j == i || tooBig || v >= 7) {
+  out.Deep = j > i && (tooBig || v >= kGedLevels);
+  if (j == i || out.Deep) {
     // Continuation text: the digits, if any, stay part of the text.
     out.Level = 2;
     out.Tag = kContTag;

@@ -50,7 +50,9 @@ TReadGed::TReadGed(const std::string& fileName)
       FFile(*FOwnFile),
       FBegin(0),
       FEnd(FFile.Size()),
-      FBlocks(FFile, 0, FEnd) {
+      FBlocks(FFile, 0, FEnd),
+      FSurveying(true),
+      FKeepHead(true) {
   // Decided from the first bytes alone, so a huge file is refused at once.
   char first[4] = {};
   const auto n = static_cast<std::size_t>(std::min<std::int64_t>(FEnd, 4));
@@ -90,6 +92,11 @@ bool TReadGed::NextRun() {
   std::string_view run;
   std::int64_t offset = 0;
   if (!FBlocks.Next(run, offset)) return false;
+  if (FSurveying) FSurveyor.Add(run);
+  if (FKeepHead) [[unlikely]] {
+    FKeepHead = false;
+    FHead.assign(run);
+  }
   FPos = FRunStart = run.data();
   FRunEnd = run.data() + run.size();
   FRunOffset = offset;
@@ -132,6 +139,8 @@ bool TReadGed::ReadRawLine() {
   FNextOffset = FRunBase + reinterpret_cast<std::intptr_t>(s);
   TGedLine line;
   ParseGedLine(s, static_cast<std::size_t>(e - s), line);
+  if (line.Deep) [[unlikely]]
+    NoteDeepLine();
   FNextLevel = line.Level;
   FNextXRef = line.XRef;
   FNextTag = line.Tag;
@@ -140,6 +149,10 @@ bool TReadGed::ReadRawLine() {
   if (line.Value.size() > FKeepValue) [[unlikely]]
     CutNextValue();
   return true;
+}
+
+void TReadGed::NoteDeepLine() {
+  if (FDeepLines++ == 0) FFirstDeepLine = FNextLineNo;
 }
 
 void TReadGed::CutNextValue() {
@@ -206,6 +219,7 @@ void TReadGed::ReadLongLine(const char* s, const char* e) {
     end.Append(piece);
   }
   const std::string_view all(text);
+  if (line.Deep) NoteDeepLine();
   FNextLevel = line.Level;
   FNextXRef = all.substr(xrefAt, xrefSize);
   FNextTag = ownTag ? all.substr(tagAt, line.Tag.size()) : line.Tag;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "ByteSurvey.h"
 #include "FileErrors.h"
 #include "GedFile.h"
 #include "LineBlocks.h"
@@ -50,6 +51,21 @@ class TReadGed {
   std::int64_t PhysicalLinesRead() const { return FLineNo; }
   // Bytes of the range read from the file so far.
   std::int64_t BytesRead() const { return FBlocks.Position() - FBegin; }
+  // Lines numbered deeper than the last level, read as continuation text:
+  // how many so far (the look-ahead line included), and the physical line
+  // number of the first (0 when none).
+  std::int64_t DeepLines() const { return FDeepLines; }
+  std::int64_t FirstDeepLine() const { return FFirstDeepLine; }
+
+  // The bytes are surveyed as they are read (see TByteSurvey) while this is
+  // on: from the start for the whole-file reader, which can be told to stop
+  // once the header shows no survey is needed; off for a range reader
+  // until told.
+  void SurveyBytes(bool on) { FSurveying = on; }
+  TByteSurvey ByteSurvey() const { return FSurveyor.Result(); }
+  // The first bytes of the file (up to a block), as the whole-file reader
+  // read them: where the header is, with no read of its own.
+  std::string_view Head() const { return FHead; }
 
   // Values longer than `bytes` are kept cut to their first `bytes` bytes (at
   // least one); their size and last byte are still told. Holds for the
@@ -99,6 +115,7 @@ class TReadGed {
   bool NextRun();
   // Copies the current line's texts out of the run they stand in.
   void KeepCurrent();
+  [[gnu::cold]] void NoteDeepLine();
 
   std::unique_ptr<TGedFile> FOwnFile;
   const TGedFile& FFile;
@@ -114,6 +131,11 @@ class TReadGed {
   bool FSkipMark = false;  // drop a UTF-8 byte-order mark from the first line
   bool FHasMark = false;
   std::int64_t FLineNo = 0;          // physical lines consumed
+  std::int64_t FDeepLines = 0, FFirstDeepLine = 0;
+  bool FSurveying = false;
+  TByteSurveyor FSurveyor;
+  std::string FHead;
+  bool FKeepHead = false;
   bool FHeld = false;
   bool FDone = false;
   std::int32_t FNextLevel = 0;

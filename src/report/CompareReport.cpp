@@ -282,7 +282,8 @@ std::string CompareText(const TComparison& cmp, bool all) {
 
   out += "== Warnings\n";
   for (std::size_t i = 0; i < files.size(); ++i)
-    for (const TWarningList* w : {&files[i]->LevelGaps(), &files[i]->DuplicateLabels(), &files[i]->MissingTargets()}) {
+    for (const TWarningList* w : {&files[i]->FileWarnings(), &files[i]->LevelGaps(), &files[i]->DuplicateLabels(),
+                                  &files[i]->MissingTargets()}) {
       for (const std::string& m : w->First) Line(out, {names[i], m});
       if (w->Count > static_cast<std::int64_t>(w->First.size()))
         Line(out, {names[i], "and " + std::to_string(w->Count - static_cast<std::int64_t>(w->First.size())) + " more"});
@@ -419,6 +420,8 @@ std::string CompareJson(const TComparison& cmp) {
     JsonList(out, f.DuplicateLabels().First);
     out += ",\"missingTargets\":";
     JsonList(out, f.MissingTargets().First);
+    out += ",\"file\":";
+    JsonList(out, f.FileWarnings().First);
     out += '}';
     if (i != cmp.Reference()) {
       out += ",\"summary\":";

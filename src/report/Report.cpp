@@ -297,10 +297,14 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
         error = "--values needs a tag path such as INDI.BIRT.DATE,V, not an empty text";
         return false;
       }
-    } else if (a == "--export") {
-      if (!value(o.ExportFile)) return false;
-    } else if (a == "--links") {
-      if (!value(o.LinksFile)) return false;
+    } else if (a == "--export" || a == "--links") {
+      std::string& file = a == "--export" ? o.ExportFile : o.LinksFile;
+      if (!value(file)) return false;
+      // Empty would read as "no workbook wanted": the run would end in success unasked.
+      if (file.empty()) {
+        error = a + " needs a workbook file name, not an empty text";
+        return false;
+      }
     } else if (a == "--format") {
       if (!value(o.Format)) return false;
 #ifdef TAGMETRY_HAVE_EXPORT
@@ -585,6 +589,8 @@ int RunChosen(const TReportOptions& options, std::ostream& out, std::ostream& er
     return kExitUnreadable;
   }
   if (analysis.FileEmpty()) answers.Warn(EmptyFileMessage(options.File));
+  if (const TScanFindings& found = analysis.Findings(); found.DeepLines > 0)
+    answers.Warn(DeepLinesMessage(found.DeepLines, found.FirstDeepLine));
   if (!analysis.FileError().empty()) {
     err << "tagmetry-report: " << FileNameText(options.File) << ": " << analysis.FileError() << '\n';
     return kExitUnreadable;
@@ -613,7 +619,7 @@ int RunChosen(const TReportOptions& options, std::ostream& out, std::ostream& er
     return kExitUsage;
 #endif
   }
-  const std::string encoding = DescribeCharset(analysis.FileCharset(), options.File);
+  const std::string encoding = analysis.CharsetText();
   errno = 0;
   if (options.Json)
     out << JsonReport(sorted, answers.Messages, targets, links, analysis.Text(), encoding);

@@ -120,40 +120,16 @@ TFileCharset ReadFileCharset(const std::string& path) {
   return ParseFileCharset(std::string_view(buf.get(), static_cast<std::size_t>(n)));
 }
 
-TByteSurvey SurveyBytes(std::string_view bytes) {
-  TByteSurvey s;
-  for (const char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      s.HighBytes = true;
-      break;
-    }
-  if (s.HighBytes) s.ValidUtf8 = IsValidUtf8(bytes);
-  return s;
-}
-
 TByteSurvey SurveyFile(const std::string& path) {
-  TByteSurvey s;
   const int fd = OpenRegular(path);
-  if (fd < 0) return s;
+  if (fd < 0) return {};
   constexpr std::size_t kChunk = 1 << 18;
-  const auto owned = std::make_unique_for_overwrite<char[]>(kChunk + 4);
-  char* const buf = owned.get();
-  std::size_t carry = 0;  // bytes of a sequence cut by the chunk's end
-  for (;;) {
-    const long n = ReadSome(fd, buf + carry, kChunk);
-    if (n < 0) break;
-    const std::size_t size = carry + static_cast<std::size_t>(n);
-    // Keep an unfinished sequence at the end for the next chunk.
-    const std::size_t cut = n > 0 ? WithoutCutSequence(std::string_view(buf, size)) : size;
-    const TByteSurvey part = SurveyBytes(std::string_view(buf, cut));
-    s.HighBytes = s.HighBytes || part.HighBytes;
-    s.ValidUtf8 = s.ValidUtf8 && part.ValidUtf8;
-    if (n == 0 || (s.HighBytes && !s.ValidUtf8)) break;
-    carry = size - cut;
-    std::memmove(buf, buf + cut, carry);
-  }
+  const auto buf = std::make_unique_for_overwrite<char[]>(kChunk);
+  TByteSurveyor surveyor;
+  for (long n; !surveyor.Settled() && (n = ReadSome(fd, buf.get(), kChunk)) > 0;)
+    surveyor.Add(std::string_view(buf.get(), static_cast<std::size_t>(n)));
   ::close(fd);
-  return s;
+  return surveyor.Result();
 }
 
 std::string DescribeCharset(const TFileCharset& cs, const TByteSurvey& survey) {

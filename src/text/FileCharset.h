@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ByteSurvey.h"
 #include "Charset.h"
 
 namespace tagmetry {
@@ -28,13 +29,8 @@ TFileCharset ParseFileCharset(std::string_view head);
 // a file that is not a regular file or cannot be read gives the defaults.
 TFileCharset ReadFileCharset(const std::string& path);
 
-// Bytes above 127 in a file, and whether they all form UTF-8.
-struct TByteSurvey {
-  bool HighBytes = false;
-  bool ValidUtf8 = true;
-};
-TByteSurvey SurveyBytes(std::string_view bytes);
 // Reads the whole file; a file that cannot be read counts as plain ASCII.
+// A run of the analysis surveys the bytes as it scans them instead.
 TByteSurvey SurveyFile(const std::string& path);
 
 // The set the file's texts are read as, for people: "ANSEL", "code page 437

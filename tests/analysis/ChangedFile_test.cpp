@@ -141,12 +141,9 @@ TEST(ChangedFile, AFileWithoutAHeaderIsAskedAboutFirst) {
   }
 }
 
-TEST(ChangedFile, EverySharedSampleThatBeginsWithAHeaderIsNotAsked) {
-  const auto dir = test::SharedGedcomDir();
-  if (dir.empty()) GTEST_SKIP() << "shared samples not found";
+TEST(ChangedFile, EveryRealFileThatBeginsWithAHeaderIsNotAsked) {
   int files = 0;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".ged") continue;
+  for (const auto& path : test::RealGedcomFiles()) {
     ++files;
     ScriptedQuestions q;
     q.RecordHeaderQuestion = true;
@@ -154,11 +151,11 @@ TEST(ChangedFile, EverySharedSampleThatBeginsWithAHeaderIsNotAsked) {
     RecordingProgress p;
     TAnalysis a(q, p);
     try {
-      a.RunAnalysis(entry.path().string());
+      a.RunAnalysis(path.string());
     } catch (const std::exception&) {
     }
     const bool asked = !q.Asked.empty() && q.Asked[0].Kind == TQuestionKind::NotGedcom;
-    EXPECT_EQ(asked, entry.path().filename() == "notged_html.ged") << entry.path();
+    EXPECT_EQ(asked, path.filename() == "notged_html.ged") << path;
   }
   EXPECT_GT(files, 0);
 }

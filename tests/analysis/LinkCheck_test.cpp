@@ -170,13 +170,13 @@ TEST(LinkCheck, VoidIsANullPointerFromGedcom7On) {
   }
 }
 
-TEST(LinkCheck, SharedGedcom7FileHasNoMissingVoid) {
-  const auto dir = tagmetry::test::SharedGedcomDir();
-  if (dir.empty()) GTEST_SKIP() << "shared samples not found";
+TEST(LinkCheck, RealGedcom7FileHasNoMissingVoid) {
+  const auto file = tagmetry::test::RealGedcomFile("maximal70.ged");
+  ASSERT_FALSE(file.empty()) << tagmetry::test::MissingRealFile("maximal70.ged");
   tagmetry::test::ScriptedQuestions q;
   tagmetry::test::RecordingProgress p;
   TAnalysis a(q, p);
-  a.RunAnalysis((dir / "maximal70.ged").string());
+  a.RunAnalysis(file.string());
   for (const auto& asked : q.Asked) EXPECT_EQ(asked.Text().find("VOID"), std::string::npos) << asked.Text();
   EXPECT_FALSE(a.SortedStats().empty());
 }

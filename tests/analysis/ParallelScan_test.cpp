@@ -48,8 +48,8 @@ class TSeededAnswers : public tagmetry::TQuestions {
 
 struct TRunResult {
   Strings Entries, Sorted, Asked, Labels, Targets, Links, SavedTargets, SavedLinks, Stages;
-  std::int64_t LinesRead = 0;
-  std::string FileError, Thrown;
+  std::int64_t LinesRead = 0, DeepLines = 0, FirstDeepLine = 0;
+  std::string FileError, Thrown, Charset;
   bool Empty = false, Declined = false;
 };
 
@@ -89,6 +89,9 @@ TRunResult Run(const std::string& path, unsigned seed, const TScanOptions& optio
   r.Asked = answers.Asked;
   r.Stages = progress.Stages;
   r.LinesRead = a.LinesRead();
+  r.DeepLines = a.Findings().DeepLines;
+  r.Charset = a.CharsetText();
+  r.FirstDeepLine = a.Findings().FirstDeepLine;
   r.FileError = a.FileError();
   r.Empty = a.FileEmpty();
   r.Declined = a.Declined();
@@ -106,6 +109,9 @@ void ExpectSame(const TRunResult& one, const TRunResult& many) {
   EXPECT_EQ(one.SavedLinks, many.SavedLinks);
   EXPECT_EQ(one.Stages, many.Stages);
   EXPECT_EQ(one.LinesRead, many.LinesRead);
+  EXPECT_EQ(one.DeepLines, many.DeepLines);
+  EXPECT_EQ(one.Charset, many.Charset);
+  EXPECT_EQ(one.FirstDeepLine, many.FirstDeepLine);
   EXPECT_EQ(one.FileError, many.FileError);
   EXPECT_EQ(one.Thrown, many.Thrown);
   EXPECT_EQ(one.Empty, many.Empty);
@@ -137,10 +143,10 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
   return files;
 }
 
-TEST(ParallelScan, SameAsOneThreadOnEverySharedSample) {
-  const auto dir = tagmetry::test::SharedGedcomDir();
-  if (dir.empty()) GTEST_SKIP() << "shared samples not found";
-  for (const auto& f : FilesIn(dir)) CompareFile(f.string(), {0, 1});
+TEST(ParallelScan, SameAsOneThreadOnEveryRealFile) {
+  const auto files = tagmetry::test::RealGedcomFiles();
+  ASSERT_FALSE(files.empty());
+  for (const auto& f : files) CompareFile(f.string(), {0, 1});
 }
 
 TEST(ParallelScan, SameAsOneThreadOnEveryFixtureAndFuzzInput) {
@@ -193,6 +199,8 @@ TEST(ParallelScan, QuestionsAndTheirEffectsAsOnOneThread) {
       {"byte-order mark and lines before the first record",
        "\xEF\xBB\xBF" "1 LOOSE x\n2 DEEPER y\n" + Records(200, "", 0, "")},
       {"links to missing records", Records(300, "1 ASSO @X@\n1 ASSO @Y1@\n", 0, "")},
+      {"lines too deep in every part", Records(300, "1 SOUR @S1@\n7 PAGE 12\n", 0, "")},
+      {"a line too deep late in the file", Records(300, "", 260, "1 NOTE a\n8 b\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

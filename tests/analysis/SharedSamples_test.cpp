@@ -13,24 +13,21 @@ using tagmetry::TStats;
 namespace {
 
 TEST(SharedSamples, InvariantsHoldForEveryFile) {
-  const auto dir = tagmetry::test::SharedGedcomDir();
-  if (dir.empty()) GTEST_SKIP() << "shared samples not found";
   int files = 0;
-  for (const auto& file : std::filesystem::directory_iterator(dir)) {
-    if (file.path().extension() != ".ged") continue;
+  for (const auto& file : tagmetry::test::RealGedcomFiles()) {
     ++files;
-    SCOPED_TRACE(file.path().filename().string());
+    SCOPED_TRACE(file.filename().string());
     tagmetry::test::ScriptedQuestions q;  // first button every time: OK / Yes
     tagmetry::test::RecordingProgress p;
     tagmetry::TAnalysis a(q, p);
     std::vector<std::string> links;
     a.OnLinkListsReady = [&](const tagmetry::TAnalysis& an) { links = an.LinkList(); };
-    a.RunAnalysis(file.path().string());
+    a.RunAnalysis(file.string());
     EXPECT_EQ(p.Stages.back(), "Done");
 
     std::string head(2, '\0');
     {
-      std::ifstream in(file.path(), std::ios::binary);
+      std::ifstream in(file, std::ios::binary);
       in.read(head.data(), 2);
     }
     const bool utf16 = head[0] == '\0' || head[1] == '\0' || head == "\xFF\xFE" || head == "\xFE\xFF";

@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "GridView.h"
+#include "RealFiles.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -104,9 +105,18 @@ void ClickRow(TMainForm& form, int row) {
   QTest::mouseClick(form.ResultGrid->viewport(), Qt::LeftButton, {}, r.center());
 }
 
-QString SharedGedcomDir() {
-  const QString dir = QStringLiteral(TAGMETRY_SHARED_DIR "/gedcom");
-  return QDir(dir).exists() ? dir : QString();
+QString RealFile(const char* name) {
+  return QString::fromStdString(tagmetry::test::RealGedcomFile(name).string());
+}
+
+QStringList RealFiles() {
+  QStringList files;
+  for (const auto& path : tagmetry::test::RealGedcomFiles()) files << QString::fromStdString(path.string());
+  return files;
+}
+
+QString MissingRealFileText(const char* name) {
+  return QString::fromStdString(tagmetry::test::MissingRealFile(name));
 }
 
 }  // namespace tagmetry::test

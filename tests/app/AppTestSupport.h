@@ -49,7 +49,9 @@ QStringList Row(const TMainForm& form, int row);
 QStringList TabTexts(const TMainForm& form);
 void SelectTab(TMainForm& form, const QString& text);  // by clicking it
 void ClickRow(TMainForm& form, int row);
-// The shared sample folder, or empty.
-QString SharedGedcomDir();
+// A real file by name (see RealFiles.h), or empty.
+QString RealFile(const char* name);
+QStringList RealFiles();
+QString MissingRealFileText(const char* name);
 
 }  // namespace tagmetry::test

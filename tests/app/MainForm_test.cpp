@@ -372,6 +372,15 @@ class MainFormTest : public QObject {
       QCOMPARE(w.Dialogs.Asked.size(), std::size_t(answers.size()));
   }
 
+  // Lines too deep are read as text of the line above: the status says so.
+  void endStatusCountsLinesTooDeep() {
+    TWindow w;
+    w.Open(WriteFile(w.AppData, QStringLiteral("d.ged"),
+                     "0 HEAD\n0 @I1@ INDI\n1 SOUR @S1@\n7 PAGE 12\n1 FAMS @F9@\n0 TRLR\n"));
+    QCOMPARE(w.Form->Statusbox->text(),
+             QStringLiteral("Done - 1 link without target, 1 line at level 7 or deeper read as text of "
+                            "the line above (first: line 4)"));
+  }
   void messageBoxHasExactlyTheButtonsAsked() {
     TQuestion q;
     q.Type = TDialogType::Warning;
@@ -881,8 +890,8 @@ class MainFormTest : public QObject {
       WriteFile(w.AppData, QStringLiteral("bad.ged"), QByteArray(100, '\0'));
       expectError = true;
     } else if (kind == QLatin1String("utf16")) {
-      path = QStringLiteral(TAGMETRY_SHARED_DIR "/gedcom/555sample16le.ged");
-      if (!QFileInfo::exists(path)) QSKIP("shared samples not found");
+      path = RealFile("willis16le.ged");
+      QVERIFY(!path.isEmpty());
       w.Dialogs.Answers = {TButton::No};
     } else {
       WriteFile(w.AppData, QStringLiteral("bad.ged"),
@@ -906,7 +915,9 @@ class MainFormTest : public QObject {
       QCOMPARE(f.Statusbox->text(), QStringLiteral("File is in UTF-16 - cannot read"));
     } else {
       QVERIFY2(w.Dialogs.Errors.isEmpty(), qPrintable(w.Dialogs.Errors.join('\n')));
-      QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
+      // Read as text of the line above, and said.
+      QCOMPARE(f.Statusbox->text(), QStringLiteral("Done - 1 line at level 7 or deeper read as text of the "
+                                                   "line above (first: line 2)"));
     }
     if (kind == QLatin1String("utf16")) {
       QCOMPARE(w.Dialogs.Asked.size(), std::size_t(1));
@@ -927,14 +938,10 @@ class MainFormTest : public QObject {
 
   // Every shared sample: the tabs and every cell as the core computes them.
   void sharedSamples() {
-    const QString dir = SharedGedcomDir();
-    if (dir.isEmpty()) QSKIP("shared samples not found");
     TWindow w;
     TMainForm& f = *w.Form;
-    QDirIterator it(dir, {QStringLiteral("*.ged")}, QDir::Files);
     int files = 0;
-    while (it.hasNext()) {
-      const QString path = it.next();
+    for (const QString& path : RealFiles()) {
       ++files;
       w.Dialogs.Errors.clear();
       w.Open(path);
@@ -985,8 +992,9 @@ class MainFormTest : public QObject {
     QTRY_VERIFY(help->Browser()->source().path().endsWith(QStringLiteral("/html/tmy01.htm")));
 
     // The UTF-16 advice answered Yes shows the advice page.
-    const QString utf16 = QStringLiteral(TAGMETRY_SHARED_DIR "/gedcom/555sample16le.ged");
-    if (QFileInfo::exists(utf16)) {
+    const QString utf16 = RealFile("willis16le.ged");
+    QVERIFY(!utf16.isEmpty());
+    {
       w.Dialogs.Answers = {TButton::Yes};
       w.Open(utf16);
       QTRY_VERIFY(help->Browser()->source().path().endsWith(QStringLiteral("/html/tmy14.htm")));

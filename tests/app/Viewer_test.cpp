@@ -344,12 +344,12 @@ class ViewerTest : public QObject {
   }
 
   void sharedTortureTestFile() {
-    const QString dir = SharedGedcomDir();
-    if (dir.isEmpty()) QSKIP("shared samples not found");
     for (const char* name : {"tgc55c.ged", "tgc551.ged"}) {
+      const QString path = RealFile(name);
+      if (path.isEmpty()) QSKIP(qPrintable(MissingRealFileText(name)));
       TWindow w;
       TMainForm& f = *w.Form;
-      w.Open(dir + QLatin1Char('/') + QLatin1String(name));
+      w.Open(path);
       QCOMPARE(f.Charsetbox->text(), QStringLiteral("ANSEL"));
       SelectTab(f, QStringLiteral("HEAD"));
       ClickRow(f, RowOf(f, QStringLiteral("    COPR")));

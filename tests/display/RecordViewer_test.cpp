@@ -292,14 +292,12 @@ TEST(RecordViewer, ContinuedValueFromTheFileInTheBigView) {
 // On real files: for every key below level 0 (all of whose lines carry values)
 // the viewer lists exactly as many lines as the statistics counted.
 TEST(RecordViewer, ListsWhatTheStatisticsCounted) {
-  const auto dir = test::SharedGedcomDir();
-  if (dir.empty()) GTEST_SKIP() << "shared GEDCOM samples not found";
   int filesChecked = 0;
   for (const char* name : {"555sample.ged", "allged.ged", "gramps_sample.ged", "sopranos.ged",
                            "tgc55c.ged", "maximal70.ged", "royal92.ged", "issue87.ged",
                            "dupxref.ged", "sinotibetan.ged"}) {
-    const std::string path = (dir / name).string();
-    if (!std::filesystem::exists(path)) continue;
+    const std::string path = test::RealGedcomFile(name).string();
+    if (path.empty()) continue;  // not carried, and no shared copy here
     SCOPED_TRACE(name);
     test::ScriptedQuestions questions;
     test::RecordingProgress progress;

@@ -210,9 +210,8 @@ TEST(ResultsWorkbook, TextsInTheFilesCharacterSet) {
 
 // A value of the torture-test file, written to a cell through the file's decoder.
 TEST(Workbook, AnselValueInACell) {
-  const auto shared = test::SharedGedcomDir();
-  if (shared.empty()) GTEST_SKIP() << "shared samples not found";
-  const std::string file = (shared / "tgc55c.ged").string();
+  const std::string file = test::RealGedcomFile("tgc55c.ged").string();
+  if (file.empty()) GTEST_SKIP() << test::MissingRealFile("tgc55c.ged");
   std::string copr;
   TRecordViewer(file, "HEAD.COPR,V").ShowAllData([&](std::int64_t, std::string_view v) { copr = v; });
   TWorkbook book(TTextDecoder(ReadFileCharset(file).Charset));
@@ -404,10 +403,9 @@ TEST(LinksWorkbook, ListsOfARunAndTooManyRowsForXls) {
 
 // A real sample file: each format holds exactly what the model holds.
 TEST(ResultsWorkbook, SampleFile) {
-  const auto dirShared = tagmetry::test::SharedGedcomDir();
-  if (dirShared.empty() || !std::filesystem::exists(dirShared / "allged.ged"))
-    GTEST_SKIP() << "shared sample allged.ged not available";
-  Analysed run(ReadFile(dirShared / "allged.ged"), std::vector<TButton>(100, TButton::OK));
+  const auto sample = tagmetry::test::RealGedcomFile("allged.ged");
+  if (sample.empty()) GTEST_SKIP() << tagmetry::test::MissingRealFile("allged.ged");
+  Analysed run(ReadFile(sample), std::vector<TButton>(100, TButton::OK));
   TWorkbook model;
   BuildResultsWorkbook(model, run.Analysis.SortedStats());
   ASSERT_FALSE(model.Sheets().empty());

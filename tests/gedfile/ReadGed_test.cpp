@@ -226,3 +226,35 @@ TEST(ReadGed, LastLineTrlrFollowedByEmptyLines) {
 }
 
 }  // namespace
+
+// A line numbered deeper than the last level is read as text of the line
+// above, but counted, with the physical line of the first, however the file
+// is cut into blocks.
+TEST(ReadGed, CountsLinesNumberedTooDeep) {
+  const std::string longDeep = "9 NOTE " + std::string(300, 'x') + "\n";
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::int64_t Deep, First;
+  } cases[] = {
+      {"level 7 under a link", "0 @I1@ INDI\n1 BIRT\n2 SOUR @S1@\n7 PAGE 12\n", 1, 4},
+      {"several, blank line before", "0 HEAD\n\n1 NOTE a\n8 x\n 12 y\n6 DEEPEST z\n7 w\n", 3, 4},
+      {"a number too big for a level", "0 HEAD\n1 NOTE a\n99999999999999999999 x\n", 1, 3},
+      {"text without a number is no level", "0 HEAD\n1 NOTE a\nplain text\n6 X\n", 0, 0},
+      {"first line", "7 X\n0 HEAD\n", 1, 1},
+      {"CR line ends", "0 HEAD\r1 NOTE a\r7 b\r7 c\r", 2, 3},
+      {"a long line", "0 HEAD\n1 NOTE a\n" + longDeep + longDeep, 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFile f(c.Text);
+    for (std::size_t block : {std::size_t{64}, tagmetry::TLineBlocks::kBlockBytes}) {
+      tagmetry::TGedFile file(f.Path());
+      TReadGed r(file, 0, file.Size(), block);
+      while (r.NextLine()) {
+      }
+      EXPECT_EQ(r.DeepLines(), c.Deep) << block;
+      EXPECT_EQ(r.FirstDeepLine(), c.First) << block;
+    }
+  }
+}

@@ -199,6 +199,31 @@ TEST(CompareReport, WarningsListedPerFile) {
   EXPECT_NE(r.Out.find("Duplicate labels\t0\t1\nLinks without target\t0\t1\n"), std::string::npos);
 }
 
+// The warnings one file's report gives: no header, an empty file, lines too
+// deep; in the summary, the warnings and the JSON alike.
+TEST(CompareReport, FileWarningsAsOneFilesReportGivesThem) {
+  Files f;
+  const std::string headless = f.Write("headless.ged", "0 @I1@ INDI\n1 NAME Ann\n");
+  const std::string empty = f.Write("empty.ged", "");
+  const std::string deep = f.Write("deep.ged", "0 HEAD\n0 @I1@ INDI\n1 SOUR @S1@\n7 PAGE 12\n0 TRLR\n");
+  const struct {
+    std::string File, Warning;
+  } cases[] = {
+      {headless, headless + " does not begin with a GEDCOM header (0 HEAD)"},
+      {empty, "The file " + empty + " is empty."},
+      {deep, "1 line at level 7 or deeper read as text of the line above (first: line 4)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    const Result text = Compare({"--compare", f.Old.Path(), c.File});
+    EXPECT_NE(text.Out.find("\nWarnings\t\t" + c.Warning + "\n"), std::string::npos) << text.Out;
+    const std::string name = c.File.substr(c.File.rfind('/') + 1);
+    EXPECT_NE(text.Out.find("== Warnings\n" + name + "\t" + c.Warning + "\n"), std::string::npos) << text.Out;
+    const Result json = Compare({"--json", "--compare", f.Old.Path(), c.File});
+    EXPECT_NE(json.Out.find("\"file\":[\"" + c.Warning + "\"]"), std::string::npos) << json.Out;
+  }
+}
+
 TEST(CompareReport, JsonDocument) {
   if (std::system("test -x /usr/bin/python3") != 0) GTEST_SKIP() << "no /usr/bin/python3";
   Files f;

@@ -95,6 +95,19 @@ TEST(Report, TextRowsAndWarnings) {
   EXPECT_EQ(abort.Out.find("TRLR"), std::string::npos);
 }
 
+// A line numbered deeper than the last level turns the link above into text
+// and loses its tag: said, in text and JSON alike.
+TEST(Report, LinesTooDeepAreWarned) {
+  TempFile f("0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 SOUR @S1@\n7 PAGE 12\n8 x\n0 @S1@ SOUR\n0 TRLR\n");
+  const std::string warning = "2 lines at level 7 or deeper read as text of the line above (first: line 5)";
+  auto text = Report({f.Path()});
+  EXPECT_EQ(text.Code, 0);
+  EXPECT_EQ(text.Err, "warning: " + warning + "\n");
+  auto json = Report({"--json", f.Path()});
+  EXPECT_EQ(json.Code, 0);
+  EXPECT_NE(json.Out.find("\"messages\":[\"" + warning + "\"]"), std::string::npos) << json.Out;
+}
+
 TEST(Report, JsonDocument) {
   TempFile f("0 @I1@ INDI\n1 NAME \xE9t\xE9\n1 _N\xC9 x\n1 FAMS @F1@\n0 @I1@ INDI\n0 @i1@ INDI\n0 @F1@ FAM\n");
   auto r = Report({"--json", "--on-duplicate", "ignore", f.Path()});
@@ -251,10 +264,13 @@ TEST(Report, OptionGivenTwice) {
   EXPECT_EQ(flags.Out.rfind("{\"encoding\":", 0), 0u);
 }
 
-TEST(Report, EmptyValuesPathIsAUsageError) {
-  auto r = Report({"--values", "", "a.ged"});
-  EXPECT_EQ(r.Code, tagmetry::kExitUsage);
-  EXPECT_NE(r.Err.find("--values"), std::string::npos) << r.Err;
+TEST(Report, EmptyOptionValueIsAUsageError) {
+  for (const char* option : {"--values", "--export", "--links"}) {
+    SCOPED_TRACE(option);
+    auto r = Report({option, "", "a.ged"});
+    EXPECT_EQ(r.Code, tagmetry::kExitUsage);
+    EXPECT_NE(r.Err.find(option), std::string::npos) << r.Err;
+  }
 }
 
 // The real program with standard output on a full device: the failure is
@@ -373,14 +389,11 @@ TEST(Report, ExportsWorkbooks) {
 }
 #endif
 
-TEST(Report, EverySharedSampleGivesExitZeroOrOne) {
-  const auto dir = tagmetry::test::SharedGedcomDir();
-  if (dir.empty()) GTEST_SKIP() << "shared samples not found";
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().extension() != ".ged") continue;
-    auto r = Report({"--json", entry.path().string()});
-    const bool utf16 = entry.path().filename().string().find("16") != std::string::npos;
-    EXPECT_EQ(r.Code, utf16 ? 1 : 0) << entry.path() << r.Err.substr(0, 300);
+TEST(Report, EveryRealFileGivesExitZeroOrOne) {
+  for (const auto& path : tagmetry::test::RealGedcomFiles()) {
+    auto r = Report({"--json", path.string()});
+    const bool utf16 = path.filename().string().find("16") != std::string::npos;
+    EXPECT_EQ(r.Code, utf16 ? 1 : 0) << path << r.Err.substr(0, 300);
   }
 }
 

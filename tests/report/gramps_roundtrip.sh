@@ -1,26 +1,26 @@
 #!/usr/bin/env bash
-# A real round trip: a shared file imported into Gramps and exported again,
+# A real round trip: a real file imported into Gramps and exported again,
 # then compared. Every entry's counts are held to the awk tag-path count of
 # each file, every relabelled person to the names in both files, and the
 # summary to what Gramps is known to do to this file. Skipped (77) where
 # Gramps or mawk is not installed.
-#   gramps_roundtrip.sh TAGMETRY_REPORT SHARED_DIR
+#   gramps_roundtrip.sh TAGMETRY_REPORT GEDCOM_FILE TAGPATHS_AWK
 set -euo pipefail
 report="$1"
-shared="$2"
+in="$2"
+tagpaths="$3"
 for tool in gramps mawk python3; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-in="$shared/gedcom/royal92.ged"
 # A scratch home keeps Gramps' database out of the way; no display is needed.
 if ! env -u DISPLAY HOME="$work/home" timeout 600 gramps -y -q -i "$in" -e "$work/back.ged" >"$work/gramps.log" 2>&1; then
   cat "$work/gramps.log"
   exit 1
 fi
-mawk -f "$shared/tools/tagpaths.awk" "$in" >"$work/a.counts"
-mawk -f "$shared/tools/tagpaths.awk" "$work/back.ged" >"$work/b.counts"
+mawk -f "$tagpaths" "$in" >"$work/a.counts"
+mawk -f "$tagpaths" "$work/back.ged" >"$work/b.counts"
 status=0
 "$report" --json --compare "$in" "$work/back.ged" >"$work/cmp.json" || status=$?
 [ "$status" -eq 1 ] || { echo "exit status $status, not 1 (files differ)"; exit 1; }

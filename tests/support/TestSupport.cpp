@@ -44,9 +44,4 @@ std::vector<std::string> Analysed::SortedPaths() const {
   return paths;
 }
 
-std::filesystem::path SharedGedcomDir() {
-  std::filesystem::path dir = std::filesystem::path(TAGMETRY_SHARED_DIR) / "gedcom";
-  return std::filesystem::is_directory(dir) ? dir : std::filesystem::path();
-}
-
 }  // namespace tagmetry::test

@@ -9,6 +9,7 @@
 
 #include "Analysis.h"
 #include "Questions.h"
+#include "RealFiles.h"
 
 namespace tagmetry::test {
 
@@ -61,8 +62,5 @@ struct Analysed {
   const TStats* Entry(const std::string& path) const { return Analysis.FindEntry(path); }
   std::vector<std::string> SortedPaths() const;
 };
-
-// The shared sample folder, or empty when it is not there.
-std::filesystem::path SharedGedcomDir();
 
 }  // namespace tagmetry::test

@@ -95,9 +95,7 @@ TEST(FileCharset, SurveysAWholeFileAcrossChunks) {
   EXPECT_FALSE(tagmetry::SurveyFile("/nonexistent/file.ged").HighBytes);
 }
 
-TEST(FileCharset, EverySharedFileNamesItsSet) {
-  const auto dir = tagmetry::test::SharedGedcomDir();
-  if (dir.empty()) GTEST_SKIP() << "shared samples not found";
+TEST(FileCharset, EveryRealFileNamesItsSet) {
   const struct {
     const char* File;
     const char* Expected;
@@ -115,13 +113,17 @@ TEST(FileCharset, EverySharedFileNamesItsSet) {
       {"555sample16be.ged", "UTF-16", 0},
       {"allged.ged", "ASCII", 5},
   };
+  std::string missing;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File);
-    const std::string path = (dir / c.File).string();
-    const TFileCharset cs = tagmetry::ReadFileCharset(path);
-    EXPECT_EQ(tagmetry::DescribeCharset(cs, path), c.Expected);
-    EXPECT_EQ(cs.GedcomMajor(), c.Major);
+    missing += tagmetry::test::ForEachRealFile({c.File}, [&](const std::filesystem::path& file) {
+      const std::string path = file.string();
+      const TFileCharset cs = tagmetry::ReadFileCharset(path);
+      EXPECT_EQ(tagmetry::DescribeCharset(cs, path), c.Expected);
+      EXPECT_EQ(cs.GedcomMajor(), c.Major);
+    });
   }
+  if (!missing.empty()) GTEST_SKIP() << missing;
 }
 
 }  // namespace

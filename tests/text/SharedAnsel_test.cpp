@@ -18,8 +18,6 @@ std::string AllValues(const std::string& path, const std::string& key) {
 }
 
 TEST(SharedAnsel, TortureTestFilesShowTheirLetters) {
-  const auto dir = tagmetry::test::SharedGedcomDir();
-  if (dir.empty()) GTEST_SKIP() << "shared samples not found";
   const char* expected[] = {
       "A1 slash l - uppercase (\xC5\x81)",
       "B5 ligature ae - lowercase (\xC3\xA6)",
@@ -34,14 +32,17 @@ TEST(SharedAnsel, TortureTestFilesShowTheirLetters) {
       "\xC3\x84" "B\xCC\x88",
       "\xC3\x87\xE1\xB8\x90",
   };
-  for (const char* file : {"tgc55c.ged", "tgc551.ged", "tgc55clf.ged"}) {
+  const std::string missing = tagmetry::test::ForEachRealFile(
+      {"tgc55c.ged", "tgc551.ged", "tgc55clf.ged"}, [&](const std::filesystem::path& path) {
+    const std::string file = path.string();
     SCOPED_TRACE(file);
-    const std::string notes = AllValues((dir / file).string(), "NOTE");
+    const std::string notes = AllValues(file, "NOTE");
     for (const char* e : expected) EXPECT_NE(notes.find(e), std::string::npos) << e;
     EXPECT_EQ(notes.find("\xEF\xBF\xBD"), std::string::npos);  // every byte is defined
-    EXPECT_EQ(AllValues((dir / file).string(), "HEAD.COPR,V"),
+    EXPECT_EQ(AllValues(file, "HEAD.COPR,V"),
               "\xC2\xA9 1997 by H. Eichmann, parts \xC2\xA9 1999-2000 by J. A. Nairn.\n");
-  }
+  });
+  if (!missing.empty()) GTEST_SKIP() << missing;
 }
 
 }  // namespace
