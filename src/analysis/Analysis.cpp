@@ -89,6 +89,7 @@ void TAnalysis::Scan(const std::string& gedPath) {
     try {
       reader = std::make_unique<TReadGed>(gedPath);
       reader->KeepValueBytes(kScanValueBytes);
+      ReadHeadOnce(*reader);
     } catch (const EFileError& e) {
       ResetRun();
       FFileError = FFindings.FileError = e.what();
@@ -140,9 +141,17 @@ void TAnalysis::ScanFile(const std::string& gedPath) {
   FFindings = {};
   TReadGed reader(gedPath);
   reader.KeepValueBytes(kScanValueBytes);
-  const bool lineRead = reader.NextLine();  // the header is read with the first block
+  ReadHeadOnce(reader);
+  const bool lineRead = reader.NextLine();
   LoadCharset(reader);
   ScanLines(reader, lineRead);
+}
+
+void TAnalysis::ReadHeadOnce(TReadGed& reader) {
+  // The header comes with the first block, and the bytes are surveyed as
+  // they pass, until the header shows no survey is needed.
+  reader.KeepHead();
+  reader.SurveyBytes(true);
 }
 
 void TAnalysis::LoadCharset(TReadGed& reader) {

@@ -179,6 +179,8 @@ class TAnalysis {
   // reader read first; the reader surveys the bytes only when the set
   // alone does not tell how they read.
   void LoadCharset(TReadGed& reader);
+  // Before the reader's first line: see LoadCharset.
+  static void ReadHeadOnce(TReadGed& reader);
   // Scans [begin, end of file) on this thread into the run's entries, noting
   // as a part does; line numbers start after `linesBefore` physical lines.
   void ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin, std::int64_t linesBefore);

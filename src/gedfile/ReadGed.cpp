@@ -50,9 +50,7 @@ TReadGed::TReadGed(const std::string& fileName)
       FFile(*FOwnFile),
       FBegin(0),
       FEnd(FFile.Size()),
-      FBlocks(FFile, 0, FEnd),
-      FSurveying(true),
-      FKeepHead(true) {
+      FBlocks(FFile, 0, FEnd) {
   // Decided from the first bytes alone, so a huge file is refused at once.
   char first[4] = {};
   const auto n = static_cast<std::size_t>(std::min<std::int64_t>(FEnd, 4));

@@ -58,13 +58,13 @@ class TReadGed {
   std::int64_t FirstDeepLine() const { return FFirstDeepLine; }
 
   // The bytes are surveyed as they are read (see TByteSurvey) while this is
-  // on: from the start for the whole-file reader, which can be told to stop
-  // once the header shows no survey is needed; off for a range reader
-  // until told.
+  // on; off until told. An analysis turns it on before the first line and
+  // off once the header shows no survey is needed.
   void SurveyBytes(bool on) { FSurveying = on; }
   TByteSurvey ByteSurvey() const { return FSurveyor.Result(); }
-  // The first bytes of the file (up to a block), as the whole-file reader
-  // read them: where the header is, with no read of its own.
+  // Told before the first line: the first bytes read (up to a block) are
+  // kept as Head(), where the header is, with no read of its own.
+  void KeepHead() { FKeepHead = true; }
   std::string_view Head() const { return FHead; }
 
   // Values longer than `bytes` are kept cut to their first `bytes` bytes (at
