@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
-# Each shared file against a copy of itself with its labels handed round
+# Each real file against a copy of itself with its labels handed round
 # among the records of each type (so most labels name another record now)
 # and its records in reverse order: every record must pair, and with one that
 # reads as it does once links are read through the pairing.
-# Skipped (77) where the shared files or python3 are missing.
-#   relabelled_copies.sh TAGMETRY_REPORT SHARED_DIR
+# Skipped (77) where no real file is found or python3 is missing.
+#   relabelled_copies.sh TAGMETRY_REPORT FOLDER...
+# The folders' .ged files, a name once: the carried copy first.
 set -euo pipefail
 report="$1"
-shared="$2"
+shift
 command -v python3 >/dev/null || { echo "python3 is not installed"; exit 77; }
-[ -d "$shared/gedcom" ] || { echo "no shared files beside the source tree"; exit 77; }
+files=()
+declare -A seen
+for dir in "$@"; do
+  for f in "$dir"/*.ged; do
+    [ -f "$f" ] || continue
+    [ -z "${seen[$(basename "$f")]:-}" ] || continue
+    seen[$(basename "$f")]=1
+    files+=("$f")
+  done
+done
+[ ${#files[@]} -gt 0 ] || { echo "no real files found"; exit 77; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 checked=0
 failed=0
-for in in "$shared"/gedcom/*.ged; do
+for in in "${files[@]}"; do
   name="$(basename "$in" .ged)"
   python3 - "$in" "$work/$name.ged" <<'PY' || continue
 import random, re, sys
@@ -98,5 +109,5 @@ PY
   then checked=$((checked + 1)); else failed=$((failed + 1)); fi
 done
 [ "$failed" -eq 0 ] || exit 1
-[ "$checked" -gt 0 ] || { echo "no shared file could be relabelled"; exit 77; }
+[ "$checked" -gt 0 ] || { echo "no real file could be relabelled"; exit 77; }
 echo "$checked relabelled copies paired record for record"
