@@ -67,7 +67,18 @@ const std::vector<TRecordMatch>& TComparison::Records(std::size_t file) const {
 }
 
 bool TComparison::Same() const {
-  return AllRead() && std::none_of(FRows.begin(), FRows.end(), [](const TCompareRow& r) { return r.Differs(); });
+  // Any line of any record: an entry's counts or sizes, a value or link
+  // inside a pair of records, a record without partner.
+  const auto rowDiffers = [](const TCompareRow& r) {
+    return r.Differs() || std::any_of(r.Values.begin(), r.Values.end(), [](const TValueClasses& v) { return v.Differs(); });
+  };
+  const auto recordsDiffer = [](const TRecordPairs& p) {
+    return std::any_of(p.Types.begin(), p.Types.end(), [](const TRecordMatch& m) {
+      return m.Gone + m.New + m.Ambiguous + m.Lost + m.Gained + m.Changed > 0;
+    });
+  };
+  return AllRead() && std::none_of(FRows.begin(), FRows.end(), rowDiffers) &&
+         std::none_of(FRecords.begin(), FRecords.end(), recordsDiffer);
 }
 
 void TComparison::CompareFileValues(std::size_t file, const std::function<void()>& stopIfCancelled) {

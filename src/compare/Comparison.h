@@ -58,8 +58,9 @@ class TComparison {
   const TTextDecoder& ShownText(const TCompareRow& row) const;
   const TTextDecoder& TabText(const TCompareTab& tab) const;
 
-  // Every file was read and has the reference's entries with the same counts
-  // and sizes.
+  // Every file was read and no line of any record differs from the
+  // reference's: no entry's counts or sizes, no value or link inside a pair
+  // of records, no record without its partner.
   bool Same() const;
 
  private:

@@ -82,9 +82,15 @@ TValueClasses CompareLinks(const TFileValues::TValues& reference, const TFileVal
   for (std::uint32_t i = 0; i < a.size(); ++i) a[i] = i;
   for (std::uint32_t j = 0; j < b.size(); ++j) b[j] = j;
   std::vector<TValueExample> none;
+  // Kept inside record pairs only, pointing to the counterpart.
   c.Kept = PairValues(
-      a, b, [&](std::uint32_t i) { return LinkKeyOfReference(LinkOf(va, i), referenceTargets, paired); },
-      [&](std::uint32_t j) { return LinkKeyOfOther(LinkOf(vb, j), otherTargets); }, none, va, vb, referenceFile);
+      a, b,
+      [&](std::uint32_t i) {
+        return InPair(LinkKeyOfReference(LinkOf(va, i), referenceTargets, paired),
+                      paired ? paired(va.Record(i)) : kNoRecord);
+      },
+      [&](std::uint32_t j) { return InPair(LinkKeyOfOther(LinkOf(vb, j), otherTargets), vb.Record(j)); }, none, va,
+      vb, referenceFile);
   if (paired)
     c.Changed = PairValues(
         a, b, [&](std::uint32_t i) { return paired(va.Record(i)); }, [&](std::uint32_t j) { return vb.Record(j); },

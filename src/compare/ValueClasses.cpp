@@ -21,19 +21,21 @@ TValueClasses CompareValues(const TFileValues::TValues& reference, const TFileVa
   TIndexes a(va.size()), b(vb.size());
   for (std::uint32_t i = 0; i < a.size(); ++i) a[i] = i;
   for (std::uint32_t j = 0; j < b.size(); ++j) b[j] = j;
+  // Each stage inside record pairs: a value kept in another record is not kept.
+  const auto partner = [&](std::uint32_t i) { return paired ? paired(va.Record(i)) : kNoRecord; };
   std::vector<TValueExample> none;
   c.Kept = PairValues(
-      a, b, [&](std::uint32_t i) { return va.Exact(i); }, [&](std::uint32_t j) { return vb.Exact(j); }, none, va, vb,
-      referenceFile);
+      a, b, [&](std::uint32_t i) { return InPair(va.Exact(i), partner(i)); },
+      [&](std::uint32_t j) { return InPair(vb.Exact(j), vb.Record(j)); }, none, va, vb, referenceFile);
   // Where every value is spaced as it is written, spacing pairs nothing the
   // exact stage left.
   if (va.AnySpacing() || vb.AnySpacing())
     c.Spacing = PairValues(
-        a, b, [&](std::uint32_t i) { return va.Spaced(i); }, [&](std::uint32_t j) { return vb.Spaced(j); },
-        c.SpacingFirst, va, vb, referenceFile);
+        a, b, [&](std::uint32_t i) { return InPair(va.Spaced(i), partner(i)); },
+        [&](std::uint32_t j) { return InPair(vb.Spaced(j), vb.Record(j)); }, c.SpacingFirst, va, vb, referenceFile);
   c.Case = PairValues(
-      a, b, [&](std::uint32_t i) { return va.Folded(i); }, [&](std::uint32_t j) { return vb.Folded(j); },
-      c.CaseFirst, va, vb, referenceFile);
+      a, b, [&](std::uint32_t i) { return InPair(va.Folded(i), partner(i)); },
+      [&](std::uint32_t j) { return InPair(vb.Folded(j), vb.Record(j)); }, c.CaseFirst, va, vb, referenceFile);
 
   // Changed: in file order, each left-over reference value with the first
   // left-over value of the paired record.

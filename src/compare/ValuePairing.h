@@ -67,6 +67,15 @@ class TQueues {
 
 }  // namespace pairing
 
+// A value's key in the record pair it stands in: values pair only inside a
+// pair of records. `record` is the other file's record (for the reference's
+// values, the partner of their record); kNoRecord pairs nothing.
+inline std::uint64_t InPair(std::uint64_t key, std::uint32_t record) {
+  std::uint64_t h = (key ^ (std::uint64_t{record} * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 31;
+  return record == kNoRecord ? ~h : h;
+}
+
 // Pairs left-over values of `a` with those of `b` that `keyOf` gives the same
 // key: of each key, the first of `a` in file order with the first of `b`, the
 // second with the second. Paired values leave both lists, and the pairs first

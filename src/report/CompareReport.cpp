@@ -63,8 +63,9 @@ Questions are not asked: level gaps are omitted, duplicate labels and links
 without a target are counted and listed. A file that cannot be read is named
 with the reason on standard error and the others are compared.
 
-Exit status of --compare: 0 every file has the same entries with the same
-counts and sizes as the first, 1 something differs, 2 trouble (a file could
+Exit status of --compare: 0 no line of any record differs from the first
+file (entries, counts and sizes, each value and link of each pair of records,
+no record without its partner), 1 something differs, 2 trouble (a file could
 not be read, a workbook could not be written, wrong usage).
 )";
 }

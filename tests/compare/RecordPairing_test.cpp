@@ -194,3 +194,55 @@ TEST(RecordPairing, TwinsPairOneToOne) {
 
 }  // namespace
 }  // namespace tagmetry
+
+namespace tagmetry {
+namespace {
+
+TEST(RecordPairing, ValuesAreComparedInsideEachPair) {
+  // Swapped between two people, or a child moved between two families: the
+  // file holds the same values, but two records each changed.
+  const struct {
+    const char* Name;
+    std::string After;
+    const char* Path;
+    std::int64_t Changed, Gone, New;
+  } cases[] = {
+      {"two birth dates swapped",
+       Replaced(Replaced(Replaced(kKennedys, "1 JAN 1860", "x"), "2 FEB 1862", "1 JAN 1860"), "x", "2 FEB 1862"),
+       "INDI.BIRT.DATE,V", 2, 0, 0},
+      {"a child moved to the other family",
+       Replaced(Replaced(kKennedys, "1 CHIL @I7@\n", ""), "1 CHIL @I4@\n", "1 CHIL @I4@\n1 CHIL @I7@\n"),
+       "FAM.CHIL,L", 0, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFile a(kKennedys), b(c.After);
+    TComparison comparison({a.Path(), b.Path()});
+    test::RecordingProgress progress;
+    comparison.Run(progress);
+    EXPECT_FALSE(comparison.Same());
+    const TCompareRow* row = nullptr;
+    for (const TCompareRow& r : comparison.Rows())
+      if (r.Shown->Path() == c.Path) row = &r;
+    ASSERT_NE(row, nullptr);
+    const TValueClasses& v = row->Values[1];
+    EXPECT_EQ((std::vector<std::int64_t>{v.Changed, v.Gone, v.New}),
+              (std::vector<std::int64_t>{c.Changed, c.Gone, c.New}));
+  }
+  // Each change on the person who holds it.
+  TempFile a(kKennedys),
+      b(Replaced(Replaced(Replaced(kKennedys, "1 JAN 1860", "x"), "2 FEB 1862", "1 JAN 1860"), "x", "2 FEB 1862"));
+  TComparison comparison({a.Path(), b.Path()});
+  test::RecordingProgress progress;
+  comparison.Run(progress);
+  for (const TCompareRow& r : comparison.Rows())
+    if (r.Shown->Path() == "INDI.BIRT.DATE,V") {
+      ASSERT_EQ(r.Values[1].ChangedFirst.size(), 2u);
+      EXPECT_EQ(r.Values[1].ChangedFirst[0].Record, "I2");
+      EXPECT_EQ(r.Values[1].ChangedFirst[0].To, "2 FEB 1862");
+      EXPECT_EQ(r.Values[1].ChangedFirst[1].Record, "I4");
+    }
+}
+
+}  // namespace
+}  // namespace tagmetry
