@@ -30,6 +30,7 @@ void TAnalysis::Clear() {
   FChildArray = {};
   FEntries.Clear();
   FIdentity = {};
+  FConformance.Clear();
 }
 
 void TAnalysis::ClearCounts() {
@@ -119,7 +120,14 @@ void TAnalysis::Scan(const std::string& gedPath) {
   guard.Disarm();
 }
 
+void TAnalysis::BeginConformance() {
+  if (JudgeConformance) FConformance.Begin(FCharset.GedcomVersion, Standard);
+}
+
 void TAnalysis::SettleCounts() {
+  if (FConformance.Judged())
+    FConformance.Settle([this](std::string_view path) { return FindEntry(path); },
+                        [this](std::uint32_t i) { return FEntries.Store[i].Path(); });
   FProgress.Stage("Computing Occurrences");
   ComputeOccurrences();
   ListChildPaths();
@@ -173,6 +181,7 @@ void TAnalysis::ScanLines(TReadGed& reader, bool lineRead) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   FThreads = threads;
   if (ScanWork) ScanWork->Begin(FText);
+  BeginConformance();
   if (threads < 2 || reader.FileSize() < 2 * FScanOptions.MinPartBytes ||
       !ScanParallel(reader, threads))
     ScanRest(reader, lineRead, 0, 0);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ByteText.h"
+#include "Conformance.h"
 #include "EntryTables.h"
 #include "GedFile.h"
 #include "FileCharset.h"
@@ -140,6 +141,15 @@ class TAnalysis {
   // reading the file again when a target is missing. Off for answerers that
   // show the message alone.
   bool LocateMissingTargets = true;
+  // Each line of the next scans is judged against the GEDCOM version: the
+  // one named here ("5.5.1", "7.0"), or when empty the one the file declares.
+  bool JudgeConformance = true;
+  std::string Standard;
+  // The judgement of the last run (empty sums when it was not judged).
+  const TConformance& Conformance() const { return FConformance; }
+  // Every breaking line of the next scans is kept, in file order.
+  void KeepConformanceBreaks(bool keep) { FConformance.KeepBreaks = keep; }
+
   // Work of the caller's done inside the next scans; not owned.
   TScanWork* ScanWork = nullptr;
   // How the next runs share out the scan.
@@ -194,6 +204,8 @@ class TAnalysis {
   // Distinct links without target, sorted as LinkList.
   std::vector<std::string> MissingLinks();
   void FillSorted();
+  // Readies the judging of the next scan by the file's declared version.
+  void BeginConformance();
   void DropNullPointers(std::vector<std::string>& links) const;
 
   TQuestions* FQuestions;
@@ -225,6 +237,7 @@ class TAnalysis {
   bool FFileEmpty = false;
   bool FDeclined = false;
   TFileIdentity FIdentity;
+  TConformance FConformance;
   TFileCharset FCharset;
   TTextDecoder FText;
   bool FSurveyBytes = false;  // the parts' readers survey their bytes

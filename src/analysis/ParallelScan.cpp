@@ -49,6 +49,7 @@ struct TScanPart {
   TByteSurvey Survey;
   bool DottedRecordTag = false;
   std::unique_ptr<TScanWork::TPart> Work;  // the caller's, when it has some
+  std::unique_ptr<TConformPart> Conform;     // when lines are judged
   std::exception_ptr Error;
 };
 
@@ -105,6 +106,7 @@ void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events) {
   part.LabelTexts.reserve(bytes / 40);
   TRangeScan scan{part.Entries, part.Occur, part.Links, events};
   scan.Work = part.Work.get();
+  scan.Conform = part.Conform.get();
   scan.Run(reader, false);
   part.LinesRead = scan.LinesRead;
   part.DottedRecordTag = scan.DottedRecordTag;
@@ -194,6 +196,7 @@ bool TAnalysis::ScanParallel(TReadGed& reader, unsigned threads) {
     parts.back()->BlockBytes = FScanOptions.PartBlockBytes;
     parts.back()->SurveyBytes = FSurveyBytes;
     if (ScanWork) parts.back()->Work = ScanWork->NewPart();
+    if (JudgeConformance) parts.back()->Conform = std::make_unique<TConformPart>(FConformance);
   }
   FTargets.Reserve(static_cast<std::size_t>(size) / 500);
   TPartThreads workers(reader, parts, threads);
@@ -268,10 +271,13 @@ void TAnalysis::ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin,
   TRangeScan scan{FEntries, FOccur, links, events};
   std::unique_ptr<TScanWork::TPart> work = ScanWork ? ScanWork->NewPart() : nullptr;
   scan.Work = work.get();
+  std::unique_ptr<TConformPart> conform = JudgeConformance ? std::make_unique<TConformPart>(FConformance) : nullptr;
+  scan.Conform = conform.get();
   scan.Run(reader, lineRead);
   takeNotes();
   FFindings.AddDeepLines(reader.DeepLines(), linesBefore + reader.FirstDeepLine());
   FByteSurvey.Add(reader.ByteSurvey());
+  if (conform) FConformance.Merge(*conform, linesBefore, nullptr);
   if (work) ScanWork->Merge(*work, linesBefore, reader.PhysicalLinesRead(), nullptr);
   FLinesRead += scan.LinesRead;
 }
@@ -313,6 +319,7 @@ void TAnalysis::MergePart(TScanPart& part, std::int64_t linesBefore) {
   FEntries.Adopt(part.Entries);
   FOccur.Merge(part.Occur, global, FEntries.Store.Size());
   if (part.Work) ScanWork->Merge(*part.Work, linesBefore, part.PhysicalLines, global.data());
+  if (part.Conform) FConformance.Merge(*part.Conform, linesBefore, global.data());
   FLinkParts.push_back(std::move(part.Links));
   FLinesRead += part.LinesRead;
 }

@@ -78,12 +78,14 @@ void TRangeScan::Run(TReadGed& reader, bool lineRead, std::int64_t lineLimit) {
     recordSize += size;
     if (level == 0) recordEntry = entry;
     Occur.Line(Entries.Store, entry->Index, level);
+    if (Conform) Conform->Line(reader, level, tagCut, flag, *entry);
     if (Work) Work->Line(reader, pathTags, *entry);
 
     if (level == 0 && !reader.XRef.empty()) Events.Label(reader.XRef, reader.Tag, reader.LineNo);
   }
   closeRecord();
   Occur.Finish(Entries.Store);
+  if (Conform) Conform->Finish();
   LinesRead = counter;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Conformance.h"
 #include "EntryTables.h"
 #include "IdList.h"
 #include "OccurTally.h"
@@ -39,6 +40,8 @@ struct TRangeScan {
   TScanEvents& Events;
   // Sees each counted line when set.
   TScanWork::TPart* Work = nullptr;
+  // Judges each counted line against the GEDCOM version when set.
+  TConformPart* Conform = nullptr;
   // Logical lines read, the last one (where a scan was ended) included.
   std::int64_t LinesRead = 0;
   // A level-0 line's tag held a ".": its key may equal a deeper line's key,

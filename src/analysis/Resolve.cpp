@@ -80,8 +80,12 @@ void TAnalysis::CountToStop() {
     FProgress.Position(0);
     TCountEvents events(FTargets, FProgress);
     TRangeScan scan{FEntries, FOccur, FLinkParts.emplace_back(), events};
+    BeginConformance();
+    std::unique_ptr<TConformPart> conform = JudgeConformance ? std::make_unique<TConformPart>(FConformance) : nullptr;
+    scan.Conform = conform.get();
     // The lines before the stop; the line itself counts as read, as it was.
     scan.Run(reader, false, FStopIndex - 1);
+    if (conform) FConformance.Merge(*conform, 0, nullptr);
     FLinesRead = FStopIndex;
     FinishScan(reader);
     SettleCounts();

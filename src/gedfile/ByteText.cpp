@@ -162,4 +162,10 @@ std::string Windows1252Text(std::string_view bytes) {
   return out;
 }
 
+std::string JoinText(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view p : parts) text += p;
+  return text;
+}
+
 }  // namespace tagmetry

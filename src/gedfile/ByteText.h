@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 // Case-insensitive (ASCII) prefix test.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 std::string UpperAscii(std::string_view s);
+// The texts one after another (gcc 12 warns wrongly about "text" + string chains).
+std::string JoinText(std::initializer_list<std::string_view> parts);
 
 // Hash of the ASCII-upper-cased bytes; equal for texts that are EqualNoCase.
 std::uint64_t HashNoCase(std::string_view s);

@@ -1,0 +1,265 @@
+#include "Conformance.h"
+
+#include <algorithm>
+
+#include "ByteText.h"
+#include "ReadGed.h"
+#include "standard/PayloadForms.h"
+
+namespace tagmetry {
+
+using standard::kMany;
+using standard::kNoType;
+
+std::string_view StatusKey(TLineStatus s) {
+  constexpr std::string_view keys[] = {"standard", "extension", "extensionDefined", "misplaced",
+                                       "undefined", "continuation", "unresolved"};
+  return keys[static_cast<int>(s)];
+}
+
+std::string_view StatusText(TLineStatus s) {
+  constexpr std::string_view texts[] = {"standard", "extension", "extension-defined", "misplaced",
+                                        "undefined", "continuation", "unresolved"};
+  return texts[static_cast<int>(s)];
+}
+
+bool TEntryConformance::Mixed() const {
+  int kinds = 0;
+  for (std::int64_t n : Lines) kinds += n != 0;
+  return kinds > 1;
+}
+
+TLineStatus TEntryConformance::MainStatus() const {
+  int best = 0;
+  for (int s = 1; s < kLineStatuses; ++s)
+    if (Lines[static_cast<std::size_t>(s)] > Lines[static_cast<std::size_t>(best)]) best = s;
+  return static_cast<TLineStatus>(best);
+}
+
+namespace {
+
+bool IsExtensionTag(std::string_view tag) { return !tag.empty() && tag.front() == '_'; }
+
+// The values an enumerated type allows, for the reason a value is refused.
+std::string WhyWrong(const standard::TVersion& v, const standard::TType& type, const char* why) {
+  if ((type.Form != standard::TForm::Enum && type.Form != standard::TForm::EnumList) || type.Set == standard::kNoSet)
+    return why;
+  const standard::TEnumSet& set = v.Sets[type.Set];
+  std::string text = "not one of ";
+  for (std::uint32_t i = 0; i < set.Count; ++i) {
+    if (i) text += ", ";
+    text += v.Values[set.First + i];
+  }
+  return text;
+}
+
+}  // namespace
+
+TConformPart::TConformPart(const TConformance& run) : FRun(run), FVersion(run.Version()) {}
+
+TEntryConformance& TConformPart::At(std::uint32_t entry) {
+  if (entry >= FEntries.size()) FEntries.resize(std::max<std::size_t>(entry + 1, FEntries.size() * 2));
+  return FEntries[entry];
+}
+
+void TConformPart::NoteBreak(std::int64_t line, std::uint32_t entry, std::string why) {
+  if (FRun.KeepBreaks) FBreaks.push_back({line, entry, std::move(why)});
+}
+
+void TConformPart::Line(const TReadGed& reader, int level, std::string_view tag, char flag, const TStats& entry) {
+  while (FTop >= level) Close(FOpen[FTop--]);
+  TOpen& line = FOpen[level];
+  line.Entry = entry.Index;
+  line.Line = reader.LineNo;
+  TOpen file;
+  file.Type = standard::kFileType;
+  TOpen& parent = level == 0 ? file : FOpen[level - 1];
+  TEntryConformance& e = At(entry.Index);
+
+  // Tags are compared in upper case, as most programs read them.
+  std::string_view upper = tag;
+  if (std::any_of(tag.begin(), tag.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+    FTag = UpperAscii(tag);
+    upper = FTag;
+  }
+  line.Type = kNoType;
+  if (parent.Type != kNoType) {
+    const standard::TChild* child = FindChild(FVersion, parent.Type, upper, flag == 'L');
+    if (child) {
+      line.Status = TLineStatus::Standard;
+      line.Type = child->Type;
+      if (!e.HasAllowed) {
+        e.HasAllowed = true;
+        e.Min = child->Min;
+        e.Max = child->Max;
+      }
+      if (level > 0) {
+        std::uint8_t& count = parent.Counts[child->Slot];
+        if (count < 255) ++count;
+        if (child->Max != kMany && count == child->Max + 1) {
+          ++e.TooMany;
+          if (FRun.KeepBreaks)
+            NoteBreak(reader.LineNo, entry.Index, JoinText({"more than ", std::to_string(child->Max), " under one parent"}));
+        }
+      }
+      const standard::TType& type = FVersion.Types[child->Type];
+      if (standard::IsCheckedForm(type.Form)) {
+        ++e.ValuesChecked;
+        if (const char* why = standard::WrongValue(FVersion, type, reader.Value)) {
+          ++e.BadValues;
+          std::vector<TBadValue>& first = FBadFirst[entry.Index];
+          if (first.size() < TConformance::kBadFirst || FRun.KeepBreaks) {
+            std::string text = WhyWrong(FVersion, type, why);
+            NoteBreak(reader.LineNo, entry.Index, JoinText({"'", reader.Value, "' is ", text}));
+            if (first.size() < TConformance::kBadFirst)
+              first.push_back({reader.LineNo, std::string(reader.Value), std::move(text)});
+          }
+        }
+      }
+    } else if (IsExtensionTag(upper)) {
+      line.Status = TLineStatus::Extension;
+    } else if (DefinesTag(FVersion, upper)) {
+      line.Status = TLineStatus::Misplaced;
+      if (FRun.KeepBreaks) {
+        // The parent's tag from the entry's key: INDI.NAME.SECG,V under NAME.
+        std::string_view path = entry.Path().substr(0, entry.Path().rfind(','));
+        path = path.substr(0, path.rfind('.'));
+        NoteBreak(reader.LineNo, entry.Index,
+                  level == 0 ? std::string("not allowed as a record")
+                             : JoinText({"not allowed under ", path.substr(path.rfind('.') + 1)}));
+      }
+    } else {
+      line.Status = TLineStatus::Undefined;
+      NoteBreak(reader.LineNo, entry.Index, JoinText({"not defined in GEDCOM ", FVersion.Name}));
+    }
+  } else if (IsExtensionTag(upper)) {
+    line.Status = TLineStatus::Extension;
+  } else if (parent.Status == TLineStatus::Extension || parent.Status == TLineStatus::ExtensionDefined) {
+    line.Status = TLineStatus::ExtensionDefined;
+  } else {
+    line.Status = TLineStatus::Unresolved;
+  }
+  ++e.Lines[static_cast<std::size_t>(line.Status)];
+  if (line.Type != kNoType) line.Counts.assign(FVersion.Types[line.Type].Children, 0);
+  FTop = level;
+}
+
+void TConformPart::Close(TOpen& line) {
+  if (line.Type == kNoType) return;
+  for (const auto& [slot, min] : FRun.FRequired[line.Type]) {
+    if (line.Counts[slot] >= min) continue;
+    const standard::TChild& child = FVersion.Childs[FVersion.Types[line.Type].FirstChild + slot];
+    ++FTooFew[{line.Entry, std::string_view(child.Tag)}];
+    if (FRun.KeepBreaks)
+      NoteBreak(line.Line, line.Entry, JoinText({"fewer than ", std::to_string(min), " ", child.Tag, " below it"}));
+  }
+}
+
+void TConformPart::Finish() {
+  while (FTop >= 0) Close(FOpen[FTop--]);
+}
+
+void TConformance::Begin(std::string_view declared, std::string_view chosen) {
+  Clear();
+  FDeclaredText.assign(declared);
+  const standard::TVersion* v = standard::FindVersion(chosen.empty() ? declared : chosen);
+  FChosen = !chosen.empty() && v;
+  FDeclared = !FChosen && v;
+  FVersion = v ? v : &standard::kV551;
+  FVersionName = FVersion->Name;
+  FJudged = true;
+  FRequired.assign(FVersion->TypeCount, {});
+  for (std::size_t t = 0; t < FVersion->TypeCount; ++t) {
+    const standard::TType& type = FVersion->Types[t];
+    for (std::uint32_t c = 0; c < type.Children; ++c) {
+      const standard::TChild& child = FVersion->Childs[type.FirstChild + c];
+      if (child.Slot == c && child.Min > 0) FRequired[t].push_back({static_cast<std::uint16_t>(c), child.Min});
+    }
+  }
+}
+
+void TConformance::Clear() {
+  FEntries = {};
+  FBadFirst = {};
+  FTooFew = {};
+  FMissing = {};
+  FBreaks = {};
+  FJudged = false;
+}
+
+void TConformance::Merge(TConformPart& part, std::int64_t linesBefore, const std::uint32_t* runEntry) {
+  auto global = [&](std::uint32_t i) { return runEntry ? runEntry[i] : i; };
+  for (std::uint32_t i = 0; i < part.FEntries.size(); ++i) {
+    const TEntryConformance& p = part.FEntries[i];
+    if (p.Lines == std::array<std::int64_t, kLineStatuses>{}) continue;
+    const std::uint32_t g = global(i);
+    if (g >= FEntries.size()) FEntries.resize(std::max<std::size_t>(g + 1, FEntries.size() * 2));
+    TEntryConformance& e = FEntries[g];
+    for (std::size_t s = 0; s < p.Lines.size(); ++s) e.Lines[s] += p.Lines[s];
+    if (!e.HasAllowed && p.HasAllowed) {
+      e.HasAllowed = true;
+      e.Min = p.Min;
+      e.Max = p.Max;
+    }
+    e.TooMany += p.TooMany;
+    e.TooFew += p.TooFew;
+    e.ValuesChecked += p.ValuesChecked;
+    e.BadValues += p.BadValues;
+  }
+  for (auto& [i, list] : part.FBadFirst) {
+    std::vector<TBadValue>& first = FBadFirst[global(i)];
+    for (TBadValue& b : list) {
+      if (first.size() >= kBadFirst) break;
+      b.Line += linesBefore;
+      first.push_back(std::move(b));
+    }
+  }
+  for (const auto& [key, n] : part.FTooFew) FTooFew[{global(key.first), key.second}] += n;
+  std::stable_sort(part.FBreaks.begin(), part.FBreaks.end(),
+                   [](const TBreak& a, const TBreak& b) { return a.Line < b.Line; });
+  for (TBreak& b : part.FBreaks) {
+    b.Line += linesBefore;
+    b.Entry = global(b.Entry);
+    FBreaks.push_back(std::move(b));
+  }
+  part.FEntries = {};
+  part.FBadFirst = {};
+  part.FTooFew = {};
+  part.FBreaks = {};
+}
+
+void TConformance::Settle(const std::function<TStats*(std::string_view)>& find,
+                          const std::function<std::string_view(std::uint32_t)>& pathOf) {
+  std::map<std::string, std::int64_t> missing;
+  std::string path;
+  for (const auto& [key, n] : FTooFew) {
+    const std::string_view parent = pathOf(key.first);
+    path.assign(parent.substr(0, parent.find(',')));
+    path += '.';
+    path += key.second;
+    TStats* child = nullptr;
+    for (const char* flag : {",V", ",N", ",L"})
+      if (!child) child = find(path + flag);
+    if (child) {
+      if (child->Index >= FEntries.size()) FEntries.resize(child->Index + 1);
+      FEntries[child->Index].TooFew += n;
+    } else {
+      missing[path] += n;
+    }
+  }
+  FTooFew = {};
+  for (auto& [p, n] : missing) FMissing.push_back({p, n});
+}
+
+const TEntryConformance& TConformance::Entry(std::uint32_t index) const {
+  static const TEntryConformance kNone;
+  return index < FEntries.size() ? FEntries[index] : kNone;
+}
+
+const std::vector<TBadValue>& TConformance::BadFirst(std::uint32_t index) const {
+  static const std::vector<TBadValue> kNone;
+  const auto at = FBadFirst.find(index);
+  return at == FBadFirst.end() ? kNone : at->second;
+}
+
+}  // namespace tagmetry

@@ -1,0 +1,169 @@
+// How well each line of a file keeps to the GEDCOM version it is judged by,
+// summed per entry: the line's status (from its parent's type and its tag),
+// each parent line's children against their allowed {min:max}, and values
+// of a defined form. Judged inside the scan, a part of the file at a time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Stats.h"
+#include "standard/StandardTables.h"
+
+namespace tagmetry {
+
+class TReadGed;
+
+enum class TLineStatus : std::uint8_t {
+  Standard,          // defined here by the version
+  Extension,         // a tag of its own ("_" first)
+  ExtensionDefined,  // a standard tag under an extension
+  Misplaced,         // a standard tag its parent does not allow
+  Undefined,         // a tag the version does not define
+  Continuation,      // CONT or CONC where allowed
+  Unresolved         // under a misplaced or undefined line
+};
+constexpr int kLineStatuses = 7;
+// "standard", "extension", "extensionDefined", ...: the names of the JSON.
+std::string_view StatusKey(TLineStatus s);
+// "standard", "extension", "extension-defined", ...: the names people read.
+std::string_view StatusText(TLineStatus s);
+// Not every program will understand lines of this status.
+constexpr bool NotUnderstood(TLineStatus s) {
+  return s != TLineStatus::Standard && s != TLineStatus::Continuation;
+}
+
+// A value of the wrong form, with where it stands.
+struct TBadValue {
+  std::int64_t Line = 0;
+  std::string Value;
+  std::string Why;
+};
+
+// What breaks, line by line, for those who list every breaking line.
+struct TBreak {
+  std::int64_t Line = 0;
+  std::uint32_t Entry = 0;
+  std::string Why;
+};
+
+// The sums of one entry.
+struct TEntryConformance {
+  std::array<std::int64_t, kLineStatuses> Lines{};
+  // The allowed {min:max} under its parent, when the parent's type has it.
+  bool HasAllowed = false;
+  std::uint8_t Min = 0, Max = 0;  // Max standard::kMany: any number
+  std::int64_t TooMany = 0;       // parent lines holding more than Max
+  std::int64_t TooFew = 0;        // parent lines holding fewer than Min
+  std::int64_t ValuesChecked = 0, BadValues = 0;
+
+  bool Mixed() const;
+  // The status of most of its lines.
+  TLineStatus MainStatus() const;
+  bool BreaksCount() const { return TooMany > 0 || TooFew > 0; }
+};
+
+// A required child of which some parent lines hold none at all, where no
+// line of the file has that path (HEAD.SUBM missing everywhere).
+struct TMissingRequired {
+  std::string Path;
+  std::int64_t Parents = 0;
+};
+
+class TConformance;
+
+// The judging of one part of the file, in file order.
+class TConformPart {
+ public:
+  explicit TConformPart(const TConformance& run);
+  // A line as the scan counts it (`entry`: its number in the part's tables).
+  void Line(const TReadGed& reader, int level, std::string_view tag, char flag, const TStats& entry);
+  // Closes the lines still open: the end of the part.
+  void Finish();
+
+ private:
+  friend class TConformance;
+  struct TOpen {
+    std::uint16_t Type = standard::kNoType;  // kNoType: not a standard line
+    TLineStatus Status = TLineStatus::Standard;
+    std::uint32_t Entry = 0;
+    std::int64_t Line = 0;
+    std::vector<std::uint8_t> Counts;  // per child slot of Type
+  };
+  void Close(TOpen& line);
+  void Judge(TOpen& parent, std::string_view tag, char flag, TOpen& line);
+  TEntryConformance& At(std::uint32_t entry);
+  void NoteBreak(std::int64_t line, std::uint32_t entry, std::string why);
+
+  const TConformance& FRun;
+  const standard::TVersion& FVersion;
+  TOpen FOpen[8];
+  int FTop = -1;
+  std::string FTag;  // scratch: a tag in upper case
+  std::vector<TEntryConformance> FEntries;
+  // Bad values kept per entry, the first few.
+  std::map<std::uint32_t, std::vector<TBadValue>> FBadFirst;
+  // Parent lines lacking a required child, by parent entry and child tag.
+  std::map<std::pair<std::uint32_t, std::string_view>, std::int64_t> FTooFew;
+  std::vector<TBreak> FBreaks;
+};
+
+class TConformance {
+ public:
+  // Bad values kept per entry as examples.
+  static constexpr std::size_t kBadFirst = 3;
+
+  // Before a scan: the version the file declares (empty when none) and the
+  // one asked for instead (empty: the declared one). An unknown version is
+  // judged as 5.5.1, which the summary says.
+  void Begin(std::string_view declared, std::string_view chosen);
+  // Every breaking line is kept for the next scans (a list in file order).
+  bool KeepBreaks = false;
+
+  // The next part in file order, of `lines` physical lines after
+  // `linesBefore`; its entry i is the run's entry `runEntry[i]` (the same
+  // number when null).
+  void Merge(TConformPart& part, std::int64_t linesBefore, const std::uint32_t* runEntry);
+  // After the scan: a parent line's missing required child is counted on the
+  // child's entry where the file has one, else listed as missing. `find`
+  // looks an entry up by its key, `pathOf` gives an entry's key.
+  void Settle(const std::function<TStats*(std::string_view)>& find,
+              const std::function<std::string_view(std::uint32_t)>& pathOf);
+  void Clear();
+
+  const standard::TVersion& Version() const { return *FVersion; }
+  // The version as the summary names it ("5.5.1", "7.0").
+  const std::string& VersionName() const { return FVersionName; }
+  // The file declares the version it is judged by.
+  bool Declared() const { return FDeclared; }
+  const std::string& DeclaredText() const { return FDeclaredText; }
+  bool Chosen() const { return FChosen; }
+  bool Judged() const { return FJudged; }
+
+  // The sums of entry `index` (TStats::Index); empty sums for an entry never judged.
+  const TEntryConformance& Entry(std::uint32_t index) const;
+  const std::vector<TBadValue>& BadFirst(std::uint32_t index) const;
+  const std::vector<TMissingRequired>& MissingRequired() const { return FMissing; }
+  // Every breaking line in file order (KeepBreaks).
+  const std::vector<TBreak>& Breaks() const { return FBreaks; }
+
+ private:
+  friend class TConformPart;
+  const standard::TVersion* FVersion = &standard::kV551;
+  std::string FVersionName = "5.5.1", FDeclaredText;
+  bool FDeclared = false, FChosen = false, FJudged = false;
+  // Required slots per type: (first child of the slot, min).
+  std::vector<std::vector<std::pair<std::uint16_t, std::uint8_t>>> FRequired;
+  std::vector<TEntryConformance> FEntries;
+  std::map<std::uint32_t, std::vector<TBadValue>> FBadFirst;
+  std::map<std::pair<std::uint32_t, std::string_view>, std::int64_t> FTooFew;
+  std::vector<TMissingRequired> FMissing;
+  std::vector<TBreak> FBreaks;
+};
+
+}  // namespace tagmetry

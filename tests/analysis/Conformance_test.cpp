@@ -1,0 +1,282 @@
+// Each line judged against its GEDCOM version inside the scan: statuses,
+// allowed numbers under one parent, values of a defined form, and the sums
+// per entry the same however the scan shares out its work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "TestSupport.h"
+
+namespace {
+
+using tagmetry::TAnalysis;
+using tagmetry::TEntryConformance;
+using tagmetry::TLineStatus;
+
+struct Judged {
+  tagmetry::test::TempFile File;
+  tagmetry::test::ScriptedQuestions Questions;
+  tagmetry::test::RecordingProgress Progress;
+  TAnalysis Analysis{Questions, Progress};
+
+  explicit Judged(const std::string& content, const std::string& standard = "", bool keepBreaks = false,
+                  unsigned threads = 1)
+      : File(content) {
+    Analysis.Standard = standard;
+    Analysis.KeepConformanceBreaks(keepBreaks);
+    tagmetry::TScanOptions options;
+    options.Threads = threads;
+    options.MinPartBytes = 64;
+    Analysis.SetScanOptions(options);
+    Analysis.RunAnalysis(File.Path());
+  }
+  const TEntryConformance& Of(const std::string& path) const {
+    const tagmetry::TStats* e = Analysis.FindEntry(path);
+    EXPECT_NE(e, nullptr) << path;
+    static const TEntryConformance none;
+    return e ? Analysis.Conformance().Entry(e->Index) : none;
+  }
+  std::int64_t Lines(const std::string& path, TLineStatus s) const {
+    return Of(path).Lines[static_cast<std::size_t>(s)];
+  }
+};
+
+const char* const kHead551 =
+    "0 HEAD\n1 SOUR X\n1 SUBM @U1@\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+    "0 @U1@ SUBM\n1 NAME Me\n";
+
+TEST(Conformance, EachLineGetsOneStatus) {
+  const Judged j(std::string(kHead551) +
+                 "0 @I1@ INDI\n"
+                 "1 NAME John /Smith/\n"
+                 "2 _SECG x\n"
+                 "1 DATE 1900\n"
+                 "2 NOTE under a misplaced line\n"
+                 "2 _X under a misplaced line\n"
+                 "1 AKA Johnny\n"
+                 "2 DATE 1900\n"
+                 "1 _CUSTOM y\n"
+                 "2 DATE 1900\n"
+                 "3 _MORE z\n"
+                 "4 PLAC deeper\n"
+                 "0 @F1@ FAM\n"
+                 "1 SEX M\n"
+                 "0 TRLR\n");
+  EXPECT_EQ(j.Analysis.Conformance().VersionName(), "5.5.1");
+  EXPECT_TRUE(j.Analysis.Conformance().Declared());
+  const struct {
+    const char* Path;
+    TLineStatus Status;
+  } cases[] = {
+      {"INDI", TLineStatus::Standard},
+      {"INDI.NAME,V", TLineStatus::Standard},
+      {"INDI.NAME._SECG,V", TLineStatus::Extension},
+      {"INDI.DATE,V", TLineStatus::Misplaced},
+      {"INDI.DATE.NOTE,V", TLineStatus::Unresolved},
+      {"INDI.DATE._X,V", TLineStatus::Extension},
+      {"INDI.AKA,V", TLineStatus::Undefined},
+      {"INDI.AKA.DATE,V", TLineStatus::Unresolved},
+      {"INDI._CUSTOM,V", TLineStatus::Extension},
+      {"INDI._CUSTOM.DATE,V", TLineStatus::ExtensionDefined},
+      {"INDI._CUSTOM.DATE._MORE,V", TLineStatus::Extension},
+      {"INDI._CUSTOM.DATE._MORE.PLAC,V", TLineStatus::ExtensionDefined},
+      {"FAM.SEX,V", TLineStatus::Misplaced},
+      {"TRLR", TLineStatus::Standard},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    const TEntryConformance& e = j.Of(c.Path);
+    EXPECT_EQ(e.MainStatus(), c.Status);
+    EXPECT_FALSE(e.Mixed());
+  }
+}
+
+TEST(Conformance, SevenHasItsOwnPlaces) {
+  const Judged j(
+      "0 HEAD\n1 GEDC\n2 VERS 7.0.14\n"
+      "0 @N1@ NOTE a shared note in the place of 5.5.1\n"
+      "0 @I1@ INDI\n"
+      "1 SEX X\n"
+      "1 FAMC @F1@\n"
+      "2 PEDI BIRTH\n"
+      "3 PHRASE by birth\n"
+      "2 PHRASE misplaced\n"
+      "0 @F1@ FAM\n"
+      "0 TRLR\n");
+  EXPECT_EQ(j.Analysis.Conformance().VersionName(), "7.0");
+  EXPECT_EQ(j.Of("NOTE").MainStatus(), TLineStatus::Misplaced);
+  EXPECT_EQ(j.Of("INDI.FAMC.PEDI.PHRASE,V").MainStatus(), TLineStatus::Standard);
+  EXPECT_EQ(j.Of("INDI.FAMC.PHRASE,V").MainStatus(), TLineStatus::Misplaced);
+  EXPECT_EQ(j.Of("INDI.SEX,V").BadValues, 0);
+  EXPECT_EQ(j.Of("INDI.SEX,V").ValuesChecked, 1);
+}
+
+TEST(Conformance, AVersionNotDeclaredOrChosen) {
+  const std::string body = "0 HEAD\n0 @I1@ INDI\n1 SEX X\n0 TRLR\n";
+  const Judged undeclared(body);
+  EXPECT_EQ(undeclared.Analysis.Conformance().VersionName(), "5.5.1");
+  EXPECT_FALSE(undeclared.Analysis.Conformance().Declared());
+  EXPECT_EQ(undeclared.Of("INDI.SEX,V").BadValues, 1);
+
+  const Judged chosen(body, "7.0");
+  EXPECT_EQ(chosen.Analysis.Conformance().VersionName(), "7.0");
+  EXPECT_TRUE(chosen.Analysis.Conformance().Chosen());
+  EXPECT_EQ(chosen.Of("INDI.SEX,V").BadValues, 0);
+
+  const Judged unknown("0 HEAD\n1 GEDC\n2 VERS 4.0\n0 TRLR\n");
+  EXPECT_EQ(unknown.Analysis.Conformance().VersionName(), "5.5.1");
+  EXPECT_FALSE(unknown.Analysis.Conformance().Declared());
+  EXPECT_EQ(unknown.Analysis.Conformance().DeclaredText(), "4.0");
+}
+
+TEST(Conformance, AllowedNumberUnderEachParentLine) {
+  const Judged j(std::string(kHead551) +
+                 "0 @I1@ INDI\n"
+                 "1 BIRT\n2 DATE 1 JAN 1900\n2 DATE 2 JAN 1900\n2 DATE 3 JAN 1900\n"
+                 "1 BIRT\n2 DATE 1900\n"
+                 "1 SEX M\n1 SEX F\n"
+                 "1 ASSO @I2@\n2 RELA godfather\n"
+                 "1 ASSO @I2@\n"
+                 "1 ASSO @I2@\n"
+                 "0 @I2@ INDI\n1 SEX M\n"
+                 "0 TRLR\n");
+  // The second and third DATE under one BIRT: one parent line holds too many.
+  EXPECT_EQ(j.Of("INDI.BIRT.DATE,V").TooMany, 1);
+  EXPECT_TRUE(j.Of("INDI.BIRT.DATE,V").HasAllowed);
+  EXPECT_EQ(j.Of("INDI.BIRT.DATE,V").Max, 1);
+  EXPECT_EQ(j.Of("INDI.SEX,V").TooMany, 1);
+  // RELA is required under ASSO: two of three ASSO lines lack it.
+  EXPECT_EQ(j.Of("INDI.ASSO.RELA,V").TooFew, 2);
+  EXPECT_EQ(j.Of("INDI.ASSO,L").TooFew, 0);
+  EXPECT_TRUE(j.Analysis.Conformance().MissingRequired().empty());
+}
+
+TEST(Conformance, RequiredChildThatNeverOccurs) {
+  const Judged j(
+      "0 HEAD\n1 SOUR X\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+      "0 @R1@ REPO\n"
+      "0 @R2@ REPO\n"
+      "0 TRLR\n");
+  const auto& missing = j.Analysis.Conformance().MissingRequired();
+  ASSERT_EQ(missing.size(), 2u);
+  EXPECT_EQ(missing[0].Path, "HEAD.SUBM");
+  EXPECT_EQ(missing[0].Parents, 1);
+  EXPECT_EQ(missing[1].Path, "REPO.NAME");
+  EXPECT_EQ(missing[1].Parents, 2);
+}
+
+TEST(Conformance, ValuesOfTheirFormCheckedAndExamplesKept) {
+  const Judged j(std::string(kHead551) +
+                 "0 @I1@ INDI\n"
+                 "1 SEX Q\n"
+                 "1 BIRT\n2 DATE 06/24/1873\n"
+                 "1 DEAT\n2 DATE 1 JAN 1900\n"
+                 "1 NAME any text is free\n"
+                 "1 FAMC @F1@\n2 PEDI natural\n"
+                 "0 @I2@ INDI\n1 BIRT\n2 DATE 13/13/13\n"
+                 "0 @F1@ FAM\n1 HUSB John\n"
+                 "0 TRLR\n");
+  EXPECT_EQ(j.Of("INDI.SEX,V").BadValues, 1);
+  EXPECT_EQ(j.Of("INDI.BIRT.DATE,V").ValuesChecked, 2);
+  EXPECT_EQ(j.Of("INDI.BIRT.DATE,V").BadValues, 2);
+  EXPECT_EQ(j.Of("INDI.DEAT.DATE,V").BadValues, 0);
+  EXPECT_EQ(j.Of("INDI.NAME,V").ValuesChecked, 0);
+  EXPECT_EQ(j.Of("INDI.FAMC.PEDI,V").BadValues, 1);
+  EXPECT_EQ(j.Of("FAM.HUSB,V").BadValues, 1);
+  const tagmetry::TStats* date = j.Analysis.FindEntry("INDI.BIRT.DATE,V");
+  ASSERT_NE(date, nullptr);
+  const auto& first = j.Analysis.Conformance().BadFirst(date->Index);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].Value, "06/24/1873");
+  EXPECT_EQ(first[0].Line, 13);
+  EXPECT_EQ(first[1].Line, 21);
+  const tagmetry::TStats* sex = j.Analysis.FindEntry("INDI.SEX,V");
+  ASSERT_NE(sex, nullptr);
+  EXPECT_EQ(j.Analysis.Conformance().BadFirst(sex->Index).at(0).Why, "not one of M, F, U");
+}
+
+TEST(Conformance, BreaksListedInFileOrder) {
+  const Judged j(std::string(kHead551) +
+                 "0 @I1@ INDI\n"
+                 "1 SEX Q\n"
+                 "1 DATE 1900\n"
+                 "1 BIRT\n2 DATE 1900\n2 DATE 1901\n"
+                 "0 @R1@ REPO\n"
+                 "0 TRLR\n",
+                 "", true);
+  const auto& breaks = j.Analysis.Conformance().Breaks();
+  ASSERT_EQ(breaks.size(), 4u);
+  EXPECT_EQ(breaks[0].Line, 11);
+  EXPECT_EQ(breaks[1].Line, 12);
+  EXPECT_EQ(breaks[2].Line, 15);
+  EXPECT_EQ(breaks[3].Line, 16);
+  EXPECT_NE(breaks[3].Why.find("NAME"), std::string::npos);
+}
+
+// Many small parts scanned side by side add up as one pass does.
+TEST(Conformance, PartsSumAsOnePass) {
+  std::string body = kHead551;
+  for (int i = 0; i < 300; ++i) {
+    body += "0 @I" + std::to_string(i) + "@ INDI\n1 SEX " + (i % 7 ? "M" : "Q") + "\n";
+    body += "1 BIRT\n2 DATE 1 JAN 1900\n";
+    if (i % 5 == 0) body += "2 DATE 2 JAN 1900\n";
+    if (i % 11 == 0) body += "1 ASSO @I1@\n1 AKA x\n2 DATE 1900\n";
+    body += "1 _UID " + std::to_string(i) + "\n";
+  }
+  body += "0 TRLR\n";
+  const Judged one(body, "", true, 1);
+  const Judged many(body, "", true, 4);
+  for (const char* path : {"INDI.SEX,V", "INDI.BIRT.DATE,V", "INDI.ASSO.RELA,V", "INDI.AKA,V",
+                           "INDI.AKA.DATE,V", "INDI._UID,V"}) {
+    SCOPED_TRACE(path);
+    if (!one.Analysis.FindEntry(path)) {
+      EXPECT_EQ(many.Analysis.FindEntry(path), nullptr);
+      continue;
+    }
+    const TEntryConformance& a = one.Of(path);
+    const TEntryConformance& b = many.Of(path);
+    EXPECT_EQ(a.Lines, b.Lines);
+    EXPECT_EQ(a.TooMany, b.TooMany);
+    EXPECT_EQ(a.TooFew, b.TooFew);
+    EXPECT_EQ(a.BadValues, b.BadValues);
+  }
+  const auto& ba = one.Analysis.Conformance().Breaks();
+  const auto& bb = many.Analysis.Conformance().Breaks();
+  ASSERT_EQ(ba.size(), bb.size());
+  for (std::size_t i = 0; i < ba.size(); ++i) EXPECT_EQ(ba[i].Line, bb[i].Line);
+  EXPECT_EQ(one.Analysis.Conformance().MissingRequired().size(),
+            many.Analysis.Conformance().MissingRequired().size());
+}
+
+std::filesystem::path Sample(const std::string& name) {
+  const std::filesystem::path here = std::filesystem::path(TAGMETRY_SOURCE_DIR) / "tests" / "data" / name;
+  if (std::filesystem::exists(here)) return here;
+  const std::filesystem::path shared = tagmetry::test::SharedGedcomDir();
+  if (!shared.empty() && std::filesystem::exists(shared / name)) return shared / name;
+  return {};
+}
+
+// The example that uses every 7.0 structure keeps to 7.0 throughout.
+TEST(Conformance, EveryStructureOfSevenIsStandard) {
+  const std::filesystem::path file = Sample("maximal70.ged");
+  if (file.empty()) GTEST_SKIP() << "maximal70.ged not found in tests/data or the shared samples";
+  tagmetry::test::ScriptedQuestions q;
+  tagmetry::test::RecordingProgress p;
+  TAnalysis a(q, p);
+  a.KeepConformanceBreaks(true);
+  a.RunAnalysis(file.string());
+  const auto& c = a.Conformance();
+  EXPECT_EQ(c.VersionName(), "7.0");
+  for (const tagmetry::TBreak& b : c.Breaks())
+    ADD_FAILURE() << "line " << b.Line << ": " << a.StatsList()[b.Entry]->Path() << ": " << b.Why;
+  for (const tagmetry::TStats* e : a.SortedStats()) {
+    const TEntryConformance& s = c.Entry(e->Index);
+    for (TLineStatus bad : {TLineStatus::Misplaced, TLineStatus::Undefined, TLineStatus::Unresolved,
+                            TLineStatus::ExtensionDefined})
+      EXPECT_EQ(s.Lines[static_cast<std::size_t>(bad)], 0) << e->Path();
+  }
+  EXPECT_TRUE(c.MissingRequired().empty());
+}
+
+}  // namespace
