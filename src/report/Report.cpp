@@ -12,6 +12,8 @@
 #include "ByteText.h"
 #include "QuestionTexts.h"
 #include "CompareReport.h"
+#include "ConformanceReport.h"
+#include "ConformanceText.h"
 #include "GridContents.h"
 #include "NearestPaths.h"
 #include "FileErrors.h"
@@ -205,8 +207,9 @@ Output (default): the summary, then each record type, as the window shows them:
 a line "== NAME" before each tab, one row per line, cells separated by tabs
 (Tags, Flag, Occur, Count, Size, Total), after a first line "Encoding: " that
 names the character set the file's texts are read in (the one its header
-declares; UTF-8 where the text is valid UTF-8). Control bytes in cells are
-shown as \t, \r, \n or \xNN.
+declares; UTF-8 where the text is valid UTF-8) and a second line
+"Conformance: " that sums up how the file keeps to its GEDCOM version. Control
+bytes in cells are shown as \t, \r, \n or \xNN.
 
 Options:
   --json                 print one JSON document instead: entries, tabs,
@@ -228,6 +231,16 @@ Options:
   --format xls|xlsx|ods  workbook format (default: from each file's extension)
   --strict               a file that does not begin with a GEDCOM header (0 HEAD)
                          is refused (exit 1) instead of read with a warning
+  --standard VERSION     judge the lines by GEDCOM VERSION (5.5, 5.5.1, 5.5.5,
+                         7.0) instead of the one the header declares (HEAD.GEDC
+                         .VERS; 5.5.1 when it declares none)
+  --problems             print every line that breaks the version, in file
+                         order, one a line: "line N: PATH: why" (lines of a
+                         tag not allowed there, numbers above or below the
+                         allowed {min:max}, values of the wrong form)
+  --check                print the conformance summary alone; exit 0 when every
+                         line is standard or an extension and no number or
+                         value breaks the version, 1 otherwise
   --help                 show this text
   --version              show the version
 
@@ -273,6 +286,16 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
       o.Strict = true;
     } else if (a == "--json") {
       o.Json = true;
+    } else if (a == "--problems") {
+      o.Problems = true;
+    } else if (a == "--check") {
+      o.Check = true;
+    } else if (a == "--standard") {
+      if (!value(o.Standard)) return false;
+      if (!standard::FindVersion(o.Standard)) {
+        error = "--standard takes 5.5, 5.5.1, 5.5.5 or 7.0, not \"" + o.Standard + "\"";
+        return false;
+      }
     } else if (a == "--compare") {
       o.Compare = true;
     } else if (a == "--all") {
@@ -361,8 +384,11 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& o, st
 }
 
 bool WriteTextReport(const std::vector<TStats*>& sorted, std::ostream& out,
-                     const TTextDecoder& decoder, const std::string& encoding) {
+                     const TTextDecoder& decoder, const std::string& encoding,
+                     const TConformance* conformance) {
   std::string text = "Encoding: " + CellText(encoding) + "\n";
+  if (conformance && conformance->Judged())
+    text += JoinText({"Conformance: ", ConformanceSummary(*conformance, SumConformance(*conformance, sorted)), "\n"});
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   const auto tabs = MakeTabNames(sorted);
   // Written in blocks as the rows are made: a tab can hold millions of rows.
@@ -392,16 +418,17 @@ bool WriteTextReport(const std::vector<TStats*>& sorted, std::ostream& out,
 }
 
 std::string TextReport(const std::vector<TStats*>& sorted, const TTextDecoder& text,
-                       const std::string& encoding) {
+                       const std::string& encoding, const TConformance* conformance) {
   std::ostringstream out;
-  WriteTextReport(sorted, out, text, encoding);
+  WriteTextReport(sorted, out, text, encoding, conformance);
   return std::move(out).str();
 }
 
 std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std::string>& messages,
                        const std::vector<std::string>& targets,
                        const std::vector<std::string>& links, const TTextDecoder& text,
-                       const std::string& encoding) {
+                       const std::string& encoding, const TConformance* conformance) {
+  if (conformance && !conformance->Judged()) conformance = nullptr;
   std::string out = "{\"encoding\":";
   Json(out, encoding);
   out += ",\n\"entries\":[";
@@ -423,7 +450,9 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
       if (c) out += ',';
       Json(out, text.PathText(children[c]->Path(), kPathTagBytes));
     }
-    out += "]}";
+    out += ']';
+    if (conformance) JsonEntryConformance(out, *conformance, e, text);
+    out += '}';
   }
   const auto tabs = MakeTabNames(sorted);
   out += "],\n\"tabs\":[";
@@ -441,7 +470,9 @@ std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std
     out += ':';
     JsonRows(out, TabRows(sorted, tabs[t]), text);
   }
-  out += "},\n\"messages\":";
+  out += '}';
+  if (conformance) JsonConformance(out, *conformance, sorted, text);
+  out += ",\n\"messages\":";
   JsonTexts(out, messages, text);
   out += ",\n\"targets\":";
   JsonTexts(out, targets, text);
@@ -568,6 +599,8 @@ int RunChosen(const TReportOptions& options, std::ostream& out, std::ostream& er
   policy.AnalyseWithoutHeader = !options.Strict;
   TAnalysis analysis(progress);
   analysis.LocateMissingTargets = false;  // warnings give the message alone
+  analysis.Standard = options.Standard;
+  analysis.KeepConformanceBreaks(options.Problems);
   std::vector<std::string> targets, links;
   // Only the links workbook and the JSON output show the lists.
   if (!options.LinksFile.empty() || options.Json)
@@ -619,12 +652,23 @@ int RunChosen(const TReportOptions& options, std::ostream& out, std::ostream& er
     return kExitUsage;
 #endif
   }
+  if (options.Problems) {
+    errno = 0;
+    WriteProblems(analysis, out);
+    return Finish(out, err, kExitOk);
+  }
+  if (options.Check) {
+    const TConformanceTotals totals = SumConformance(analysis.Conformance(), sorted);
+    errno = 0;
+    out << ConformanceSummary(analysis.Conformance(), totals) << '\n';
+    return Finish(out, err, PassesCheck(totals) ? kExitOk : kExitCheckFailed);
+  }
   const std::string encoding = analysis.CharsetText();
   errno = 0;
   if (options.Json)
-    out << JsonReport(sorted, answers.Messages, targets, links, analysis.Text(), encoding);
+    out << JsonReport(sorted, answers.Messages, targets, links, analysis.Text(), encoding, &analysis.Conformance());
   else
-    WriteTextReport(sorted, out, analysis.Text(), encoding);
+    WriteTextReport(sorted, out, analysis.Text(), encoding, &analysis.Conformance());
   return Finish(out, err, kExitOk);
 }
 

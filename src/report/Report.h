@@ -27,7 +27,14 @@ struct TReportOptions {
   bool Help = false;
   bool Version = false;           // --version
   bool Strict = false;            // --strict: refuse a file without a GEDCOM header
+  std::string Standard;           // --standard VERSION: judged by it, not the declared one
+  bool Problems = false;          // --problems: every breaking line
+  bool Check = false;             // --check: the exit status says whether the file keeps to its version
 };
+
+// --check: the file keeps to its version (lines standard or extension, no
+// number or value broken) or not.
+constexpr int kExitCheckFailed = 1;
 
 // Exit codes.
 constexpr int kExitOk = 0;
@@ -42,17 +49,20 @@ std::string ReportUsage();
 // The window's grid as text: "Encoding: " and the character set in use, then
 // "== Summary" and its rows, then "== NAME" and the rows of each record type;
 // cells separated by tabs. `text` reads the file's bytes.
+// `conformance` (when given and judged) adds a line "Conformance: " and the
+// summary after the encoding.
 std::string TextReport(const std::vector<TStats*>& sorted, const TTextDecoder& text,
-                       const std::string& encoding);
+                       const std::string& encoding, const TConformance* conformance = nullptr);
 // The same text written to `out` one record type at a time, so that millions
 // of entries never stand in memory as one text; stops at the first failed
 // write and says whether all was written.
 bool WriteTextReport(const std::vector<TStats*>& sorted, std::ostream& out,
-                     const TTextDecoder& text, const std::string& encoding);
+                     const TTextDecoder& text, const std::string& encoding,
+                     const TConformance* conformance = nullptr);
 std::string JsonReport(const std::vector<TStats*>& sorted, const std::vector<std::string>& messages,
                        const std::vector<std::string>& targets,
                        const std::vector<std::string>& links, const TTextDecoder& text,
-                       const std::string& encoding);
+                       const std::string& encoding, const TConformance* conformance = nullptr);
 
 // --values: every non-empty value of the lines with one tag path, in file order.
 int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& err);

@@ -82,6 +82,8 @@ TEST(Report, TextRowsAndWarnings) {
   EXPECT_EQ(r.Code, 0);
   EXPECT_EQ(r.Out,
             "Encoding: none declared, read as ASCII\n"
+            "Conformance: GEDCOM 5.5.1 (none declared). Every path is standard. 4 paths break their "
+            "allowed number. No value is of the wrong form.\n"
             "== Summary\nHEAD\t\t\t1\t\t\nINDI\t\t\t2\t0-5\t5\nTRLR\t\t\t1\t\t\n"
             "== HEAD\nHEAD\tN\t\t1\t\t\n"
             "== INDI\nINDI\tN\t\t2\t0-5\t5\n    FAMS\tL\t1-1\t1\t4\t4\n    NAME\tV\t1-1\t1\t1\t1\n"
@@ -122,7 +124,7 @@ TEST(Report, JsonDocument) {
   EXPECT_NE(r.Out.find("\"tabs\":[\"FAM\",\"INDI\"]"), std::string::npos);
   EXPECT_NE(r.Out.find("{\"path\":\"INDI\",\"level\":0,\"tag\":\"INDI\",\"flag\":\"N\",\"count\":3,"
                        "\"minSize\":0,\"maxSize\":8,\"minOccur\":1,\"maxOccur\":0,\"totalSize\":8,"
-                       "\"childPaths\":[\"INDI.FAMS,L\",\"INDI.NAME,V\",\"INDI._N\xC3\x89,V\"]}"),
+                       "\"childPaths\":[\"INDI.FAMS,L\",\"INDI.NAME,V\",\"INDI._N\xC3\x89,V\"],\"conformance\":"),
             std::string::npos)
       << r.Out;
 
@@ -131,6 +133,75 @@ TEST(Report, JsonDocument) {
   const std::string cmd = "/usr/bin/python3 -c \"import json,sys; d=json.load(open(sys.argv[1], "
                           "encoding='utf-8')); assert d['rows']['INDI'][2][0]=='    NAME'; "
                           "assert d['summary'][1][3]=='3'\" " + json.Path();
+  if (std::system("test -x /usr/bin/python3") != 0) GTEST_SKIP() << "no /usr/bin/python3";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// A small 5.5.1 file with one break of each kind.
+const char* const kBreaking =
+    "0 HEAD\n1 SOUR X\n1 SUBM @U1@\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+    "0 @U1@ SUBM\n1 NAME Me\n"
+    "0 @I1@ INDI\n1 NAME John\n2 DATE 1900\n1 SEX Q\n1 BIRT\n2 DATE 1900\n2 DATE 1901\n1 _UID 12\n"
+    "0 @R1@ REPO\n"
+    "0 TRLR\n";
+
+TEST(Report, ProblemsListEveryBreakingLine) {
+  TempFile f(kBreaking);
+  auto r = Report({"--problems", f.Path()});
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_EQ(r.Out,
+            "line 12: INDI.NAME.DATE: not allowed under NAME\n"
+            "line 13: INDI.SEX: 'Q' is not one of M, F, U\n"
+            "line 16: INDI.BIRT.DATE: more than 1 under one parent\n"
+            "line 18: REPO: fewer than 1 NAME below it\n");
+  // Judged by 7.0, the sex has a value more.
+  auto seven = Report({"--problems", "--standard", "7.0", f.Path()});
+  EXPECT_NE(seven.Out.find("line 13: INDI.SEX: 'Q' is not one of F, M, U, X\n"), std::string::npos) << seven.Out;
+}
+
+TEST(Report, CheckExitsOneOnABreak) {
+  const struct {
+    std::string Content;
+    int Code;
+    const char* Summary;
+  } cases[] = {
+      {kBreaking, 1,
+       "GEDCOM 5.5.1 (declared). 2 paths (2 lines) other programs may not understand: 1 extension, 1 misplaced. 2 paths "
+       "break their allowed number. 1 path holds 1 value of the wrong form.\n"},
+      {"0 HEAD\n1 SOUR X\n1 SUBM @U1@\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+       "0 @U1@ SUBM\n1 NAME Me\n0 @I1@ INDI\n1 _UID 1\n0 TRLR\n",
+       0, "GEDCOM 5.5.1 (declared). 1 path (1 line) other programs may not understand: 1 extension. No path "
+          "breaks its allowed number. No value is of the wrong form.\n"},
+  };
+  for (const auto& c : cases) {
+    TempFile f(c.Content);
+    auto r = Report({"--check", f.Path()});
+    EXPECT_EQ(r.Code, c.Code);
+    EXPECT_EQ(r.Out, c.Summary);
+  }
+  EXPECT_EQ(Report({"--standard", "6.0", "a.ged"}).Code, tagmetry::kExitUsage);
+}
+
+TEST(Report, JsonConformanceKeys) {
+  TempFile f(kBreaking);
+  auto r = Report({"--json", f.Path()});
+  ASSERT_EQ(r.Code, 0);
+  EXPECT_NE(r.Out.find("{\"path\":\"INDI.SEX,V\",\"level\":1,\"tag\":\"SEX\",\"flag\":\"V\",\"count\":1,"), std::string::npos);
+  EXPECT_NE(r.Out.find("\"conformance\":{\"status\":{\"standard\":1},\"allowed\":\"{0:1}\",\"tooMany\":0,"
+                       "\"tooFew\":0,\"valuesChecked\":1,\"badValues\":1,\"badFirst\":[{\"line\":13,"
+                       "\"value\":\"Q\",\"why\":\"not one of M, F, U\"}]}"),
+            std::string::npos)
+      << r.Out;
+  EXPECT_NE(r.Out.find("\"conformance\":{\"version\":\"5.5.1\",\"declared\":true,"), std::string::npos);
+  EXPECT_NE(r.Out.find("\"pathsByStatus\":{\"standard\":"), std::string::npos);
+  EXPECT_NE(r.Out.find("\"missingRequired\":[{\"path\":\"REPO.NAME\",\"parents\":1}],"
+                       "\"notUnderstood\":[\"INDI.NAME.DATE,V\",\"INDI._UID,V\"]}"),
+            std::string::npos)
+      << r.Out;
+  TempFile json(r.Out, "out.json");
+  const std::string cmd = "/usr/bin/python3 -c \"import json,sys; d=json.load(open(sys.argv[1], encoding='utf-8')); "
+                          "c=d['conformance']; assert c['cardinalityBreaks']==2 and c['valueBreaks']==1\" " +
+                          json.Path();
   if (std::system("test -x /usr/bin/python3") != 0) GTEST_SKIP() << "no /usr/bin/python3";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
