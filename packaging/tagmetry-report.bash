@@ -44,6 +44,7 @@ _tagmetry_report() {
     --on-gap) COMPREPLY=($(compgen -W 'omit abort' -- "$cur")); return ;;
     --on-duplicate) COMPREPLY=($(compgen -W 'report ignore' -- "$cur")); return ;;
     --format) COMPREPLY=($(compgen -W 'xls xlsx ods' -- "$cur")); return ;;
+    --standard) COMPREPLY=($(compgen -W '5.5 5.5.1 5.5.5 7.0' -- "$cur")); return ;;
     --export | --links) _tagmetry_report_files xls xlsx ods; return ;;
     --values) return ;;  # a tag path such as INDI.BIRT.DATE,V
   esac

@@ -22,6 +22,7 @@ cases=(
   "tagmetry-report --on-gap |abort;omit"
   "tagmetry-report --on-duplicate i|ignore"
   "tagmetry-report --format x|xls;xlsx"
+  "tagmetry-report --standard 5.5.|5.5.1;5.5.5"
   "tagmetry-report --export |old;out.ODS;out.xlsx;sub dir"
   "tagmetry-report --links o|old;out.ODS;out.xlsx"
   "tagmetry-report --values |"
