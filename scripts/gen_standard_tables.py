@@ -174,6 +174,8 @@ def build_5(name, path, enums):
         return out
 
     def add_items(parent, struct, indexes, lo_mul, hi_mul, seen=()):
+        """Adds the lines as children of `parent`; returns their types."""
+        out = []
         for i in indexes:
             level, spec, lo, hi = structs[struct][i]
             tags, payload = split_spec(spec)
@@ -184,13 +186,26 @@ def build_5(name, path, enums):
                     die('%s: unknown structure %s' % (name, payload))
                 if payload in seen:
                     die('%s: %s includes itself' % (name, payload))
-                add_items(parent, payload, items(payload, 0, 0), lo2, hi2, seen + (payload,))
+                added = add_items(parent, payload, items(payload, 0, 0), lo2, hi2, seen + (payload,))
+                # Lines below a reference add to each line it brings in (5.5: HUSB under a family event).
+                below = items(struct, i + 1, level + 1) if i + 1 < len(structs[struct]) and \
+                    structs[struct][i + 1][0] == level + 1 else []
+                for t in added:
+                    add_items(t, struct, below, 1, 1)
+                out.extend(added)
+                continue
+            if set(tags) <= {'CONT', 'CONC'}:
+                # Continuation lines are joined to the line they continue: its value is text.
+                if g.types[parent]['form'] == 'None':
+                    g.types[parent]['form'] = 'Text'
                 continue
             child = type_of(struct, i)
+            out.append(child)
             form = g.types[child]['form']
             link = 1 if form.startswith('Pointer') else 0
             for tag in tags:
                 g.add_child(parent, tag, child, lo2, hi2, link)
+        return out
 
     def fill(struct, i, t):
         level = structs[struct][i][0]

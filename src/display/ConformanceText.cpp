@@ -83,7 +83,7 @@ std::string ConformanceSummary(const TConformance& c, const TConformanceTotals& 
   if (t.CountBreaks == 0)
     text += " No path breaks its allowed number.";
   else
-    text += JoinText({" ", Plural(t.CountBreaks, "path breaks", "paths break"), " their allowed number."});
+    text += JoinText({" ", Plural(t.CountBreaks, "path breaks its", "paths break their"), " allowed number."});
   if (t.BadValues == 0)
     text += " No value is of the wrong form.";
   else

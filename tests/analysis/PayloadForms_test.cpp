@@ -37,6 +37,8 @@ TEST(PayloadForms, ValuesByPathAndVersion) {
       {&kV551, "INDI.BIRT.DATE", "12 JANUARY 1900", false},
       {&kV551, "INDI.BIRT.DATE", "", false},
       {&kV551, "INDI.BIRT.DATE", "500 B.C.", true},
+      {&kV551, "INDI.BIRT.DATE", "    1872", true},
+      {&kV70, "INDI.BIRT.DATE", "    1872", false},
       {&kV70, "INDI.BIRT.DATE", "12 JAN 1900", true},
       {&kV70, "INDI.BIRT.DATE", "12 Jan 1900", false},
       {&kV70, "INDI.BIRT.DATE", "12  JAN 1900", false},
@@ -78,6 +80,7 @@ TEST(PayloadForms, ValuesByPathAndVersion) {
       {&kV551, "SOUR.DATA.EVEN.DATE", "1820", false},
       {&kV551, "INDI.CHAN", "", true},
       {&kV551, "INDI.CHAN", "yesterday", false},
+      {&kV55, "OBJE.BLOB", ".HM...k.1..F", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Version->Name) + " " + c.Path + " '" + c.Value + "'");

@@ -53,6 +53,12 @@ TEST(StandardTables, AllowedNumbersOfKnownPaths) {
       {&kV70, "HEAD", false, 1, 1},
       {&kV70, "TRLR", false, 1, 1},
       {&kV551, "TRLR", false, 1, 1},
+      // Lines below a reference add to what it brings in.
+      {&kV55, "FAM.MARR.HUSB", false, 0, 1},
+      {&kV55, "FAM.MARR.HUSB.AGE", false, 1, 1},
+      // Continuation lines are joined to the line they continue, never lines of their own.
+      {&kV551, "INDI.RESI.ADDR.CONT", false, -1, 0},
+      {&kV55, "OBJE.BLOB.CONT", false, -1, 0},
   };
   for (const TAllowed& c : cases) {
     SCOPED_TRACE(std::string(c.Version->Name) + " " + c.Path);

@@ -259,9 +259,14 @@ bool IsCheckedForm(TForm form) { return form != TForm::Text; }
 
 const char* WrongValue(const TVersion& v, const TType& type, std::string_view value) {
   const bool seven = !v.FoldValues;
+  // 5.x files often set values apart by more than one space.
+  if (!seven) {
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+  }
   switch (type.Form) {
     case TForm::Text: return nullptr;
-    case TForm::None: return value.empty() ? nullptr : "no value belongs here";
+    case TForm::None: return value.empty() ? nullptr : "a value where none belongs";
     case TForm::DateValue: return IsDateValue(value, seven) ? nullptr : "not a valid date";
     case TForm::DateExact: return IsDateExact(value, seven) ? nullptr : "not an exact date (day month year)";
     case TForm::DatePeriod: {
@@ -272,7 +277,7 @@ const char* WrongValue(const TVersion& v, const TType& type, std::string_view va
     case TForm::Age: return IsAge(value, seven) ? nullptr : "not an age";
     case TForm::Time: return IsTime(value, seven) ? nullptr : "not a time";
     case TForm::Integer: return Digits(value) ? nullptr : "not a whole number";
-    case TForm::YNull: return value.empty() || value == "Y" ? nullptr : "only Y or nothing belongs here";
+    case TForm::YNull: return value.empty() || value == "Y" ? nullptr : "neither Y nor empty";
     case TForm::Enum: return InEnum(v, type, value) ? nullptr : "not one of the allowed values";
     case TForm::EnumList: return IsEnumList(v, type, value) ? nullptr : "not a list of the allowed values";
     case TForm::Pointer:
