@@ -249,18 +249,11 @@ TEST(Conformance, PartsSumAsOnePass) {
             many.Analysis.Conformance().MissingRequired().size());
 }
 
-std::filesystem::path Sample(const std::string& name) {
-  const std::filesystem::path here = std::filesystem::path(TAGMETRY_SOURCE_DIR) / "tests" / "data" / name;
-  if (std::filesystem::exists(here)) return here;
-  const std::filesystem::path shared = tagmetry::test::SharedGedcomDir();
-  if (!shared.empty() && std::filesystem::exists(shared / name)) return shared / name;
-  return {};
-}
 
 // The example that uses every 7.0 structure keeps to 7.0 throughout.
 TEST(Conformance, EveryStructureOfSevenIsStandard) {
-  const std::filesystem::path file = Sample("maximal70.ged");
-  if (file.empty()) GTEST_SKIP() << "maximal70.ged not found in tests/data or the shared samples";
+  const auto file = tagmetry::test::RealGedcomFile("maximal70.ged");
+  ASSERT_FALSE(file.empty()) << tagmetry::test::MissingRealFile("maximal70.ged");
   tagmetry::test::ScriptedQuestions q;
   tagmetry::test::RecordingProgress p;
   TAnalysis a(q, p);
