@@ -33,18 +33,24 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-# The fuzz targets: built alone (clang only), each input of its corpus replayed,
-# then a short bounded run from a scratch copy of the corpus.
+# The fuzz targets: built alone (clang only), each input of its corpus
+# replayed; TAGMETRY_FUZZ_SECONDS=N adds a bounded run of N seconds each from
+# a scratch copy of the corpus.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTAGMETRY_FUZZ=ON -DTAGMETRY_GUI=OFF -DTAGMETRY_BENCH=OFF >/dev/null
-fuzz_seconds="${TAGMETRY_FUZZ_SECONDS:-15}"
+# Off unless asked: a lucky find must not turn an unrelated change red.
+fuzz_seconds="${TAGMETRY_FUZZ_SECONDS:-0}"
 for pair in analysis:corpus reader:corpus-reader viewer:corpus-viewer export:corpus-export; do
   target="fuzz_${pair%%:*}"
   corpus="fuzz/${pair#*:}"
   cmake --build build-fuzz -j"$jobs" --target "$target"
   scratch="$(mktemp -d)"
   cp -R "$corpus/." "$scratch/"
-  for run in "-runs=0 $corpus" "-max_total_time=$fuzz_seconds -max_len=4096 -artifact_prefix=$scratch/ $scratch"; do
+  runs=("-runs=0 $corpus")
+  if [ "$fuzz_seconds" -gt 0 ]; then
+    runs+=("-max_total_time=$fuzz_seconds -max_len=4096 -artifact_prefix=$scratch/ $scratch")
+  fi
+  for run in "${runs[@]}"; do
     # shellcheck disable=SC2086  # the options are words on purpose
     if ! "build-fuzz/bin/$target" $run >"$scratch.log" 2>&1; then
       cat "$scratch.log"

@@ -99,6 +99,8 @@ class TRunQuestions : public TQuestions {
 
 void TMainForm::RunAnalysis() {
   FRun = std::make_unique<TAnalysis>(*FRunProgress);
+  // The window shows no conformance yet: judging would only cost time.
+  FRun->JudgeConformance = false;
   // Both are called by the questions, on this thread.
   FRun->OnShowAdvice = [this] {
     FHelpSystem->ShowPage(FHelpSystem->PageAddress(QString::fromLatin1(kHelpPageUtf16)));

@@ -41,6 +41,7 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
   FProgress = std::make_unique<TProgress>(percent, cancel);
   FAnalysis = std::make_unique<TAnalysis>(*FProgress);
   FAnalysis->LocateMissingTargets = false;  // the comparison keeps the message alone
+  FAnalysis->JudgeConformance = false;       // nothing of it is shown here
   TScanOptions options;
   options.Threads = std::max(1u, threads);
   FAnalysis->SetScanOptions(options);

@@ -495,6 +495,7 @@ std::string MissingPathMessage(const std::string& file, const std::string& path)
   TRunProgress progress;
   TAnalysis analysis(progress);
   analysis.LocateMissingTargets = false;
+  analysis.JudgeConformance = false;
   // Answered as the report does by default, silently: a second look at a
   // file whose warnings were already given or are not wanted.
   RunWithPolicy(analysis, file, TAnswerPolicy{}, nullptr);
