@@ -66,6 +66,37 @@ void TConformPart::NoteBreak(std::int64_t line, std::uint32_t entry, std::string
   if (FRun.KeepBreaks) FBreaks.push_back({line, entry, std::move(why)});
 }
 
+const TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const TOpen& parent, std::string_view tag,
+                                                   char flag) {
+  if (entry >= FDecisions.size()) FDecisions.resize(std::max<std::size_t>(entry + 1, FDecisions.size() * 2));
+  TDecision& d = FDecisions[entry];
+  if (d.Known && d.ParentType == parent.Type && d.ParentStatus == parent.Status) return d;
+  d = {};
+  d.Known = true;
+  d.ParentType = parent.Type;
+  d.ParentStatus = parent.Status;
+  // Tags are compared in upper case, as most programs read them.
+  std::string_view upper = tag;
+  if (std::any_of(tag.begin(), tag.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+    FTag = UpperAscii(tag);
+    upper = FTag;
+  }
+  if (parent.Type != kNoType) {
+    d.Child = FindChild(FVersion, parent.Type, upper, flag == 'L');
+    d.Status = d.Child                   ? TLineStatus::Standard
+               : IsExtensionTag(upper)   ? TLineStatus::Extension
+               : DefinesTag(FVersion, upper) ? TLineStatus::Misplaced
+                                             : TLineStatus::Undefined;
+  } else if (IsExtensionTag(upper)) {
+    d.Status = TLineStatus::Extension;
+  } else if (parent.Status == TLineStatus::Extension || parent.Status == TLineStatus::ExtensionDefined) {
+    d.Status = TLineStatus::ExtensionDefined;
+  } else {
+    d.Status = TLineStatus::Unresolved;
+  }
+  return d;
+}
+
 void TConformPart::Line(const TReadGed& reader, int level, std::string_view tag, char flag, const TStats& entry) {
   while (FTop >= level) Close(FOpen[FTop--]);
   TOpen& line = FOpen[level];
@@ -75,69 +106,49 @@ void TConformPart::Line(const TReadGed& reader, int level, std::string_view tag,
   file.Type = standard::kFileType;
   TOpen& parent = level == 0 ? file : FOpen[level - 1];
   TEntryConformance& e = At(entry.Index);
+  const TDecision& d = Decide(entry.Index, parent, tag, flag);
 
-  // Tags are compared in upper case, as most programs read them.
-  std::string_view upper = tag;
-  if (std::any_of(tag.begin(), tag.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
-    FTag = UpperAscii(tag);
-    upper = FTag;
-  }
   line.Type = kNoType;
-  if (parent.Type != kNoType) {
-    const standard::TChild* child = FindChild(FVersion, parent.Type, upper, flag == 'L');
-    if (child) {
-      line.Status = TLineStatus::Standard;
-      line.Type = child->Type;
-      if (!e.HasAllowed) {
-        e.HasAllowed = true;
-        e.Min = child->Min;
-        e.Max = child->Max;
-      }
-      if (level > 0) {
-        std::uint8_t& count = parent.Counts[child->Slot];
-        if (count < 255) ++count;
-        if (child->Max != kMany && count == child->Max + 1) {
-          ++e.TooMany;
-          if (FRun.KeepBreaks)
-            NoteBreak(reader.LineNo, entry.Index, JoinText({"more than ", std::to_string(child->Max), " under one parent"}));
-        }
-      }
-      const standard::TType& type = FVersion.Types[child->Type];
-      if (standard::IsCheckedForm(type.Form)) {
-        ++e.ValuesChecked;
-        if (const char* why = standard::WrongValue(FVersion, type, reader.Value)) {
-          ++e.BadValues;
-          std::vector<TBadValue>& first = FBadFirst[entry.Index];
-          if (first.size() < TConformance::kBadFirst || FRun.KeepBreaks) {
-            std::string text = WhyWrong(FVersion, type, why);
-            NoteBreak(reader.LineNo, entry.Index, JoinText({"'", reader.Value, "' is ", text}));
-            if (first.size() < TConformance::kBadFirst)
-              first.push_back({reader.LineNo, std::string(reader.Value), std::move(text)});
-          }
-        }
-      }
-    } else if (IsExtensionTag(upper)) {
-      line.Status = TLineStatus::Extension;
-    } else if (DefinesTag(FVersion, upper)) {
-      line.Status = TLineStatus::Misplaced;
-      if (FRun.KeepBreaks) {
-        // The parent's tag from the entry's key: INDI.NAME.SECG,V under NAME.
-        std::string_view path = entry.Path().substr(0, entry.Path().rfind(','));
-        path = path.substr(0, path.rfind('.'));
-        NoteBreak(reader.LineNo, entry.Index,
-                  level == 0 ? std::string("not allowed as a record")
-                             : JoinText({"not allowed under ", path.substr(path.rfind('.') + 1)}));
-      }
-    } else {
-      line.Status = TLineStatus::Undefined;
-      NoteBreak(reader.LineNo, entry.Index, JoinText({"not defined in GEDCOM ", FVersion.Name}));
+  line.Status = d.Status;
+  if (const standard::TChild* child = d.Child) {
+    line.Type = child->Type;
+    if (!e.HasAllowed) {
+      e.HasAllowed = true;
+      e.Min = child->Min;
+      e.Max = child->Max;
     }
-  } else if (IsExtensionTag(upper)) {
-    line.Status = TLineStatus::Extension;
-  } else if (parent.Status == TLineStatus::Extension || parent.Status == TLineStatus::ExtensionDefined) {
-    line.Status = TLineStatus::ExtensionDefined;
-  } else {
-    line.Status = TLineStatus::Unresolved;
+    if (level > 0) {
+      std::uint8_t& count = parent.Counts[child->Slot];
+      if (count < 255) ++count;
+      if (child->Max != kMany && count == child->Max + 1) {
+        ++e.TooMany;
+        if (FRun.KeepBreaks)
+          NoteBreak(reader.LineNo, entry.Index, JoinText({"more than ", std::to_string(child->Max), " under one parent"}));
+      }
+    }
+    const standard::TType& type = FVersion.Types[child->Type];
+    if (standard::IsCheckedForm(type.Form)) {
+      ++e.ValuesChecked;
+      if (const char* why = standard::WrongValue(FVersion, type, reader.Value)) {
+        ++e.BadValues;
+        std::vector<TBadValue>& first = FBadFirst[entry.Index];
+        if (first.size() < TConformance::kBadFirst || FRun.KeepBreaks) {
+          std::string text = WhyWrong(FVersion, type, why);
+          NoteBreak(reader.LineNo, entry.Index, JoinText({"'", reader.Value, "' is ", text}));
+          if (first.size() < TConformance::kBadFirst)
+            first.push_back({reader.LineNo, std::string(reader.Value), std::move(text)});
+        }
+      }
+    }
+  } else if (d.Status == TLineStatus::Misplaced && FRun.KeepBreaks) {
+    // The parent's tag from the entry's key: INDI.NAME.SECG,V under NAME.
+    std::string_view path = entry.Path().substr(0, entry.Path().rfind(','));
+    path = path.substr(0, path.rfind('.'));
+    NoteBreak(reader.LineNo, entry.Index,
+              level == 0 ? std::string("not allowed as a record")
+                         : JoinText({"not allowed under ", path.substr(path.rfind('.') + 1)}));
+  } else if (d.Status == TLineStatus::Undefined && FRun.KeepBreaks) {
+    NoteBreak(reader.LineNo, entry.Index, JoinText({"not defined in GEDCOM ", FVersion.Name}));
   }
   ++e.Lines[static_cast<std::size_t>(line.Status)];
   if (line.Type != kNoType) line.Counts.assign(FVersion.Types[line.Type].Children, 0);

@@ -95,8 +95,18 @@ class TConformPart {
     std::int64_t Line = 0;
     std::vector<std::uint8_t> Counts;  // per child slot of Type
   };
+  // What a line of an entry is under a parent of a given type and status:
+  // the same for every such line, so looked up once per entry while the
+  // parent stays alike.
+  struct TDecision {
+    bool Known = false;
+    std::uint16_t ParentType = standard::kNoType;
+    TLineStatus ParentStatus = TLineStatus::Standard;
+    const standard::TChild* Child = nullptr;  // set: a standard line
+    TLineStatus Status = TLineStatus::Standard;
+  };
+  const TDecision& Decide(std::uint32_t entry, const TOpen& parent, std::string_view tag, char flag);
   void Close(TOpen& line);
-  void Judge(TOpen& parent, std::string_view tag, char flag, TOpen& line);
   TEntryConformance& At(std::uint32_t entry);
   void NoteBreak(std::int64_t line, std::uint32_t entry, std::string why);
 
@@ -106,6 +116,7 @@ class TConformPart {
   int FTop = -1;
   std::string FTag;  // scratch: a tag in upper case
   std::vector<TEntryConformance> FEntries;
+  std::vector<TDecision> FDecisions;  // per entry
   // Bad values kept per entry, the first few.
   std::map<std::uint32_t, std::vector<TBadValue>> FBadFirst;
   // Parent lines lacking a required child, by parent entry and child tag.
