@@ -85,10 +85,14 @@ struct TPairing {
   std::vector<TIndex> OfA, OfB;
   std::vector<std::uint64_t> KeyA, KeyB;
   std::size_t Count = 0;
+  // Paired since the keys were last brought up to date.
+  std::vector<TIndex> FreshA, FreshB;
   void Pair(TIndex a, TIndex b) {
     OfA[a] = b;
     OfB[b] = a;
     ++Count;
+    FreshA.push_back(a);
+    FreshB.push_back(b);
   }
   // Pairing `a` with `b` goes against content when their keys differ and a
   // record not yet paired on the other side has the same content as either.
@@ -336,19 +340,41 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
     }
     return h | 1;
   };
+  // Only a family's key changes with the pairing, and only when one of its
+  // people pairs: after the first time, just the families around records
+  // paired since are keyed again.
+  bool keyed = false;
   const auto setKeys = [&] {
-    p.KeyA.assign(na, 0);
-    p.KeyB.assign(nb, 0);
+    if (!keyed) {
+      p.KeyA.assign(na, 0);
+      p.KeyB.assign(nb, 0);
+    }
     RunSideBySide(2, std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t side) {
       std::vector<std::uint64_t> people;
       std::string scratch;
-      if (side == 0)
-        for (TIndex r = 0; r < na && r < ca.Count(); ++r)
-          p.KeyA[r] = types.OfA[r] == fam ? familyKey(a, ca, r, false, people, scratch) : ca.Key(r);
-      if (side == 1)
-        for (TIndex r = 0; r < nb && r < cb.Count(); ++r)
-          p.KeyB[r] = types.OfB[r] == fam ? familyKey(b, cb, r, true, people, scratch) : cb.Key(r);
+      const bool otherSide = side == 1;
+      const TSide& s = otherSide ? b : a;
+      const TRecordContent& c = otherSide ? cb : ca;
+      const std::vector<TIndex>& typeOf = otherSide ? types.OfB : types.OfA;
+      const TNeighbours& links = otherSide ? *linksB : *linksA;
+      std::vector<std::uint64_t>& key = otherSide ? p.KeyB : p.KeyA;
+      std::vector<TIndex>& fresh = otherSide ? p.FreshB : p.FreshA;
+      const TIndex n = otherSide ? nb : na;
+      const auto keyOf = [&](TIndex r) {
+        if (r < c.Count() && typeOf[r] == fam) key[r] = familyKey(s, c, r, otherSide, people, scratch);
+      };
+      if (!keyed) {
+        for (TIndex r = 0; r < n && r < c.Count(); ++r)
+          key[r] = typeOf[r] == fam ? familyKey(s, c, r, otherSide, people, scratch) : c.Key(r);
+      } else {
+        for (TIndex r : fresh) {
+          keyOf(r);  // a family that holds itself
+          for (std::size_t k = links.Begin[r]; k < links.Begin[r + 1]; ++k) keyOf(links.Of[k].second);
+        }
+      }
+      fresh.clear();
     });
+    keyed = true;
   };
   // Content, then the links of what content paired, until neither pairs more.
   // Every line alike first (families by their people only).
