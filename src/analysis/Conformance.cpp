@@ -55,11 +55,14 @@ std::string WhyWrong(const standard::TVersion& v, const standard::TType& type, c
 
 }  // namespace
 
-TConformPart::TConformPart(const TConformance& run) : FRun(run), FVersion(run.Version()) {}
+TConformPart::TConformPart(const TConformance& run) : FRun(run), FVersion(run.Version()) {
+  FFile.Type = standard::kFileType;
+}
 
-TEntryConformance& TConformPart::At(std::uint32_t entry) {
-  if (entry >= FEntries.size()) FEntries.resize(std::max<std::size_t>(entry + 1, FEntries.size() * 2));
-  return FEntries[entry];
+void TConformPart::Grow(std::uint32_t entry) {
+  const std::size_t size = std::max<std::size_t>(entry + 1, FEntries.size() * 2);
+  FEntries.resize(size);
+  FDecisions.resize(size);
 }
 
 void TConformPart::NoteBreak(std::int64_t line, std::uint32_t entry, std::string why) {
@@ -68,9 +71,7 @@ void TConformPart::NoteBreak(std::int64_t line, std::uint32_t entry, std::string
 
 const TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const TOpen& parent, std::string_view tag,
                                                    char flag) {
-  if (entry >= FDecisions.size()) FDecisions.resize(std::max<std::size_t>(entry + 1, FDecisions.size() * 2));
   TDecision& d = FDecisions[entry];
-  if (d.Known && d.ParentType == parent.Type && d.ParentStatus == parent.Status) return d;
   d = {};
   d.Known = true;
   d.ParentType = parent.Type;
@@ -94,71 +95,107 @@ const TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const T
   } else {
     d.Status = TLineStatus::Unresolved;
   }
-  return d;
-}
-
-void TConformPart::Line(const TReadGed& reader, int level, std::string_view tag, char flag, const TStats& entry) {
-  while (FTop >= level) Close(FOpen[FTop--]);
-  TOpen& line = FOpen[level];
-  line.Entry = entry.Index;
-  line.Line = reader.LineNo;
-  TOpen file;
-  file.Type = standard::kFileType;
-  TOpen& parent = level == 0 ? file : FOpen[level - 1];
-  TEntryConformance& e = At(entry.Index);
-  const TDecision& d = Decide(entry.Index, parent, tag, flag);
-
-  line.Type = kNoType;
-  line.Status = d.Status;
   if (const standard::TChild* child = d.Child) {
-    line.Type = child->Type;
+    TEntryConformance& e = FEntries[entry];
     if (!e.HasAllowed) {
       e.HasAllowed = true;
       e.Min = child->Min;
       e.Max = child->Max;
     }
-    if (level > 0) {
-      std::uint8_t& count = parent.Counts[child->Slot];
-      if (count < 255) ++count;
-      if (child->Max != kMany && count == child->Max + 1) {
-        ++e.TooMany;
-        if (FRun.KeepBreaks)
-          NoteBreak(reader.LineNo, entry.Index, JoinText({"more than ", std::to_string(child->Max), " under one parent"}));
-      }
-    }
-    const standard::TType& type = FVersion.Types[child->Type];
-    if (standard::IsCheckedForm(type.Form)) {
-      ++e.ValuesChecked;
-      if (const char* why = standard::WrongValue(FVersion, type, reader.Value)) {
-        ++e.BadValues;
-        std::vector<TBadValue>& first = FBadFirst[entry.Index];
-        if (first.size() < TConformance::kBadFirst || FRun.KeepBreaks) {
-          std::string text = WhyWrong(FVersion, type, why);
-          NoteBreak(reader.LineNo, entry.Index, JoinText({"'", reader.Value, "' is ", text}));
-          if (first.size() < TConformance::kBadFirst)
-            first.push_back({reader.LineNo, std::string(reader.Value), std::move(text)});
-        }
-      }
-    }
-  } else if (d.Status == TLineStatus::Misplaced && FRun.KeepBreaks) {
-    // The parent's tag from the entry's key: INDI.NAME.SECG,V under NAME.
-    std::string_view path = entry.Path().substr(0, entry.Path().rfind(','));
-    path = path.substr(0, path.rfind('.'));
-    NoteBreak(reader.LineNo, entry.Index,
-              level == 0 ? std::string("not allowed as a record")
-                         : JoinText({"not allowed under ", path.substr(path.rfind('.') + 1)}));
-  } else if (d.Status == TLineStatus::Undefined && FRun.KeepBreaks) {
-    NoteBreak(reader.LineNo, entry.Index, JoinText({"not defined in GEDCOM ", FVersion.Name}));
+    // Counted only where a number can break: at most Max, at least Min.
+    d.Counted = parent.Type != standard::kFileType && (child->Max != kMany || child->Min > 0);
+    d.Checked = standard::IsCheckedForm(FVersion.Types[child->Type].Form);
+    d.Required = !FRun.FRequired[child->Type].empty();
   }
-  ++e.Lines[static_cast<std::size_t>(line.Status)];
-  if (line.Type != kNoType) line.Counts.assign(FVersion.Types[line.Type].Children, 0);
+  return d;
+}
+
+std::uint8_t TConformPart::CountChild(int level, std::uint8_t slot) {
+  const auto l = static_cast<std::size_t>(level);
+  std::uint8_t& count = FCounts[l][slot];
+  std::uint32_t& stamp = FStamps[l][slot];
+  if (stamp != FOpen[l].Stamp) {
+    stamp = FOpen[l].Stamp;
+    count = 0;
+  }
+  if (count < 255) ++count;
+  return count;
+}
+
+void TConformPart::Line(const TReadGed& reader, int level, std::string_view tag, char flag, const TStats& entry) {
+  for (; FTop >= level; --FTop)
+    if (FOpen[FTop].Required) Close(FTop);
+  const std::uint32_t index = entry.Index;
+  if (index >= FDecisions.size()) Grow(index);
+  TOpen& line = FOpen[level];
+  const TOpen& parent = level == 0 ? FFile : FOpen[level - 1];
+  const TDecision& known = FDecisions[index];
+  const TDecision& d = known.Known && known.ParentType == parent.Type && known.ParentStatus == parent.Status
+                           ? known
+                           : Decide(index, parent, tag, flag);
+  TEntryConformance& e = FEntries[index];
+  line.Entry = index;
+  line.Line = reader.LineNo;
+  line.Status = d.Status;
+  line.Required = d.Required;
+  ++e.Lines[static_cast<std::size_t>(d.Status)];
+  if (const standard::TChild* child = d.Child) {
+    line.Type = child->Type;
+    if (d.Counted && CountChild(level - 1, child->Slot) == child->Max + 1) {
+      ++e.TooMany;
+      if (FRun.KeepBreaks)
+        NoteBreak(reader.LineNo, index, JoinText({"more than ", std::to_string(child->Max), " under one parent"}));
+    }
+    if (d.Checked) {
+      ++e.ValuesChecked;
+      const standard::TType& type = FVersion.Types[child->Type];
+      if (const char* why = standard::WrongValue(FVersion, type, reader.Value)) [[unlikely]] {
+        ++e.BadValues;
+        BadValue(reader, type, index, why);
+      }
+    }
+    if (++FStamp == 0) [[unlikely]] {
+      // After 2^32 lines a stamp could come back: every count is forgotten.
+      for (auto& stamps : FStamps) std::fill(std::begin(stamps), std::end(stamps), 0u);
+      FStamp = 1;
+    }
+    line.Stamp = FStamp;
+  } else {
+    line.Type = kNoType;
+    if (FRun.KeepBreaks && (d.Status == TLineStatus::Misplaced || d.Status == TLineStatus::Undefined))
+      NotAllowed(reader, level, entry, d.Status);
+  }
   FTop = level;
 }
 
-void TConformPart::Close(TOpen& line) {
+void TConformPart::BadValue(const TReadGed& reader, const standard::TType& type, std::uint32_t entry,
+                            const char* why) {
+  std::vector<TBadValue>& first = FBadFirst[entry];
+  if (first.size() >= TConformance::kBadFirst && !FRun.KeepBreaks) return;
+  std::string text = WhyWrong(FVersion, type, why);
+  NoteBreak(reader.LineNo, entry, JoinText({"'", reader.Value, "' is ", text}));
+  if (first.size() < TConformance::kBadFirst) first.push_back({reader.LineNo, std::string(reader.Value), std::move(text)});
+}
+
+void TConformPart::NotAllowed(const TReadGed& reader, int level, const TStats& entry, TLineStatus status) {
+  if (status == TLineStatus::Undefined) {
+    NoteBreak(reader.LineNo, entry.Index, JoinText({"not defined in GEDCOM ", FVersion.Name}));
+    return;
+  }
+  // The parent's tag from the entry's key: INDI.NAME.SECG,V under NAME.
+  std::string_view path = entry.Path().substr(0, entry.Path().rfind(','));
+  path = path.substr(0, path.rfind('.'));
+  NoteBreak(reader.LineNo, entry.Index,
+            level == 0 ? std::string("not allowed as a record")
+                       : JoinText({"not allowed under ", path.substr(path.rfind('.') + 1)}));
+}
+
+void TConformPart::Close(int level) {
+  const TOpen& line = FOpen[level];
   if (line.Type == kNoType) return;
+  const auto l = static_cast<std::size_t>(level);
   for (const auto& [slot, min] : FRun.FRequired[line.Type]) {
-    if (line.Counts[slot] >= min) continue;
+    if (FStamps[l][slot] == line.Stamp && FCounts[l][slot] >= min) continue;
     const standard::TChild& child = FVersion.Childs[FVersion.Types[line.Type].FirstChild + slot];
     ++FTooFew[{line.Entry, std::string_view(child.Tag)}];
     if (FRun.KeepBreaks)
@@ -167,7 +204,8 @@ void TConformPart::Close(TOpen& line) {
 }
 
 void TConformPart::Finish() {
-  while (FTop >= 0) Close(FOpen[FTop--]);
+  for (; FTop >= 0; --FTop)
+    if (FOpen[FTop].Required) Close(FTop);
 }
 
 void TConformance::Begin(std::string_view declared, std::string_view chosen) {

@@ -93,7 +93,10 @@ class TConformPart {
     TLineStatus Status = TLineStatus::Standard;
     std::uint32_t Entry = 0;
     std::int64_t Line = 0;
-    std::vector<std::uint8_t> Counts;  // per child slot of Type
+    // Its children per slot of Type are counted in FCounts[level], valid
+    // where FStamps[level] holds Stamp: opening a line clears nothing.
+    std::uint32_t Stamp = 0;
+    bool Required = false;  // has required children to look for
   };
   // What a line of an entry is under a parent of a given type and status:
   // the same for every such line, so looked up once per entry while the
@@ -102,18 +105,33 @@ class TConformPart {
     bool Known = false;
     std::uint16_t ParentType = standard::kNoType;
     TLineStatus ParentStatus = TLineStatus::Standard;
-    const standard::TChild* Child = nullptr;  // set: a standard line
     TLineStatus Status = TLineStatus::Standard;
+    const standard::TChild* Child = nullptr;  // set: a standard line
+    // What each such line costs: its children counted, its value checked,
+    // its required children looked for when it closes.
+    bool Counted = false, Checked = false, Required = false;
   };
+  // The entry's decision, made again when its parent's type or status differ.
   const TDecision& Decide(std::uint32_t entry, const TOpen& parent, std::string_view tag, char flag);
-  void Close(TOpen& line);
-  TEntryConformance& At(std::uint32_t entry);
+  // Room for entry `entry` in FEntries and FDecisions.
+  void Grow(std::uint32_t entry);
+  [[gnu::cold]] void BadValue(const TReadGed& reader, const standard::TType& type, std::uint32_t entry,
+                              const char* why);
+  [[gnu::cold]] void NotAllowed(const TReadGed& reader, int level, const TStats& entry, TLineStatus status);
+  void Close(int level);
+  // Parent line `level` holds one more child of `slot`: how many now.
+  std::uint8_t CountChild(int level, std::uint8_t slot);
   void NoteBreak(std::int64_t line, std::uint32_t entry, std::string why);
 
   const TConformance& FRun;
   const standard::TVersion& FVersion;
-  TOpen FOpen[8];
+  static constexpr int kLevels = 8;
+  TOpen FOpen[kLevels];
+  TOpen FFile;  // the parent of the records
   int FTop = -1;
+  std::uint32_t FStamp = 0;
+  std::uint8_t FCounts[kLevels][256] = {};
+  std::uint32_t FStamps[kLevels][256] = {};
   std::string FTag;  // scratch: a tag in upper case
   std::vector<TEntryConformance> FEntries;
   std::vector<TDecision> FDecisions;  // per entry

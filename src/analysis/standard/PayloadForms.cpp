@@ -1,5 +1,6 @@
 #include "PayloadForms.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "ByteText.h"
@@ -33,7 +34,14 @@ class TWords {
     Take();
     return true;
   }
-  bool Same(std::string_view a, std::string_view b) const { return FFold ? EqualNoCase(a, b) : a == b; }
+  // `b` is upper case, as every keyword and month here is.
+  bool Same(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    if (!FFold) return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (AsciiUpper(static_cast<unsigned char>(a[i])) != static_cast<unsigned char>(b[i])) return false;
+    return true;
+  }
   std::string_view Rest() const { return FText; }
   bool Bad() const { return FBad; }
 
@@ -148,7 +156,29 @@ class TDateReader {
 
 bool Ended(const TWords& w) { return w.AtEnd() && !w.Bad(); }
 
+// The common "1 FEB 1808", "FEB 1808" or "1808", told without the general
+// reader; false leaves the value to it.
+bool PlainDate(std::string_view value, bool seven) {
+  std::string_view words[3];
+  std::size_t n = 0;
+  for (;;) {
+    const std::size_t space = value.find(' ');
+    if (n == 3) return false;
+    words[n++] = value.substr(0, space);
+    if (space == std::string_view::npos) break;
+    value.remove_prefix(space + 1);
+  }
+  const std::string_view year = words[n - 1];
+  if (!Digits(year) || (!seven && year.size() > 4)) return false;
+  if (n == 1) return true;
+  const std::string_view month = words[n - 2];
+  if (month.size() != 3 || std::find(std::begin(kGregorian), std::end(kGregorian), month) == std::end(kGregorian))
+    return false;
+  return n == 2 || (Digits(words[0], 2) && Number(words[0]) >= 1 && Number(words[0]) <= 31);
+}
+
 bool IsDateExact(std::string_view value, bool seven) {
+  if (std::count(value.begin(), value.end(), ' ') == 2 && PlainDate(value, seven)) return true;
   TWords w(value, !seven);
   const std::string_view day = w.Take(), month = w.Take(), year = w.Take();
   if (!Digits(day, 2) || Number(day) < 1 || Number(day) > 31 || !Digits(year)) return false;
@@ -169,10 +199,13 @@ bool IsPeriod(TWords& w, bool seven) {
 
 bool IsDateValue(std::string_view value, bool seven) {
   if (value.empty()) return seven;
+  if (PlainDate(value, seven)) return true;
   // A phrase alone: "(about the time of the war)".
   if (!seven && value.front() == '(' && value.back() == ')') return true;
   TWords w(value, !seven);
   TDateReader d(w, seven);
+  // Most dates begin with a day or a year: no keyword to look for.
+  if (value.front() >= '0' && value.front() <= '9') return d.Date() && Ended(w);
   if (w.Is("FROM") || w.Is("TO")) return IsPeriod(w, seven);
   if (w.TakeIf("BEF") || w.TakeIf("AFT")) return d.Date() && Ended(w);
   if (w.TakeIf("BET")) return d.Date() && w.TakeIf("AND") && d.Date() && Ended(w);
@@ -254,8 +287,6 @@ bool IsPointer(std::string_view value) {
 }
 
 }  // namespace
-
-bool IsCheckedForm(TForm form) { return form != TForm::Text; }
 
 const char* WrongValue(const TVersion& v, const TType& type, std::string_view value) {
   const bool seven = !v.FoldValues;

@@ -9,7 +9,7 @@
 namespace tagmetry::standard {
 
 // True when the form of `type` is one that is judged.
-bool IsCheckedForm(TForm form);
+constexpr bool IsCheckedForm(TForm form) { return form != TForm::Text; }
 // Null when `value` fits the type of `v`; else why not, in a few words.
 const char* WrongValue(const TVersion& v, const TType& type, std::string_view value);
 

@@ -51,7 +51,7 @@ bool InSet(const TVersion& v, std::uint16_t set, std::string_view value) {
   const TEnumSet& s = v.Sets[set];
   for (std::uint32_t i = 0; i < s.Count; ++i) {
     const std::string_view known = v.Values[s.First + i];
-    if (v.FoldValues ? EqualNoCase(known, value) : known == value) return true;
+    if (known.size() == value.size() && (v.FoldValues ? EqualNoCase(known, value) : known == value)) return true;
   }
   return false;
 }
