@@ -44,7 +44,8 @@ class Graph:
         self.root = self.add_type('(file)', 'None')
 
     def add_type(self, name, form, enum=None, target=''):
-        self.types.append({'name': name, 'form': form, 'enum': enum, 'target': target})
+        # cont: which continuation lines may follow (1 CONT, 2 CONC).
+        self.types.append({'name': name, 'form': form, 'enum': enum, 'target': target, 'cont': 0})
         self.children[len(self.types) - 1] = []
         return len(self.types) - 1
 
@@ -69,6 +70,9 @@ def parse_notation(path):
     """Structures: name -> list of lines (level, spec, min, max)."""
     structs, cur = {}, None
     text = open(path, encoding='latin-1').read()
+    # Some grammars leave continuation lines in comments: they still say where those may stand.
+    text = re.sub(r'/\*(\s*\+\d+\s+(?:CONT|CONC|\[[ A-Z|]*\])\s+<[A-Z_0-9]+>\s*\{\d+:(?:\d+|M)\}\s*)\*/',
+                  lambda m: m.group(1) if re.search(r'\bCON[CT]\b', m.group(1)) else m.group(0), text)
     text = re.sub(r'/\*.*?\*/', '', text, flags=re.S)
     for raw in text.splitlines():
         line = raw.rstrip()
@@ -198,6 +202,7 @@ def build_5(name, path, enums):
                 # Continuation lines are joined to the line they continue: its value is text.
                 if g.types[parent]['form'] == 'None':
                     g.types[parent]['form'] = 'Text'
+                g.types[parent]['cont'] |= (1 if 'CONT' in tags else 0) | (2 if 'CONC' in tags else 0)
                 continue
             child = type_of(struct, i)
             out.append(child)
@@ -215,6 +220,11 @@ def build_5(name, path, enums):
     for rec, lo, hi in RECORDS_5:
         if rec in structs:
             add_items(g.root, rec, items(rec, 0, 0), lo, hi)
+    if not any(t['cont'] for t in g.types):
+        # A grammar without continuation lines: any value may go on in either.
+        for t in g.types:
+            if t['form'] != 'None':
+                t['cont'] = 3
     settle_variants(g)
     return g
 
@@ -292,13 +302,16 @@ def build_70(folder):
 
     for sup, tag, sub in read_tsv(os.path.join(ex, 'substructures.tsv')):
         if tag in ('CONT', 'CONC'):
-            continue  # continuation lines are joined to the line they continue
+            continue  # continuation lines are joined to the line they continue; CONT continues any value
         parent = type_for(sup) if sup else g.root
         # The files leave out the records' own cardinalities: HEAD and TRLR once, the rest any number.
         c = card.get((sup, sub), '{1:1}' if not sup and tag in ('HEAD', 'TRLR') else '{0:M}')
         m = re.fullmatch(r'\{(\d+):(\d+|M)\}', c)
         g.add_child(parent, tag, type_for(sub), int(m.group(1)),
                     MANY if m.group(2) == 'M' else int(m.group(2)))
+    for t in g.types:
+        if t['form'] != 'None':
+            t['cont'] = 1
     if not any(k[0] == 'TRLR' for k in g.children[g.root]):
         g.add_child(g.root, 'TRLR', g.add_type('TRLR', 'None'), 1, 1)
     settle_variants(g)
@@ -348,8 +361,8 @@ def emit(graphs):
             if len(children) - first > 255:
                 die('too many children')
             enum = sets[t['enum']] if t['enum'] is not None else 0xFFFF
-            types.append('  {%s, TForm::%s, %d, %s, %d, %d},' % (
-                c_str(t['name']), t['form'], enum, c_str(t['target']), first, len(children) - first))
+            types.append('  {%s, TForm::%s, %d, %s, %d, %d, %d},' % (
+                c_str(t['name']), t['form'], enum, c_str(t['target']), first, len(children) - first, t['cont']))
         w.append('const TChild k%sChildren[] = {' % key)
         for tag, c, a, b, l, s in children:
             w.append('  {%s, %d, %d, %d, %d, %d},' % (c_str(tag), c, a, b, l, s))

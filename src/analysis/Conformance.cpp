@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ByteText.h"
+#include "PathKey.h"
 #include "ReadGed.h"
 #include "standard/PayloadForms.h"
 
@@ -12,14 +13,15 @@ using standard::kMany;
 using standard::kNoType;
 
 std::string_view StatusKey(TLineStatus s) {
-  constexpr std::string_view keys[] = {"standard", "extension", "extensionDefined", "misplaced",
-                                       "undefined", "continuation", "unresolved"};
+  constexpr std::string_view keys[] = {"standard",  "extension",    "extensionDefined", "misplaced",
+                                       "undefined", "continuation", "unresolved",       "undocumentedExtension"};
   return keys[static_cast<int>(s)];
 }
 
 std::string_view StatusText(TLineStatus s) {
-  constexpr std::string_view texts[] = {"standard", "extension", "extension-defined", "misplaced",
-                                        "undefined", "continuation", "unresolved"};
+  constexpr std::string_view texts[] = {"standard",     "extension",  "extension-defined",
+                                        "misplaced",    "undefined",  "continuation",
+                                        "unresolved",   "undocumented extension"};
   return texts[static_cast<int>(s)];
 }
 
@@ -90,7 +92,7 @@ const TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const T
                                              : TLineStatus::Undefined;
   } else if (IsExtensionTag(upper)) {
     d.Status = TLineStatus::Extension;
-  } else if (parent.Status == TLineStatus::Extension || parent.Status == TLineStatus::ExtensionDefined) {
+  } else if (IsExtension(parent.Status) || parent.Status == TLineStatus::ExtensionDefined) {
     d.Status = TLineStatus::ExtensionDefined;
   } else {
     d.Status = TLineStatus::Unresolved;
@@ -154,6 +156,8 @@ void TConformPart::Line(const TReadGed& reader, int level, std::string_view tag,
         BadValue(reader, type, index, why);
       }
     }
+    if (line.Type == FRun.FSchemaTag) [[unlikely]]
+      FDocumented.emplace_back(reader.Value.substr(0, reader.Value.find(' ')));
     if (++FStamp == 0) [[unlikely]] {
       // After 2^32 lines a stamp could come back: every count is forgotten.
       for (auto& stamps : FStamps) std::fill(std::begin(stamps), std::end(stamps), 0u);
@@ -165,6 +169,8 @@ void TConformPart::Line(const TReadGed& reader, int level, std::string_view tag,
     if (FRun.KeepBreaks && (d.Status == TLineStatus::Misplaced || d.Status == TLineStatus::Undefined))
       NotAllowed(reader, level, entry, d.Status);
   }
+  if (reader.ContLines | reader.ConcLines) [[unlikely]]
+    Continuations(reader, line, entry, e);
   FTop = level;
 }
 
@@ -188,6 +194,40 @@ void TConformPart::NotAllowed(const TReadGed& reader, int level, const TStats& e
   NoteBreak(reader.LineNo, entry.Index,
             level == 0 ? std::string("not allowed as a record")
                        : JoinText({"not allowed under ", path.substr(path.rfind('.') + 1)}));
+}
+
+void TConformPart::Continuations(const TReadGed& reader, const TOpen& line, const TStats& entry,
+                                 TEntryConformance& e) {
+  const struct {
+    std::int32_t Lines;
+    std::int64_t First;
+    standard::TContinues Kind;
+    std::string_view Tag;
+  } kinds[] = {{reader.ContLines, reader.FirstContLine, standard::kByCont, "CONT"},
+               {reader.ConcLines, reader.FirstConcLine, standard::kByConc, "CONC"}};
+  for (const auto& k : kinds) {
+    if (!k.Lines) continue;
+    TLineStatus status = TLineStatus::Continuation;
+    if (line.Type != kNoType) {
+      if (!(FVersion.Types[line.Type].Continued & k.Kind))
+        status = FRun.FContinues & k.Kind ? TLineStatus::Misplaced : TLineStatus::Undefined;
+    } else if (!IsExtension(line.Status) && line.Status != TLineStatus::ExtensionDefined) {
+      // A program's own line may go on as it likes; below a line out of place nothing is known.
+      status = TLineStatus::Unresolved;
+    }
+    e.Lines[static_cast<std::size_t>(status)] += k.Lines;
+    if (!FRun.KeepBreaks || (status != TLineStatus::Misplaced && status != TLineStatus::Undefined)) continue;
+    std::string why(k.Tag);
+    why += status == TLineStatus::Misplaced ? " not allowed under " : " not defined in GEDCOM ";
+    if (status == TLineStatus::Misplaced) {
+      const std::string_view path = entry.Path().substr(0, entry.Path().rfind(','));
+      why += path.substr(path.rfind('.') + 1);
+    } else {
+      why += FVersion.Name;
+    }
+    if (k.Lines > 1) why += JoinText({" (", std::to_string(k.Lines), " lines from here)"});
+    NoteBreak(k.First, entry.Index, std::move(why));
+  }
 }
 
 void TConformPart::Close(int level) {
@@ -217,6 +257,10 @@ void TConformance::Begin(std::string_view declared, std::string_view chosen) {
   FVersion = v ? v : &standard::kV551;
   FVersionName = FVersion->Name;
   FJudged = true;
+  const standard::TChild* schemaTag = standard::FindPath(*FVersion, "HEAD.SCHMA.TAG");
+  FSchemaTag = schemaTag ? schemaTag->Type : kNoType;
+  FContinues = 0;
+  for (std::size_t t = 0; t < FVersion->TypeCount; ++t) FContinues |= FVersion->Types[t].Continued;
   FRequired.assign(FVersion->TypeCount, {});
   for (std::size_t t = 0; t < FVersion->TypeCount; ++t) {
     const standard::TType& type = FVersion->Types[t];
@@ -233,6 +277,7 @@ void TConformance::Clear() {
   FTooFew = {};
   FMissing = {};
   FBreaks = {};
+  FDocumented = {};
   FJudged = false;
 }
 
@@ -271,6 +316,8 @@ void TConformance::Merge(TConformPart& part, std::int64_t linesBefore, const std
     b.Entry = global(b.Entry);
     FBreaks.push_back(std::move(b));
   }
+  for (std::string& tag : part.FDocumented) FDocumented.push_back(std::move(tag));
+  part.FDocumented = {};
   part.FEntries = {};
   part.FBadFirst = {};
   part.FTooFew = {};
@@ -298,6 +345,22 @@ void TConformance::Settle(const std::function<TStats*(std::string_view)>& find,
   }
   FTooFew = {};
   for (auto& [p, n] : missing) FMissing.push_back({p, n});
+  if (FSchemaTag == kNoType) return;
+  // Extension tags are documented per tag, so per entry: the last tag of its key.
+  std::sort(FDocumented.begin(), FDocumented.end());
+  for (std::uint32_t i = 0; i < FEntries.size(); ++i) {
+    auto& lines = FEntries[i].Lines;
+    std::int64_t& ext = lines[static_cast<std::size_t>(TLineStatus::Extension)];
+    if (!ext) continue;
+    std::string_view key = pathOf(i);
+    key = key.substr(0, key.rfind(','));
+    const std::string_view tag = key.substr(key.rfind('.') + 1);
+    if (std::binary_search(FDocumented.begin(), FDocumented.end(), tag,
+                           [](std::string_view a, std::string_view b) { return a.substr(0, kPathTagBytes) < b.substr(0, kPathTagBytes); }))
+      continue;
+    lines[static_cast<std::size_t>(TLineStatus::UndocumentedExtension)] += ext;
+    ext = 0;
+  }
 }
 
 const TEntryConformance& TConformance::Entry(std::uint32_t index) const {

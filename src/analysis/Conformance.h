@@ -26,9 +26,21 @@ enum class TLineStatus : std::uint8_t {
   Misplaced,         // a standard tag its parent does not allow
   Undefined,         // a tag the version does not define
   Continuation,      // CONT or CONC where allowed
-  Unresolved         // under a misplaced or undefined line
+  Unresolved,        // under a misplaced or undefined line
+  // A tag of its own that the header's schema (HEAD.SCHMA, 7.0) does not
+  // document; "extension" lines of 7.0 are documented there.
+  UndocumentedExtension
 };
-constexpr int kLineStatuses = 7;
+constexpr int kLineStatuses = 8;
+// The statuses in the order people read them: extensions together.
+constexpr TLineStatus kStatusOrder[kLineStatuses] = {
+    TLineStatus::Standard,  TLineStatus::Extension,    TLineStatus::UndocumentedExtension,
+    TLineStatus::ExtensionDefined, TLineStatus::Misplaced, TLineStatus::Undefined,
+    TLineStatus::Continuation, TLineStatus::Unresolved};
+// A tag of a program's own, documented or not.
+constexpr bool IsExtension(TLineStatus s) {
+  return s == TLineStatus::Extension || s == TLineStatus::UndocumentedExtension;
+}
 // "standard", "extension", "extensionDefined", ...: the names of the JSON.
 std::string_view StatusKey(TLineStatus s);
 // "standard", "extension", "extension-defined", ...: the names people read.
@@ -115,6 +127,8 @@ class TConformPart {
   const TDecision& Decide(std::uint32_t entry, const TOpen& parent, std::string_view tag, char flag);
   // Room for entry `entry` in FEntries and FDecisions.
   void Grow(std::uint32_t entry);
+  // The CONT and CONC lines the reader joined to the current line.
+  void Continuations(const TReadGed& reader, const TOpen& line, const TStats& entry, TEntryConformance& e);
   [[gnu::cold]] void BadValue(const TReadGed& reader, const standard::TType& type, std::uint32_t entry,
                               const char* why);
   [[gnu::cold]] void NotAllowed(const TReadGed& reader, int level, const TStats& entry, TLineStatus status);
@@ -140,6 +154,7 @@ class TConformPart {
   // Parent lines lacking a required child, by parent entry and child tag.
   std::map<std::pair<std::uint32_t, std::string_view>, std::int64_t> FTooFew;
   std::vector<TBreak> FBreaks;
+  std::vector<std::string> FDocumented;  // extension tags HEAD.SCHMA names
 };
 
 class TConformance {
@@ -186,6 +201,11 @@ class TConformance {
   const standard::TVersion* FVersion = &standard::kV551;
   std::string FVersionName = "5.5.1", FDeclaredText;
   bool FDeclared = false, FChosen = false, FJudged = false;
+  // The type of HEAD.SCHMA.TAG, kNoType in versions without a schema.
+  std::uint16_t FSchemaTag = standard::kNoType;
+  // Continuation lines the version defines anywhere: TContinues bits.
+  std::uint8_t FContinues = 0;
+  std::vector<std::string> FDocumented;
   // Required slots per type: (first child of the slot, min).
   std::vector<std::vector<std::pair<std::uint16_t, std::uint8_t>>> FRequired;
   std::vector<TEntryConformance> FEntries;

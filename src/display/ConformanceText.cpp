@@ -70,9 +70,8 @@ std::string ConformanceSummary(const TConformance& c, const TConformanceTotals& 
     text += Plural(t.NotUnderstoodPaths, "path", "paths") + " (" +
             Plural(t.NotUnderstoodLines, "line", "lines") + ") other programs may not understand: ";
     bool first = true;
-    for (int k = 0; k < kLineStatuses; ++k) {
-      const auto s = static_cast<TLineStatus>(k);
-      const std::int64_t n = t.Paths[static_cast<std::size_t>(k)];
+    for (const TLineStatus s : kStatusOrder) {
+      const std::int64_t n = t.Paths[static_cast<std::size_t>(s)];
       if (!NotUnderstood(s) || n == 0) continue;
       if (!first) text += ", ";
       first = false;
@@ -95,8 +94,7 @@ std::string ConformanceSummary(const TConformance& c, const TConformanceTotals& 
 bool PassesCheck(const TConformanceTotals& t) {
   for (int k = 0; k < kLineStatuses; ++k) {
     const auto s = static_cast<TLineStatus>(k);
-    if (s != TLineStatus::Standard && s != TLineStatus::Extension && t.Lines[static_cast<std::size_t>(k)] != 0)
-      return false;
+    if (NotUnderstood(s) && !IsExtension(s) && t.Lines[static_cast<std::size_t>(k)] != 0) return false;
   }
   return t.CountBreaks == 0 && t.BadValues == 0;
 }
@@ -130,6 +128,9 @@ std::string ConformanceTip(const TEntryConformance& e, const TConformance& c) {
   auto lines = [&](TLineStatus s) { return e.Lines[static_cast<std::size_t>(s)]; };
   if (lines(TLineStatus::Extension))
     parts.push_back("Its tag is a program's own (it begins with \"_\"): other programs may drop it.");
+  if (lines(TLineStatus::UndocumentedExtension))
+    parts.push_back("Its tag is a program's own, and the header's schema (HEAD.SCHMA) does not document it: "
+                    "other programs may drop it.");
   if (lines(TLineStatus::ExtensionDefined))
     parts.push_back("A standard tag under a program's own tag: its meaning there is that program's.");
   if (lines(TLineStatus::Misplaced)) parts.push_back(version + " defines this tag, but not under this parent.");

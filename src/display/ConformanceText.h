@@ -34,7 +34,7 @@ std::string VersionText(const TConformance& c);
 // understand: 9 extension, 2 extension-defined, 2 misplaced, 1 undefined. 3
 // paths break their allowed number. 2 paths hold 37 values of the wrong form."
 std::string ConformanceSummary(const TConformance& c, const TConformanceTotals& t);
-// No line other than standard or extension, no number or value broken.
+// No line other than standard, extension or continuation, no number or value broken.
 bool PassesCheck(const TConformanceTotals& t);
 
 // "{0:1}", "{1:M}"; empty when the entry's parent allows it nowhere.

@@ -256,6 +256,7 @@ bool TReadGed::NextLine() {
   FHeld = false;
   FRunsAhead = 0;
   FKept = false;
+  ContLines = ConcLines = 0;
   if (!ReadRawLine()) return true;
   FHeld = true;
   if (FNextTag == kCont || FNextTag == kConc) JoinContinuations();
@@ -269,6 +270,10 @@ void TReadGed::JoinContinuations() {
   do {
     bool isCont = FNextTag == kCont;
     if (!isCont && FNextTag != kConc) break;
+    if (FNextTag.data() != kContTag.data()) {
+      std::int32_t& n = isCont ? ContLines : ConcLines;
+      if (n++ == 0) (isCont ? FirstContLine : FirstConcLine) = FNextLineNo;
+    }
     FHeld = false;
     if (PlusOnly(isCont, FNextValue, !FNextCut)) FNextValue = {};
     if (!counted) {

@@ -96,6 +96,11 @@ class TReadGed {
   std::int64_t LineNo = 0;
   // File offset of the current line's first byte.
   std::int64_t LineOffset = 0;
+  // The CONT and CONC lines joined to the current line, and the physical
+  // line number of the first of each (set where there are some). Text
+  // without a level, read as continuation, is none of them.
+  std::int32_t ContLines = 0, ConcLines = 0;
+  std::int64_t FirstContLine = 0, FirstConcLine = 0;
 
  private:
   bool ReadRawLine();

@@ -214,6 +214,69 @@ TEST(Conformance, BreaksListedInFileOrder) {
   EXPECT_NE(breaks[3].Why.find("NAME"), std::string::npos);
 }
 
+// Continuation lines count where the reader joins them, on the line they
+// continue, by whether its type takes them.
+TEST(Conformance, ContinuationLinesWhereTheyMayStand) {
+  const Judged five(std::string(kHead551) +
+                    "0 @I1@ INDI\n"
+                    "1 NOTE a\n2 CONT b\n2 CONC c\n2 CONT d\n"
+                    "1 NAME John\n2 CONC /Smith/\n"
+                    "1 _X own\n2 CONT more\n"
+                    "1 DATE 1900\n2 CONT more\n"
+                    "text without a level\n"
+                    "0 @U2@ SUBM\n1 NAME You\n1 ADDR here\n2 CONT there\n2 CONC where\n"
+                    "0 TRLR\n",
+                    "", true);
+  const Judged seven(
+      "0 HEAD\n1 GEDC\n2 VERS 7.0\n"
+      "0 @I1@ INDI\n1 NOTE a\n2 CONT b\n2 CONC c\n2 CONC d\n"
+      "0 TRLR\n",
+      "", true);
+  const struct {
+    const Judged* File;
+    const char* Path;
+    TLineStatus Status;
+    std::int64_t Lines;
+  } cases[] = {
+      {&five, "INDI.NOTE,V", TLineStatus::Continuation, 3},
+      {&five, "INDI.NOTE,V", TLineStatus::Standard, 1},
+      {&five, "INDI.NAME,V", TLineStatus::Misplaced, 1},
+      {&five, "INDI._X,V", TLineStatus::Continuation, 1},
+      {&five, "INDI.DATE,V", TLineStatus::Unresolved, 1},  // its CONT; text without a level is none
+      {&five, "SUBM.ADDR,V", TLineStatus::Continuation, 1},
+      {&five, "SUBM.ADDR,V", TLineStatus::Misplaced, 1},
+      {&seven, "INDI.NOTE,V", TLineStatus::Continuation, 1},
+      {&seven, "INDI.NOTE,V", TLineStatus::Undefined, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    EXPECT_EQ(c.File->Lines(c.Path, c.Status), c.Lines);
+  }
+  EXPECT_EQ(five.Lines("INDI.DATE,V", TLineStatus::Misplaced), 1);
+  const auto& breaks = seven.Analysis.Conformance().Breaks();
+  ASSERT_EQ(breaks.size(), 1u);
+  EXPECT_EQ(breaks[0].Line, 7);
+  EXPECT_EQ(breaks[0].Why, "CONC not defined in GEDCOM 7.0 (2 lines from here)");
+  bool nameBreak = false;
+  for (const tagmetry::TBreak& b : five.Analysis.Conformance().Breaks())
+    nameBreak = nameBreak || (b.Line == 16 && b.Why == "CONC not allowed under NAME");
+  EXPECT_TRUE(nameBreak);
+}
+
+// In 7.0 the header's schema documents a file's own tags; 5.x has no schema.
+TEST(Conformance, ExtensionsDocumentedByTheSchemaOrNot) {
+  const Judged seven(
+      "0 HEAD\n1 GEDC\n2 VERS 7.0\n1 SCHMA\n2 TAG _SKYPE http://xmlns.com/foaf/0.1/skypeID\n"
+      "0 @I1@ INDI\n1 _SKYPE me\n1 _OTHER x\n2 _SKYPE nested\n"
+      "0 TRLR\n");
+  EXPECT_EQ(seven.Lines("INDI._SKYPE,V", TLineStatus::Extension), 1);
+  EXPECT_EQ(seven.Lines("INDI._OTHER,V", TLineStatus::UndocumentedExtension), 1);
+  EXPECT_EQ(seven.Lines("INDI._OTHER,V", TLineStatus::Extension), 0);
+  EXPECT_EQ(seven.Lines("INDI._OTHER._SKYPE,V", TLineStatus::Extension), 1);
+  const Judged five(std::string(kHead551) + "0 @I1@ INDI\n1 _OTHER x\n0 TRLR\n");
+  EXPECT_EQ(five.Lines("INDI._OTHER,V", TLineStatus::Extension), 1);
+}
+
 // Many small parts scanned side by side add up as one pass does.
 TEST(Conformance, PartsSumAsOnePass) {
   std::string body = kHead551;

@@ -172,6 +172,14 @@ TEST(Report, CheckExitsOneOnABreak) {
        "0 @U1@ SUBM\n1 NAME Me\n0 @I1@ INDI\n1 _UID 1\n0 TRLR\n",
        0, "GEDCOM 5.5.1 (declared). 1 path (1 line) other programs may not understand: 1 extension. No path "
           "breaks its allowed number. No value is of the wrong form.\n"},
+      // Continuation lines where they may stand pass; 7.0 knows no CONC.
+      {"0 HEAD\n1 SOUR X\n1 SUBM @U1@\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+       "0 @U1@ SUBM\n1 NAME Me\n0 @I1@ INDI\n1 NOTE a\n2 CONT b\n2 CONC c\n0 TRLR\n",
+       0, "GEDCOM 5.5.1 (declared). Every path is standard. No path breaks its allowed number. No value is of "
+          "the wrong form.\n"},
+      {"0 HEAD\n1 GEDC\n2 VERS 7.0\n1 SCHMA\n2 TAG _A x\n0 @I1@ INDI\n1 NOTE a\n2 CONC b\n1 _A\n1 _B\n0 TRLR\n",
+       1, "GEDCOM 7.0 (declared). 3 paths (3 lines) other programs may not understand: 1 extension, 1 undocumented "
+          "extension, 1 undefined. No path breaks its allowed number. No value is of the wrong form.\n"},
   };
   for (const auto& c : cases) {
     TempFile f(c.Content);

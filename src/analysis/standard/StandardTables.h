@@ -49,7 +49,11 @@ struct TType {
   std::uint16_t Set;       // enumeration set, kNoSet when none
   const char* Target;      // record tag a pointer must name; "" when any
   std::uint32_t FirstChild, Children;  // sorted by tag
+  std::uint8_t Continued;  // continuation lines its value may take: kContinues bits
 };
+
+// Continuation lines a type's value may take.
+enum TContinues : std::uint8_t { kByCont = 1, kByConc = 2 };
 
 struct TEnumSet {
   std::uint32_t First, Count;
