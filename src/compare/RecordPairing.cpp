@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <thread>
 
 #include "SideBySide.h"
@@ -75,69 +76,94 @@ std::vector<std::pair<std::uint64_t, TIndex>> Unpaired(const std::vector<std::ui
   return out;
 }
 
-bool HasKey(const std::vector<std::pair<std::uint64_t, TIndex>>& byKey, std::uint64_t key) {
-  auto it = std::lower_bound(byKey.begin(), byKey.end(), std::make_pair(key, TIndex{0}));
-  return it != byKey.end() && it->first == key;
-}
+// Records not yet paired, grouped by key on both sides: per key how many of
+// each side are left and the XOR of their indexes, which is the record itself
+// once one is left. Groups that changed are listed until the next look, so
+// that a round looks only at those.
+class TKeyGroups {
+ public:
+  explicit TKeyGroups(std::size_t records) {
+    std::size_t slots = 1024;
+    while (slots < records) slots <<= 1;
+    FSlotKey.assign(slots, 0);
+    FSlotGroup.assign(slots, 0);
+  }
+  void Add(std::size_t side, std::uint64_t key, TIndex r) {
+    if (!key) return;
+    TGroup& g = Touch(key);
+    ++g.Count[side];
+    g.Xor[side] ^= r;
+  }
+  void Remove(std::size_t side, std::uint64_t key, TIndex r) {
+    if (!key) return;
+    TGroup& g = Touch(key);
+    --g.Count[side];
+    g.Xor[side] ^= r;
+  }
+  // Some record of `side` not yet paired has the key.
+  bool Has(std::size_t side, std::uint64_t key) const {
+    const TIndex g = Find(key);
+    return g != kNoRecord && FGroups[g].Count[side] > 0;
+  }
+  // The one record of each side of every key left with one on each side,
+  // of the keys whose groups changed since the last call.
+  std::vector<std::pair<TIndex, TIndex>> Unique() {
+    std::vector<std::pair<TIndex, TIndex>> out;
+    for (TIndex g : FTouched) {
+      FGroups[g].Touched = false;
+      if (FGroups[g].Count[0] == 1 && FGroups[g].Count[1] == 1) out.emplace_back(FGroups[g].Xor[0], FGroups[g].Xor[1]);
+    }
+    FTouched.clear();
+    return out;
+  }
 
-// The state of the pairing both ways, with each record's key in this round.
-struct TPairing {
-  std::vector<TIndex> OfA, OfB;
-  std::vector<std::uint64_t> KeyA, KeyB;
-  std::size_t Count = 0;
-  // Paired since the keys were last brought up to date.
-  std::vector<TIndex> FreshA, FreshB;
-  void Pair(TIndex a, TIndex b) {
-    OfA[a] = b;
-    OfB[b] = a;
-    ++Count;
-    FreshA.push_back(a);
-    FreshB.push_back(b);
+ private:
+  struct TGroup {
+    TIndex Count[2] = {0, 0}, Xor[2] = {0, 0};
+    bool Touched = false;
+  };
+  std::size_t Slot(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (FSlotKey.size() - 1);
   }
-  // Pairing `a` with `b` goes against content when their keys differ and a
-  // record not yet paired on the other side has the same content as either.
-  bool AgainstContent(TIndex a, TIndex b, const std::vector<std::pair<std::uint64_t, TIndex>>& unpairedA,
-                      const std::vector<std::pair<std::uint64_t, TIndex>>& unpairedB) const {
-    if (KeyA[a] && KeyA[a] == KeyB[b]) return false;
-    return (KeyA[a] && HasKey(unpairedB, KeyA[a])) || (KeyB[b] && HasKey(unpairedA, KeyB[b]));
+  TIndex Find(std::uint64_t key) const {
+    for (std::size_t s = Slot(key);; s = (s + 1) & (FSlotKey.size() - 1)) {
+      if (FSlotKey[s] == key) return FSlotGroup[s];
+      if (FSlotKey[s] == 0) return kNoRecord;
+    }
   }
+  TGroup& Touch(std::uint64_t key) {
+    TIndex g = Find(key);
+    if (g == kNoRecord) {
+      if (2 * (FGroups.size() + 1) > FSlotKey.size()) Grow();
+      g = static_cast<TIndex>(FGroups.size());
+      FGroups.emplace_back();
+      Place(key, g);
+    }
+    if (!FGroups[g].Touched) {
+      FGroups[g].Touched = true;
+      FTouched.push_back(g);
+    }
+    return FGroups[g];
+  }
+  void Place(std::uint64_t key, TIndex g) {
+    std::size_t s = Slot(key);
+    while (FSlotKey[s]) s = (s + 1) & (FSlotKey.size() - 1);
+    FSlotKey[s] = key;
+    FSlotGroup[s] = g;
+  }
+  void Grow() {
+    std::vector<std::uint64_t> keys(FSlotKey.size() * 2, 0);
+    std::vector<TIndex> groups(keys.size(), 0);
+    keys.swap(FSlotKey);
+    groups.swap(FSlotGroup);
+    for (std::size_t s = 0; s < keys.size(); ++s)
+      if (keys[s]) Place(keys[s], groups[s]);
+  }
+  std::vector<std::uint64_t> FSlotKey;  // 0: free
+  std::vector<TIndex> FSlotGroup;
+  std::vector<TGroup> FGroups;
+  std::vector<TIndex> FTouched;
 };
-
-// Walks two lists sorted by key side by side, handing `f` the records of
-// each key both lists have, as many of each as `f` asks for: each group's
-// records from `a` and `b` as [begin, end) ranges.
-template <class F>
-void EachKeyGroup(const std::vector<std::pair<std::uint64_t, TIndex>>& a,
-                  const std::vector<std::pair<std::uint64_t, TIndex>>& b, F f) {
-  for (std::size_t i = 0, j = 0; i < a.size();) {
-    const std::uint64_t key = a[i].first;
-    const std::size_t i0 = i;
-    while (i < a.size() && a[i].first == key) ++i;
-    while (j < b.size() && b[j].first < key) ++j;
-    const std::size_t j0 = j;
-    while (j < b.size() && b[j].first == key) ++j;
-    if (j > j0) f(i0, i, j0, j);
-  }
-}
-
-// The records of each key one of which each list has.
-template <class F>
-void EachUniqueKey(const std::vector<std::pair<std::uint64_t, TIndex>>& a,
-                   const std::vector<std::pair<std::uint64_t, TIndex>>& b, F f) {
-  EachKeyGroup(a, b, [&](std::size_t i0, std::size_t i, std::size_t j0, std::size_t j) {
-    if (i - i0 == 1 && j - j0 == 1) f(a[i0].second, b[j0].second);
-  });
-}
-
-// Pairs the records whose key one record on each side has.
-void PairByKeys(TPairing& p, const std::vector<std::uint64_t>& keyA, const std::vector<std::uint64_t>& keyB) {
-  std::vector<std::pair<std::uint64_t, TIndex>> groupsA, groupsB;
-  RunSideBySide(2, std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t side) {
-    if (side == 0) groupsA = Unpaired(keyA, p.OfA);
-    if (side == 1) groupsB = Unpaired(keyB, p.OfB);
-  });
-  EachUniqueKey(groupsA, groupsB, [&](TIndex a, TIndex b) { p.Pair(a, b); });
-}
 
 // Each record's neighbours: the records it links to and those linking to it,
 // by the place of the link (cut to 32 bits: places are few), sorted by place
@@ -178,19 +204,208 @@ struct TNeighbours {
       std::sort(first, last);
     }
   }
+  template <class F>
+  void Each(TIndex r, F f) const {
+    for (std::size_t k = Begin[r]; k < Begin[r + 1]; ++k) f(Of[k].second);
+  }
 };
 
-// Pairs records not yet paired that paired records link to (or are linked
-// from) in the same place, where one of a type stands there on each side and
-// no other paired record's links say otherwise. True when any pair was made.
-bool PairByLinks(TPairing& p, const TNeighbours& na, const TNeighbours& nb, const std::vector<TIndex>& typeA,
-                 const std::vector<TIndex>& typeB) {
-  std::vector<std::pair<TIndex, TIndex>> found;
-  std::vector<std::pair<TIndex, TIndex>> ua, ub;  // type, record
-  std::vector<std::pair<std::uint64_t, TIndex>> ka, kb;  // key, record
-  for (TIndex a = 0; a < p.OfA.size(); ++a) {
+// The state of the pairing both ways, with each record's key in this round.
+struct TPairing {
+  std::vector<TIndex> OfA, OfB;
+  std::vector<std::uint64_t> KeyA, KeyB;
+  std::size_t Count = 0;
+  // Paired since the keys were last brought up to date.
+  std::vector<TIndex> FreshA, FreshB;
+  // Records not yet paired by every line alike, and by their key once keyed.
+  const std::vector<std::uint64_t>&WholeA, &WholeB;
+  TKeyGroups Whole, Keys;
+  bool Keyed = false;
+  // Records around which a pairing or a key changed since links were last
+  // looked at, on each side.
+  const TNeighbours &LinksA, &LinksB;
+  std::vector<TIndex> DirtyA, DirtyB;
+  std::vector<bool> IsDirtyA, IsDirtyB;
+
+  TPairing(const std::vector<std::uint64_t>& wholeA, const std::vector<std::uint64_t>& wholeB,
+           const TNeighbours& linksA, const TNeighbours& linksB)
+      : OfA(wholeA.size(), kNoRecord),
+        OfB(wholeB.size(), kNoRecord),
+        WholeA(wholeA),
+        WholeB(wholeB),
+        Whole(wholeA.size() + wholeB.size()),
+        Keys(wholeA.size() + wholeB.size()),
+        LinksA(linksA),
+        LinksB(linksB),
+        IsDirtyA(wholeA.size(), false),
+        IsDirtyB(wholeB.size(), false) {
+    for (TIndex r = 0; r < OfA.size(); ++r) Whole.Add(0, WholeA[r], r);
+    for (TIndex r = 0; r < OfB.size(); ++r) Whole.Add(1, WholeB[r], r);
+  }
+  void Pair(TIndex a, TIndex b) {
+    OfA[a] = b;
+    OfB[b] = a;
+    ++Count;
+    FreshA.push_back(a);
+    FreshB.push_back(b);
+    Whole.Remove(0, WholeA[a], a);
+    Whole.Remove(1, WholeB[b], b);
+    if (Keyed) {
+      Keys.Remove(0, KeyA[a], a);
+      Keys.Remove(1, KeyB[b], b);
+    }
+    MarkAround(0, a);
+    MarkAround(1, b);
+  }
+  // The keys as first set, for the records not yet paired.
+  void KeysSet() {
+    for (TIndex r = 0; r < OfA.size(); ++r)
+      if (OfA[r] == kNoRecord) Keys.Add(0, KeyA[r], r);
+    for (TIndex r = 0; r < OfB.size(); ++r)
+      if (OfB[r] == kNoRecord) Keys.Add(1, KeyB[r], r);
+    Keyed = true;
+  }
+  // Record `r` of `side` was keyed anew; it had key `was`.
+  void Rekeyed(std::size_t side, TIndex r, std::uint64_t was) {
+    if ((side == 0 ? OfA : OfB)[r] == kNoRecord) {
+      Keys.Remove(side, was, r);
+      Keys.Add(side, (side == 0 ? KeyA : KeyB)[r], r);
+    }
+    MarkAround(side, r);
+  }
+  void MarkAround(std::size_t side, TIndex r) {
+    std::vector<TIndex>& dirty = side == 0 ? DirtyA : DirtyB;
+    std::vector<bool>& is = side == 0 ? IsDirtyA : IsDirtyB;
+    const auto mark = [&](TIndex n) {
+      if (is[n]) return;
+      is[n] = true;
+      dirty.push_back(n);
+    };
+    mark(r);
+    (side == 0 ? LinksA : LinksB).Each(r, mark);
+  }
+  // Pairing `a` with `b` goes against content when their keys differ and a
+  // record not yet paired on the other side has the same content as either.
+  bool AgainstContent(TIndex a, TIndex b) const {
+    if (KeyA[a] && KeyA[a] == KeyB[b]) return false;
+    return (KeyA[a] && Keys.Has(1, KeyA[a])) || (KeyB[b] && Keys.Has(0, KeyB[b]));
+  }
+};
+
+// Walks two lists sorted by key side by side, handing `f` the records of
+// each key both lists have, as many of each as `f` asks for: each group's
+// records from `a` and `b` as [begin, end) ranges.
+template <class F>
+void EachKeyGroup(const std::vector<std::pair<std::uint64_t, TIndex>>& a,
+                  const std::vector<std::pair<std::uint64_t, TIndex>>& b, F f) {
+  for (std::size_t i = 0, j = 0; i < a.size();) {
+    const std::uint64_t key = a[i].first;
+    const std::size_t i0 = i;
+    while (i < a.size() && a[i].first == key) ++i;
+    while (j < b.size() && b[j].first < key) ++j;
+    const std::size_t j0 = j;
+    while (j < b.size() && b[j].first == key) ++j;
+    if (j > j0) f(i0, i, j0, j);
+  }
+}
+
+// The records of each key one of which each list has.
+template <class F>
+void EachUniqueKey(const std::vector<std::pair<std::uint64_t, TIndex>>& a,
+                   const std::vector<std::pair<std::uint64_t, TIndex>>& b, F f) {
+  EachKeyGroup(a, b, [&](std::size_t i0, std::size_t i, std::size_t j0, std::size_t j) {
+    if (i - i0 == 1 && j - j0 == 1) f(a[i0].second, b[j0].second);
+  });
+}
+
+// Pairs the records whose key one record on each side has, of the keys
+// whose records changed since the last look.
+void PairByKeys(TPairing& p, TKeyGroups& groups) {
+  for (const auto& [a, b] : groups.Unique()) p.Pair(a, b);
+}
+
+// What paired records' links say of records not yet paired: a paired
+// record and its partner link (or are linked from) in the same place to
+// records of a type, one on each side, or one of a type and content on each
+// side. A paired record's say changes only when a record around it or its
+// partner pairs or is keyed anew, so only those are looked at again.
+class TLinkEvidence {
+ public:
+  TLinkEvidence(const TNeighbours& na, const TNeighbours& nb, const std::vector<TIndex>& typeA,
+                const std::vector<TIndex>& typeB)
+      : FNa(na), FNb(nb), FTypeA(typeA), FTypeB(typeB) {}
+
+  // Pairs records not yet paired that paired records' links point to, where
+  // no other paired record's links say otherwise. True when any pair was made.
+  bool Pair(TPairing& p) {
+    // The records whose say may have changed.
+    for (TIndex w : p.DirtyB) {
+      p.IsDirtyB[w] = false;
+      const TIndex a = p.OfB[w];
+      if (a != kNoRecord && !p.IsDirtyA[a]) {
+        p.IsDirtyA[a] = true;
+        p.DirtyA.push_back(a);
+      }
+    }
+    p.DirtyB.clear();
+    std::vector<std::pair<TIndex, TIndex>> said;
+    for (TIndex a : p.DirtyA) {
+      p.IsDirtyA[a] = false;
+      if (auto it = FSaid.find(a); it != FSaid.end()) {
+        for (const auto& pair : it->second) Count(pair, -1);
+        FSaid.erase(it);
+      }
+      if (p.OfA[a] == kNoRecord) continue;
+      said.clear();
+      Say(p, a, said);
+      if (said.empty()) continue;
+      std::sort(said.begin(), said.end());
+      said.erase(std::unique(said.begin(), said.end()), said.end());
+      for (const auto& pair : said) Count(pair, +1);
+      FSaid.emplace(a, said);
+    }
+    p.DirtyA.clear();
+    if (FFound.empty()) return false;
+    std::vector<std::pair<TIndex, TIndex>> found;
+    found.reserve(FFound.size());
+    for (const auto& [pair, n] : FFound) found.emplace_back(static_cast<TIndex>(pair >> 32), static_cast<TIndex>(pair));
+    // A record with two different partners in the evidence stays unpaired.
+    std::sort(found.begin(), found.end());
+    std::vector<TIndex> doubtA, doubtB;
+    for (std::size_t k = 1; k < found.size(); ++k)
+      if (found[k].first == found[k - 1].first) doubtA.push_back(found[k].first);
+    std::vector<std::pair<TIndex, TIndex>> byB(found.size());
+    std::transform(found.begin(), found.end(), byB.begin(), [](const auto& x) { return std::make_pair(x.second, x.first); });
+    std::sort(byB.begin(), byB.end());
+    for (std::size_t k = 1; k < byB.size(); ++k)
+      if (byB[k].first == byB[k - 1].first) doubtB.push_back(byB[k].first);
+    const auto doubted = [](const std::vector<TIndex>& doubt, TIndex r) {
+      return std::binary_search(doubt.begin(), doubt.end(), r);
+    };
+    std::vector<std::pair<TIndex, TIndex>> pairs;
+    for (const auto& [a, b] : found)
+      if (!doubted(doubtA, a) && !doubted(doubtB, b) && !p.AgainstContent(a, b)) pairs.emplace_back(a, b);
+    for (const auto& [a, b] : pairs) p.Pair(a, b);
+    return !pairs.empty();
+  }
+
+ private:
+  void Count(std::pair<TIndex, TIndex> pair, int by) {
+    const std::uint64_t k = std::uint64_t{pair.first} << 32 | pair.second;
+    if (by > 0) {
+      ++FFound[k];
+    } else if (--FFound[k] == 0) {
+      FFound.erase(k);
+    }
+  }
+  // What paired record `a`'s links and its partner's say.
+  void Say(const TPairing& p, TIndex a, std::vector<std::pair<TIndex, TIndex>>& found) {
+    const TNeighbours &na = FNa, &nb = FNb;
     const TIndex b = p.OfA[a];
-    if (b == kNoRecord) continue;
+    std::vector<std::pair<TIndex, TIndex>>& ua = FUa;
+    std::vector<std::pair<TIndex, TIndex>>& ub = FUb;
+    std::vector<std::pair<std::uint64_t, TIndex>>& ka = FKa;
+    std::vector<std::pair<std::uint64_t, TIndex>>& kb = FKb;
     std::size_t i = na.Begin[a], j = nb.Begin[b];
     const std::size_t iEnd = na.Begin[a + 1], jEnd = nb.Begin[b + 1];
     while (i < iEnd && j < jEnd) {
@@ -203,12 +418,12 @@ bool PairByLinks(TPairing& p, const TNeighbours& na, const TNeighbours& nb, cons
       // A record linked twice from one place counts once.
       for (; i < iEnd && na.Of[i].first == place; ++i)
         if (p.OfA[na.Of[i].second] == kNoRecord && (ua.empty() || ua.back().second != na.Of[i].second))
-          ua.emplace_back(typeA[na.Of[i].second], na.Of[i].second);
+          ua.emplace_back(FTypeA[na.Of[i].second], na.Of[i].second);
       if (nb.Of[j].first != place) continue;
       ub.clear();
       for (; j < jEnd && nb.Of[j].first == place; ++j)
         if (p.OfB[nb.Of[j].second] == kNoRecord && (ub.empty() || ub.back().second != nb.Of[j].second))
-          ub.emplace_back(typeB[nb.Of[j].second], nb.Of[j].second);
+          ub.emplace_back(FTypeB[nb.Of[j].second], nb.Of[j].second);
       if (ua.empty() || ub.empty()) continue;
       // Per type, one on each side; else per type and content.
       std::sort(ua.begin(), ua.end());
@@ -235,27 +450,14 @@ bool PairByLinks(TPairing& p, const TNeighbours& na, const TNeighbours& nb, cons
       }
     }
   }
-  if (found.empty()) return false;
-  // A record with two different partners in the evidence stays unpaired.
-  std::sort(found.begin(), found.end());
-  found.erase(std::unique(found.begin(), found.end()), found.end());
-  std::vector<bool> doubtA(p.OfA.size(), false), doubtB(p.OfB.size(), false);
-  for (std::size_t k = 1; k < found.size(); ++k)
-    if (found[k].first == found[k - 1].first) doubtA[found[k].first] = true;
-  std::vector<TIndex> seenB(p.OfB.size(), kNoRecord);
-  for (const auto& [a, b] : found) {
-    if (seenB[b] != kNoRecord && seenB[b] != a) doubtB[b] = true;
-    seenB[b] = a;
-  }
-  const auto unpairedA = Unpaired(p.KeyA, p.OfA), unpairedB = Unpaired(p.KeyB, p.OfB);
-  bool paired = false;
-  for (const auto& [a, b] : found) {
-    if (doubtA[a] || doubtB[b] || p.AgainstContent(a, b, unpairedA, unpairedB)) continue;
-    p.Pair(a, b);
-    paired = true;
-  }
-  return paired;
-}
+
+  const TNeighbours &FNa, &FNb;
+  const std::vector<TIndex>&FTypeA, &FTypeB;
+  std::unordered_map<TIndex, std::vector<std::pair<TIndex, TIndex>>> FSaid;  // by paired record, what it says
+  std::unordered_map<std::uint64_t, std::uint32_t> FFound;                   // every pair said, how many say it
+  std::vector<std::pair<TIndex, TIndex>> FUa, FUb;                           // type, record
+  std::vector<std::pair<std::uint64_t, TIndex>> FKa, FKb;                    // key, record
+};
 
 // The record types of both files under one numbering: the reference's, then
 // the other's own.
@@ -306,14 +508,19 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
     if (side == 1) linksB.emplace(b, cb, nb);
   });
   TRecordPairs result;
-  TPairing p;
-  p.OfA.assign(na, kNoRecord);
-  p.OfB.assign(nb, kNoRecord);
+  const TIndex fam = types.Of("FAM");
+  // Every line alike first (families by their people only).
+  std::vector<std::uint64_t> wholeA(na, 0), wholeB(nb, 0);
+  for (TIndex r = 0; r < na && r < ca.Count(); ++r)
+    if (types.OfA[r] != fam) wholeA[r] = ca.WholeKey(r);
+  for (TIndex r = 0; r < nb && r < cb.Count(); ++r)
+    if (types.OfB[r] != fam) wholeB[r] = cb.WholeKey(r);
+  TPairing p(wholeA, wholeB, *linksA, *linksB);
+  TLinkEvidence evidence(*linksA, *linksB, types.OfA, types.OfB);
 
   // A family's key: its marriage date and its people, as reference records
   // (the other file's through the pairing) once paired, else by what each is
   // and where the family holds them.
-  const TIndex fam = types.Of("FAM");
   const std::uint64_t husb = TRecordContent::PlaceOf("HUSB"), wife = TRecordContent::PlaceOf("WIFE"),
                       chil = TRecordContent::PlaceOf("CHIL");
   const auto familyKey = [&](const TSide& side, const TRecordContent& content, TIndex r, bool otherSide,
@@ -344,12 +551,14 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
   // people pairs: after the first time, just the families around records
   // paired since are keyed again.
   bool keyed = false;
+  std::vector<std::pair<TIndex, std::uint64_t>> rekeyed[2];  // per side: record, key it had
   const auto setKeys = [&] {
     if (!keyed) {
       p.KeyA.assign(na, 0);
       p.KeyB.assign(nb, 0);
     }
-    RunSideBySide(2, std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t side) {
+    // Keyed again, a few families: not worth a thread.
+    RunSideBySide(2, keyed ? 1u : std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t side) {
       std::vector<std::uint64_t> people;
       std::string scratch;
       const bool otherSide = side == 1;
@@ -361,7 +570,10 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
       std::vector<TIndex>& fresh = otherSide ? p.FreshB : p.FreshA;
       const TIndex n = otherSide ? nb : na;
       const auto keyOf = [&](TIndex r) {
-        if (r < c.Count() && typeOf[r] == fam) key[r] = familyKey(s, c, r, otherSide, people, scratch);
+        if (r >= c.Count() || typeOf[r] != fam) return;
+        const std::uint64_t was = key[r];
+        key[r] = familyKey(s, c, r, otherSide, people, scratch);
+        if (key[r] != was) rekeyed[side].emplace_back(r, was);
       };
       if (!keyed) {
         for (TIndex r = 0; r < n && r < c.Count(); ++r)
@@ -374,23 +586,22 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
       }
       fresh.clear();
     });
+    if (!keyed) p.KeysSet();
     keyed = true;
+    for (std::size_t side = 0; side < 2; ++side) {
+      for (const auto& [r, was] : rekeyed[side]) p.Rekeyed(side, r, was);
+      rekeyed[side].clear();
+    }
   };
   // Content, then the links of what content paired, until neither pairs more.
-  // Every line alike first (families by their people only).
-  std::vector<std::uint64_t> wholeA(na, 0), wholeB(nb, 0);
-  for (TIndex r = 0; r < na && r < ca.Count(); ++r)
-    if (types.OfA[r] != fam) wholeA[r] = ca.WholeKey(r);
-  for (TIndex r = 0; r < nb && r < cb.Count(); ++r)
-    if (types.OfB[r] != fam) wholeB[r] = cb.WholeKey(r);
   const auto settle = [&] {
     for (;;) {
       const std::size_t before = p.Count;
-      PairByKeys(p, wholeA, wholeB);
+      PairByKeys(p, p.Whole);
       setKeys();
-      PairByKeys(p, p.KeyA, p.KeyB);
+      PairByKeys(p, p.Keys);
       if (p.Count != before) setKeys();
-      PairByLinks(p, *linksA, *linksB, types.OfA, types.OfB);
+      evidence.Pair(p);
       if (p.Count == before) break;
     }
   };
@@ -407,7 +618,6 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
       if (a.Labels[r] == b.Labels[p.OfA[r]]) ++k.first;
     }
   {
-    const auto unpairedA = Unpaired(p.KeyA, p.OfA), unpairedB = Unpaired(p.KeyB, p.OfB);
     std::vector<std::pair<TIndex, TIndex>> byLabel;
     for (TIndex r = 0; r < na; ++r) {
       if (p.OfA[r] != kNoRecord || !a.Labels[r]) continue;
@@ -415,7 +625,7 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
       if (k.first * 10 < k.second * 9) continue;
       const TIndex it = b.Find(a.Labels[r]);
       if (it == kNoRecord || p.OfB[it] != kNoRecord || types.OfB[it] != types.OfA[r]) continue;
-      if (p.AgainstContent(r, it, unpairedA, unpairedB)) continue;
+      if (p.AgainstContent(r, it)) continue;
       byLabel.emplace_back(r, it);
     }
     for (const auto& [ra, rb] : byLabel)
