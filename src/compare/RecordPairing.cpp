@@ -43,27 +43,69 @@ std::uint64_t LabelHash(std::string_view label, std::string& scratch) {
   return scratch.empty() ? 0 : ValueHash(scratch) | 1;
 }
 
+// Indexes by nonzero 64-bit keys (hashes), open addressed and at most half
+// full, so that a look-up reads a slot or two.
+class THashIndex {
+ public:
+  explicit THashIndex(std::size_t expected) {
+    std::size_t slots = 1024;
+    while (slots < 2 * expected) slots <<= 1;
+    FKeys.assign(slots, 0);
+    FValues.assign(slots, 0);
+  }
+  // The index of `key`, or kNoRecord.
+  TIndex Find(std::uint64_t key) const {
+    for (std::size_t s = Slot(key);; s = (s + 1) & (FKeys.size() - 1)) {
+      if (FKeys[s] == key) return FValues[s];
+      if (FKeys[s] == 0) return kNoRecord;
+    }
+  }
+  // The index of `key`, given `value` when it had none; whether it was given.
+  std::pair<TIndex, bool> Insert(std::uint64_t key, TIndex value) {
+    if (const TIndex had = Find(key); had != kNoRecord) return {had, false};
+    if (2 * (FSize + 1) > FKeys.size()) Grow();
+    Place(key, value);
+    ++FSize;
+    return {value, true};
+  }
+
+ private:
+  std::size_t Slot(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (FKeys.size() - 1);
+  }
+  void Place(std::uint64_t key, TIndex value) {
+    std::size_t s = Slot(key);
+    while (FKeys[s]) s = (s + 1) & (FKeys.size() - 1);
+    FKeys[s] = key;
+    FValues[s] = value;
+  }
+  void Grow() {
+    std::vector<std::uint64_t> keys(FKeys.size() * 2, 0);
+    std::vector<TIndex> values(keys.size(), 0);
+    keys.swap(FKeys);
+    values.swap(FValues);
+    for (std::size_t s = 0; s < keys.size(); ++s)
+      if (keys[s]) Place(keys[s], values[s]);
+  }
+  std::vector<std::uint64_t> FKeys;  // 0: a free slot
+  std::vector<TIndex> FValues;
+  std::size_t FSize = 0;
+};
+
 struct TSide {
   const TFileValues& File;
-  std::vector<std::uint64_t> Labels;                   // label key hash per record
-  std::vector<std::pair<std::uint64_t, TIndex>> ByLabel;  // sorted; of records alike, the first
-  explicit TSide(const TFileValues& file) : File(file) {
+  std::vector<std::uint64_t> Labels;  // label key hash per record
+  THashIndex ByLabel;                 // of records alike, the first
+  explicit TSide(const TFileValues& file) : File(file), ByLabel(file.RecordCount()) {
     std::string scratch;
     Labels.resize(file.RecordCount());
     for (TIndex r = 0; r < file.RecordCount(); ++r) {
       Labels[r] = LabelHash(file.RecordLabel(r), scratch);
-      if (Labels[r]) ByLabel.emplace_back(Labels[r], r);
+      if (Labels[r]) ByLabel.Insert(Labels[r], r);
     }
-    std::sort(ByLabel.begin(), ByLabel.end());
-    ByLabel.erase(std::unique(ByLabel.begin(), ByLabel.end(),
-                              [](const auto& x, const auto& y) { return x.first == y.first; }),
-                  ByLabel.end());
   }
   // The first record of a label key hash, or kNoRecord.
-  TIndex Find(std::uint64_t label) const {
-    auto it = std::lower_bound(ByLabel.begin(), ByLabel.end(), std::make_pair(label, TIndex{0}));
-    return it != ByLabel.end() && it->first == label ? it->second : kNoRecord;
-  }
+  TIndex Find(std::uint64_t label) const { return label ? ByLabel.Find(label) : kNoRecord; }
 };
 
 // Records with a key not yet paired, by key, each key's in record order.
@@ -82,12 +124,7 @@ std::vector<std::pair<std::uint64_t, TIndex>> Unpaired(const std::vector<std::ui
 // that a round looks only at those.
 class TKeyGroups {
  public:
-  explicit TKeyGroups(std::size_t records) {
-    std::size_t slots = 1024;
-    while (slots < records) slots <<= 1;
-    FSlotKey.assign(slots, 0);
-    FSlotGroup.assign(slots, 0);
-  }
+  explicit TKeyGroups(std::size_t records) : FIndex(records) {}
   void Add(std::size_t side, std::uint64_t key, TIndex r) {
     if (!key) return;
     TGroup& g = Touch(key);
@@ -102,7 +139,7 @@ class TKeyGroups {
   }
   // Some record of `side` not yet paired has the key.
   bool Has(std::size_t side, std::uint64_t key) const {
-    const TIndex g = Find(key);
+    const TIndex g = key ? FIndex.Find(key) : kNoRecord;
     return g != kNoRecord && FGroups[g].Count[side] > 0;
   }
   // The one record of each side of every key left with one on each side,
@@ -122,45 +159,16 @@ class TKeyGroups {
     TIndex Count[2] = {0, 0}, Xor[2] = {0, 0};
     bool Touched = false;
   };
-  std::size_t Slot(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (FSlotKey.size() - 1);
-  }
-  TIndex Find(std::uint64_t key) const {
-    for (std::size_t s = Slot(key);; s = (s + 1) & (FSlotKey.size() - 1)) {
-      if (FSlotKey[s] == key) return FSlotGroup[s];
-      if (FSlotKey[s] == 0) return kNoRecord;
-    }
-  }
   TGroup& Touch(std::uint64_t key) {
-    TIndex g = Find(key);
-    if (g == kNoRecord) {
-      if (2 * (FGroups.size() + 1) > FSlotKey.size()) Grow();
-      g = static_cast<TIndex>(FGroups.size());
-      FGroups.emplace_back();
-      Place(key, g);
-    }
+    const auto [g, added] = FIndex.Insert(key, static_cast<TIndex>(FGroups.size()));
+    if (added) FGroups.emplace_back();
     if (!FGroups[g].Touched) {
       FGroups[g].Touched = true;
       FTouched.push_back(g);
     }
     return FGroups[g];
   }
-  void Place(std::uint64_t key, TIndex g) {
-    std::size_t s = Slot(key);
-    while (FSlotKey[s]) s = (s + 1) & (FSlotKey.size() - 1);
-    FSlotKey[s] = key;
-    FSlotGroup[s] = g;
-  }
-  void Grow() {
-    std::vector<std::uint64_t> keys(FSlotKey.size() * 2, 0);
-    std::vector<TIndex> groups(keys.size(), 0);
-    keys.swap(FSlotKey);
-    groups.swap(FSlotGroup);
-    for (std::size_t s = 0; s < keys.size(); ++s)
-      if (keys[s]) Place(keys[s], groups[s]);
-  }
-  std::vector<std::uint64_t> FSlotKey;  // 0: free
-  std::vector<TIndex> FSlotGroup;
+  THashIndex FIndex;  // key to group
   std::vector<TGroup> FGroups;
   std::vector<TIndex> FTouched;
 };
@@ -459,6 +467,34 @@ class TLinkEvidence {
   std::vector<std::pair<std::uint64_t, TIndex>> FKa, FKb;                    // key, record
 };
 
+// The people of each family as it links to them (HUSB, WIFE, CHIL), looked
+// up once: where it holds them and the record, or kNoRecord for a link to no
+// record, with a hash of the label for a person known by nothing else.
+struct TFamilyPeople {
+  struct TPerson {
+    std::uint64_t Place = 0, Label = 0;
+    TIndex At = kNoRecord;
+  };
+  std::vector<TIndex> Begin;  // per record, and one past the last
+  std::vector<TPerson> Of;
+  TFamilyPeople(const TSide& side, const TRecordContent& content, const std::vector<TIndex>& typeOf, TIndex family) {
+    const std::uint64_t husb = TRecordContent::PlaceOf("HUSB"), wife = TRecordContent::PlaceOf("WIFE"),
+                        chil = TRecordContent::PlaceOf("CHIL");
+    const std::uint64_t unknown = ValueHash("?");
+    std::string scratch;
+    Begin.assign(typeOf.size() + 1, 0);
+    for (TIndex r = 0; r < typeOf.size(); ++r) {
+      Begin[r] = static_cast<TIndex>(Of.size());
+      if (r >= content.Count() || typeOf[r] != family) continue;
+      content.EachLink(r, [&](std::uint64_t place, std::string_view label) {
+        if (place != husb && place != wife && place != chil) return;
+        Of.push_back({place, ValueHash(label, unknown), side.Find(LabelHash(label, scratch))});
+      });
+    }
+    Begin.back() = static_cast<TIndex>(Of.size());
+  }
+};
+
 // The record types of both files under one numbering: the reference's, then
 // the other's own.
 struct TTypes {
@@ -502,13 +538,19 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
   const TRecordContent& ca = reference.Content();
   const TRecordContent& cb = other.Content();
   const TIndex na = reference.RecordCount(), nb = other.RecordCount();
+  const TIndex fam = types.Of("FAM");
   std::optional<TNeighbours> linksA, linksB;
+  std::optional<TFamilyPeople> peopleA, peopleB;
   RunSideBySide(2, std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t side) {
-    if (side == 0) linksA.emplace(a, ca, na);
-    if (side == 1) linksB.emplace(b, cb, nb);
+    if (side == 0) {
+      linksA.emplace(a, ca, na);
+      peopleA.emplace(a, ca, types.OfA, fam);
+    } else {
+      linksB.emplace(b, cb, nb);
+      peopleB.emplace(b, cb, types.OfB, fam);
+    }
   });
   TRecordPairs result;
-  const TIndex fam = types.Of("FAM");
   // Every line alike first (families by their people only).
   std::vector<std::uint64_t> wholeA(na, 0), wholeB(nb, 0);
   for (TIndex r = 0; r < na && r < ca.Count(); ++r)
@@ -521,23 +563,18 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
   // A family's key: its marriage date and its people, as reference records
   // (the other file's through the pairing) once paired, else by what each is
   // and where the family holds them.
-  const std::uint64_t husb = TRecordContent::PlaceOf("HUSB"), wife = TRecordContent::PlaceOf("WIFE"),
-                      chil = TRecordContent::PlaceOf("CHIL");
-  const auto familyKey = [&](const TSide& side, const TRecordContent& content, TIndex r, bool otherSide,
-                             std::vector<std::uint64_t>& people, std::string& scratch) -> std::uint64_t {
+  const auto familyKey = [&](const TFamilyPeople& family, const TRecordContent& content, TIndex r, bool otherSide,
+                             std::vector<std::uint64_t>& people) -> std::uint64_t {
     people.clear();
-    content.EachLink(r, [&](std::uint64_t place, std::string_view label) {
-      if (place != husb && place != wife && place != chil) return;
-      const TIndex at = side.Find(LabelHash(label, scratch));
+    for (TIndex k = family.Begin[r]; k < family.Begin[r + 1]; ++k) {
+      const auto [place, label, at] = family.Of[k];
       const TIndex person = at == kNoRecord ? kNoRecord : otherSide ? p.OfB[at] : at;
       const bool known = person != kNoRecord && (otherSide || p.OfA[person] != kNoRecord);
       // A person not yet paired by what the person is; a link to no record
       // by its label.
       const std::uint64_t personKey = at == kNoRecord || at >= content.Count() ? 0 : content.Key(at);
-      people.push_back(known       ? (std::uint64_t{person} << 1 | 1)
-                       : personKey ? (place ^ personKey) << 1
-                                 : ValueHash(label, ValueHash("?")) << 1);
-    });
+      people.push_back(known ? (std::uint64_t{person} << 1 | 1) : personKey ? (place ^ personKey) << 1 : label << 1);
+    }
     if (people.empty()) return 0;
     std::sort(people.begin(), people.end());
     std::uint64_t h = content.Key(r);
@@ -560,9 +597,8 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
     // Keyed again, a few families: not worth a thread.
     RunSideBySide(2, keyed ? 1u : std::max(1u, std::thread::hardware_concurrency()), [&](std::size_t side) {
       std::vector<std::uint64_t> people;
-      std::string scratch;
       const bool otherSide = side == 1;
-      const TSide& s = otherSide ? b : a;
+      const TFamilyPeople& s = otherSide ? *peopleB : *peopleA;
       const TRecordContent& c = otherSide ? cb : ca;
       const std::vector<TIndex>& typeOf = otherSide ? types.OfB : types.OfA;
       const TNeighbours& links = otherSide ? *linksB : *linksA;
@@ -572,12 +608,12 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
       const auto keyOf = [&](TIndex r) {
         if (r >= c.Count() || typeOf[r] != fam) return;
         const std::uint64_t was = key[r];
-        key[r] = familyKey(s, c, r, otherSide, people, scratch);
+        key[r] = familyKey(s, c, r, otherSide, people);
         if (key[r] != was) rekeyed[side].emplace_back(r, was);
       };
       if (!keyed) {
         for (TIndex r = 0; r < n && r < c.Count(); ++r)
-          key[r] = typeOf[r] == fam ? familyKey(s, c, r, otherSide, people, scratch) : c.Key(r);
+          key[r] = typeOf[r] == fam ? familyKey(s, c, r, otherSide, people) : c.Key(r);
       } else {
         for (TIndex r : fresh) {
           keyOf(r);  // a family that holds itself
