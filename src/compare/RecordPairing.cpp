@@ -392,7 +392,10 @@ class TLinkEvidence {
     };
     std::vector<std::pair<TIndex, TIndex>> pairs;
     for (const auto& [a, b] : found)
-      if (!doubted(doubtA, a) && !doubted(doubtB, b) && !p.AgainstContent(a, b)) pairs.emplace_back(a, b);
+      // (What is said of records paired since is read again: never stale.)
+      if (!doubted(doubtA, a) && !doubted(doubtB, b) && !p.AgainstContent(a, b) && p.OfA[a] == kNoRecord &&
+          p.OfB[b] == kNoRecord)
+        pairs.emplace_back(a, b);
     for (const auto& [a, b] : pairs) p.Pair(a, b);
     return !pairs.empty();
   }

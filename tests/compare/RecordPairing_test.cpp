@@ -198,6 +198,44 @@ TEST(RecordPairing, TwinsPairOneToOne) {
 namespace tagmetry {
 namespace {
 
+TEST(RecordPairing, ALineOfNamesakesPairsGenerationByGeneration) {
+  // Thirty men of one name, each the only child of the one before; only the
+  // first has a date. Each generation pairs through the family of the one
+  // paired before it, one round after another, with labels numbered the other
+  // way round and the records reversed, so neither labels nor file order can
+  // stand in for the links.
+  const int men = 30;
+  std::string before = "0 HEAD\n1 CHAR UTF-8\n";
+  std::map<std::string, std::string> renamed;
+  const auto label = [](char kind, int n) {
+    std::string l(1, kind);
+    return l += std::to_string(n);
+  };
+  for (int g = 1; g <= men; ++g) {
+    const std::string i = std::to_string(g);
+    before += "0 @I" + i + "@ INDI\n1 NAME John /Smith/\n1 SEX M\n";
+    if (g == 1) before += "1 BIRT\n2 DATE 1700\n";
+    if (g > 1) before += "1 FAMC @F" + std::to_string(g - 1) + "@\n";
+    if (g < men) before += "1 FAMS @F" + i + "@\n";
+    renamed[label('I', g)] = label('I', men + 1 - g);
+  }
+  for (int g = 1; g < men; ++g) {
+    const std::string f = std::to_string(g);
+    before += "0 @F" + f + "@ FAM\n1 HUSB @I" + f + "@\n1 CHIL @I" + std::to_string(g + 1) + "@\n";
+    renamed[label('F', g)] = label('F', men - g);
+  }
+  before += "0 TRLR\n";
+  const TOutcome got = Pair(before, Reversed(Relabel(before, renamed)));
+  std::map<std::string, std::string> expected = renamed;
+  std::map<std::string, std::string> relabelled;
+  for (const auto& [from, to] : got.Partner)
+    if (from != to) relabelled[from] = to;
+  expected.erase("F15");  // kept its label
+  EXPECT_EQ(relabelled, expected);
+  EXPECT_EQ(got.Ambiguous, 0);
+  EXPECT_TRUE(got.New.empty());
+}
+
 TEST(RecordPairing, ValuesAreComparedInsideEachPair) {
   // Swapped between two people, or a child moved between two families: the
   // file holds the same values, but two records each changed.
