@@ -34,7 +34,9 @@ bool TEntryConformance::Mixed() const {
 TLineStatus TEntryConformance::MainStatus() const {
   int best = 0;
   for (int s = 1; s < kLineStatuses; ++s)
-    if (Lines[static_cast<std::size_t>(s)] > Lines[static_cast<std::size_t>(best)]) best = s;
+    if (static_cast<TLineStatus>(s) != TLineStatus::Continuation &&
+        Lines[static_cast<std::size_t>(s)] > Lines[static_cast<std::size_t>(best)])
+      best = s;
   return static_cast<TLineStatus>(best);
 }
 

@@ -75,7 +75,8 @@ struct TEntryConformance {
   std::int64_t ValuesChecked = 0, BadValues = 0;
 
   bool Mixed() const;
-  // The status of most of its lines.
+  // The status of most of its lines, continuation lines aside: they go with
+  // the lines they continue.
   TLineStatus MainStatus() const;
   bool BreaksCount() const { return TooMany > 0 || TooFew > 0; }
 };

@@ -85,6 +85,7 @@ std::vector<TSummaryLine> SummaryLines(const TComparison& comparison) {
   numeric("Lines in the file", [](const TComparedFile& f) { return f.PhysicalLines(); });
   numeric("Lines, CONT and CONC joined", [](const TComparedFile& f) { return f.Lines(); });
   text("Character set", [](const TComparedFile& f) { return f.Encoding(); });
+  text("Conformance", [](const TComparedFile& f) { return f.ConformanceSummary(); });
   // As one file's report warns: no header, empty, lines too deep.
   if (std::any_of(files.begin(), files.end(), [](const auto& f) { return f->FileWarnings().Count > 0; }))
     text("Warnings", [](const TComparedFile& f) {

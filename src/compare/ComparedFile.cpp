@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "AnswerPolicy.h"
+#include "ConformanceText.h"
 #include "FileCharset.h"
 #include "FileErrors.h"
 #include "QuestionTexts.h"
@@ -41,7 +42,6 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
   FProgress = std::make_unique<TProgress>(percent, cancel);
   FAnalysis = std::make_unique<TAnalysis>(*FProgress);
   FAnalysis->LocateMissingTargets = false;  // the comparison keeps the message alone
-  FAnalysis->JudgeConformance = false;       // nothing of it is shown here
   TScanOptions options;
   options.Threads = std::max(1u, threads);
   FAnalysis->SetScanOptions(options);
@@ -112,6 +112,16 @@ std::int64_t TComparedFile::Records(std::string_view recordType) const {
   if (!FAnalysis) return 0;
   const TStats* e = FAnalysis->FindEntry(recordType);
   return e && e->Level == 0 ? e->Count : 0;
+}
+
+}  // namespace tagmetry
+
+namespace tagmetry {
+
+std::string TComparedFile::ConformanceSummary() const {
+  if (!Readable()) return {};
+  const TConformance& c = FAnalysis->Conformance();
+  return tagmetry::ConformanceSummary(c, SumConformance(c, SortedStats()));
 }
 
 }  // namespace tagmetry

@@ -79,6 +79,9 @@ class TComparedFile {
   const TFileValues& Values() const { return FValues; }
   // Where a viewer finds the file's values.
   const TAnalysis& Analysis() const { return *FAnalysis; }
+  // How the file keeps to its GEDCOM version, in a sentence; empty when it
+  // could not be read.
+  std::string ConformanceSummary() const;
 
  private:
   class TProgress;

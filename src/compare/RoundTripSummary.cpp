@@ -1,12 +1,14 @@
 #include "RoundTripSummary.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
 #include "ColumnText.h"
 #include "CompareTexts.h"
 #include "Comparison.h"
+#include "Conformance.h"
 #include "FlagChanges.h"
 #include "ValueMoves.h"
 
@@ -88,6 +90,29 @@ std::string Quoted(const std::string& s) {
   return q + "\"";
 }
 
+// "Lost: 13 extension paths, 2 standard paths": every path the file lost
+// entirely, by its status in the reference, the most first.
+std::string LostByStatus(const TComparison& cmp, std::size_t file) {
+  const TComparedFile& reference = *cmp.Files()[cmp.Reference()];
+  const TConformance& c = reference.Analysis().Conformance();
+  if (!c.Judged()) return {};
+  std::array<std::int64_t, kLineStatuses> paths{};
+  for (const TCompareRow& row : cmp.Rows())
+    if (row.Statuses[file] == TEntryStatus::Gone && row.Files[cmp.Reference()])
+      ++paths[static_cast<std::size_t>(c.Entry(row.Files[cmp.Reference()]->Index).MainStatus())];
+  std::vector<TLineStatus> order(std::begin(kStatusOrder), std::end(kStatusOrder));
+  std::stable_sort(order.begin(), order.end(), [&](TLineStatus a, TLineStatus b) {
+    return paths[static_cast<std::size_t>(a)] > paths[static_cast<std::size_t>(b)];
+  });
+  std::string line;
+  for (const TLineStatus s : order) {
+    const std::int64_t n = paths[static_cast<std::size_t>(s)];
+    if (n == 0) continue;
+    line += (line.empty() ? "Lost: " : ", ") + Count(n) + " " + std::string(StatusText(s)) + (n == 1 ? " path" : " paths");
+  }
+  return line;
+}
+
 }  // namespace
 
 std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t file) {
@@ -121,6 +146,7 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
     if (s == TEntryStatus::Fewer) fewer.push_back({row.Files[ref]->Count - row.Files[file]->Count, r});
   }
 
+  if (std::string lost = LostByStatus(cmp, file); !lost.empty()) lines.push_back(std::move(lost));
   for (std::string& l : ByTag(cmp, flagsOfTags, gone, file, "Lost entirely:", true)) lines.push_back(std::move(l));
   std::stable_sort(fewer.begin(), fewer.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (std::size_t k = 0; k < fewer.size() && k < kSummaryItems; ++k) {

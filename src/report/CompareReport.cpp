@@ -403,6 +403,9 @@ std::string CompareJson(const TComparison& cmp) {
     out += ',';
     JsonKey(out, "encoding");
     Json(out, f.Encoding());
+    out += ',';
+    JsonKey(out, "conformance");
+    Json(out, f.ConformanceSummary());
     out += ",\"records\":{";
     for (std::size_t t = 0; t < cmp.Tabs().size(); ++t) {
       if (t) out += ',';

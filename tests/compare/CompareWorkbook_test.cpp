@@ -38,7 +38,8 @@ TEST(CompareWorkbook, FilesAndOneSheetPerRecordType) {
 
   const TSheet& summary = *book.Sheets()[0];
   EXPECT_EQ(Cell(summary, 0, 0), "new.ged against old.ged");
-  EXPECT_EQ(Cell(summary, 1, 0), "Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines");
+  EXPECT_EQ(Cell(summary, 1, 0), "Lost: 1 standard path");
+  EXPECT_EQ(Cell(summary, 2, 0), "Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines");
 
   const TSheet& files = *book.Sheets()[1];
   EXPECT_EQ(Cell(files, 0, 1), "old.ged");
@@ -46,12 +47,13 @@ TEST(CompareWorkbook, FilesAndOneSheetPerRecordType) {
   EXPECT_EQ(Cell(files, 1, 0), "Bytes");
   EXPECT_EQ(Cell(files, 1, 1), "#275");
   EXPECT_EQ(Cell(files, 4, 2), "UTF-8");
-  EXPECT_EQ(Cell(files, 10, 0), "Records INDI");
-  EXPECT_EQ(Cell(files, 10, 2), "#2");
-  EXPECT_EQ(Cell(files, 14, 0), "Record labels of new.ged against old.ged");
-  EXPECT_EQ(Cell(files, 17, 0), "INDI");
-  EXPECT_EQ(Cell(files, 17, 2), "#2");
-  EXPECT_EQ(Cell(files, 17, 4), "labels renumbered");
+  EXPECT_EQ(Cell(files, 5, 0), "Conformance");
+  EXPECT_EQ(Cell(files, 11, 0), "Records INDI");
+  EXPECT_EQ(Cell(files, 11, 2), "#2");
+  EXPECT_EQ(Cell(files, 15, 0), "Record labels of new.ged against old.ged");
+  EXPECT_EQ(Cell(files, 18, 0), "INDI");
+  EXPECT_EQ(Cell(files, 18, 2), "#2");
+  EXPECT_EQ(Cell(files, 18, 4), "labels renumbered");
 
   // Records per type, then the first records that lost something.
   const TSheet& records = *book.Sheets()[2];

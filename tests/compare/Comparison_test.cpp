@@ -412,6 +412,7 @@ TEST(RoundTripSummary, WhatTheRoundTripDidFirst) {
   Compared c({&before, &after});
   EXPECT_EQ(RoundTripSummary(*c.Comparison, 1),
             (std::vector<std::string>{
+                "Lost: 2 standard paths",
                 "Lost entirely: QUAY under INDI.BIRT.SOUR: 2 lines",
                 "Lost entirely: RIN under INDI: 2 lines",
                 "Lost in part: INDI.BIRT.SOUR.PAGE: 1 of 2 lines",
@@ -428,6 +429,23 @@ TEST(RoundTripSummary, WhatTheRoundTripDidFirst) {
             }));
   Compared same({&before, &before});
   EXPECT_EQ(RoundTripSummary(*same.Comparison, 1), (std::vector<std::string>{"No entry differs."}));
+}
+
+// What a program dropped, by what the reference's version makes of it: its
+// own extensions, or standard data it should have kept.
+TEST(RoundTripSummary, LostPathsByTheirStatus) {
+  const std::string head = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n";
+  const std::string before = head +
+                             "0 @I1@ INDI\n1 NAME A\n1 _UID 1\n1 _MILT x\n2 DATE 1900\n1 AKA y\n"
+                             "1 NOTE a\n2 CONT b\n2 CONT c\n1 RESI\n2 DATE 1900\n0 TRLR\n";
+  const std::string after = head + "0 @I1@ INDI\n1 NAME A\n0 TRLR\n";
+  Compared c({&before, &after});
+  const std::vector<std::string> summary = RoundTripSummary(*c.Comparison, 1);
+  ASSERT_FALSE(summary.empty());
+  // INDI.NOTE, mostly continuation lines, counts as the standard path it is.
+  EXPECT_EQ(summary[0], "Lost: 3 standard paths, 2 extension paths, 1 extension-defined path, 1 undefined path");
+  EXPECT_NE(c.Comparison->Files()[0]->ConformanceSummary().find("GEDCOM 5.5.1 (declared). 4 paths"), std::string::npos)
+      << c.Comparison->Files()[0]->ConformanceSummary();
 }
 
 TEST(ValueMoves, AValueHundredsGainedLeavesTheRareOneToDecide) {

@@ -169,13 +169,18 @@ TEST(CompareReport, TextShowsWhatDiffers) {
             "            PAGE !\tV\t2\t\tgone\t\n"
             "    _UID\tV\t\t2\tnew\t\n");
   EXPECT_EQ(r.Out.substr(0, r.Out.find("== Warnings")),
-            "== Summary\nLost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\nAdded: _UID under INDI: 2 lines\n"
+            "== Summary\nLost: 1 standard path\nLost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\n"
+            "Added: _UID under INDI: 2 lines\n"
             "Records FAM: 1 matched (1 relabelled)\n"
             "Records INDI: 2 matched (2 relabelled); 2 lost something, e.g. I1 Ann Lee -> P7 lost "
             "INDI.BIRT.SOUR.PAGE\n"
             "Records SOUR: 1 matched (1 relabelled)\n"
             "== Files\nFile\told.ged\tnew.ged\nBytes\t275\t273\nLines in the file\t22\t22\nLines, CONT and CONC joined\t22\t22\n"
-            "Character set\tUTF-8\tUTF-8\nLevel gaps omitted\t0\t0\nDuplicate labels\t0\t0\n"
+            "Character set\tUTF-8\tUTF-8\n"
+            "Conformance\tGEDCOM 5.5.1 (none declared). Every path is standard. 3 paths break their allowed number. "
+            "No value is of the wrong form.\tGEDCOM 5.5.1 (none declared). 1 path (2 lines) other programs may not "
+            "understand: 1 extension. 3 paths break their allowed number. No value is of the wrong form.\n"
+            "Level gaps omitted\t0\t0\nDuplicate labels\t0\t0\n"
             "Links without target\t0\t0\nRecords FAM\t1\t1\nRecords HEAD\t1\t1\n"
             "Records INDI\t2\t2\nRecords SOUR\t1\t1\nRecords TRLR\t1\t1\n");
 
@@ -264,7 +269,9 @@ pv = {x["path"]: x for x in places["entries"]}["INDI.BIRT.PLAC,V"]["files"][1]["
 assert (pv["case"], pv["changed"]) == (1, 1), pv
 assert pv["changedFirst"] == [{"from": "Carter, Kentucky", "to": "Carter,Kentucky", "record": "I1"}], pv
 assert pv["caseFirst"] == [{"from": "boston", "to": "Boston", "record": "I2"}], pv
-assert "summary" not in old and new["summary"] == ["Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines",
+assert new["conformance"].startswith("GEDCOM 5.5.1 (none declared). 1 path (2 lines) other programs"), new
+assert "summary" not in old and new["summary"] == ["Lost: 1 standard path",
+    "Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines",
     "Added: _UID under INDI: 2 lines", "Records FAM: 1 matched (1 relabelled)",
     "Records INDI: 2 matched (2 relabelled); 2 lost something, e.g. I1 Ann Lee -> P7 lost INDI.BIRT.SOUR.PAGE",
     "Records SOUR: 1 matched (1 relabelled)"], new
