@@ -61,6 +61,11 @@ const std::vector<TValueMove>& TComparison::Moves(std::size_t file) const {
   return file < FMoves.size() ? FMoves[file] : none;
 }
 
+const std::vector<TKeptElsewhere>& TComparison::KeptElsewhere(std::size_t file) const {
+  static const std::vector<TKeptElsewhere> none;
+  return file < FElsewhere.size() ? FElsewhere[file] : none;
+}
+
 const std::vector<TRecordMatch>& TComparison::Records(std::size_t file) const {
   static const std::vector<TRecordMatch> none;
   return file < FRecords.size() ? FRecords[file].Types : none;
@@ -139,6 +144,21 @@ void TComparison::CompareFileValues(std::size_t file, const std::function<void()
   std::vector<TValueClasses*> classes;
   for (std::size_t r : compared) classes.push_back(&FRows[r].Values[file]);
   AddDroppedValues(FRows, FReference, file, from, classes);
+  TElsewhere elsewhere = FindKeptElsewhere(FRows, FReference, file, from, to, pairs, *fromTargets, *toTargets);
+  // Inside the record the values moved; to a record it links to they were kept elsewhere.
+  std::vector<TValueMove> moved;
+  for (const TKeptElsewhere& k : elsewhere.Paths) {
+    if (k.OtherRecords)
+      FElsewhere[file].push_back(k);
+    else
+      moved.push_back({k.From, k.To, k.Values, k.Lost});
+  }
+  for (TCompareRow& row : FRows) {
+    TValueClasses& c = row.Values[file];
+    c.GoneBits = {};
+    c.NewBits = {};
+  }
+  stopIfCancelled();
 
   // The examples' texts are read from both files while the moves are found.
   // A named pair, not structured bindings: clang 14 lets no lambda capture those.
@@ -150,10 +170,16 @@ void TComparison::CompareFileValues(std::size_t file, const std::function<void()
     if (job == 2) toTexts = to.Texts(std::move(places.second));
   });
   stopIfCancelled();
+  // Moves of whole entries across records after those inside record pairs.
+  const std::vector<TValueMove> entryMoves = std::move(FMoves[file]);
+  for (const TValueMove& m : entryMoves)
+    if (std::none_of(moved.begin(), moved.end(), [&](const TValueMove& x) { return x.From == m.From; }))
+      moved.push_back(m);
+  FMoves[file] = std::move(moved);
   SetExampleTexts(classes, fromTexts, toTexts);
   const TTextDecoder& fromText = FFiles[FReference]->Text();
   const TTextDecoder& toText = FFiles[file]->Text();
-  changes.Finish(fromText, toText, FMoves[file]);
+  changes.Finish(fromText, toText, entryMoves, elsewhere.CoveredRows);
 
   // Labels and record types shown as each file writes its texts.
   for (TValueClasses* c : classes) {
@@ -272,6 +298,7 @@ void TComparison::Run(TRunProgress& progress) {
     FLabels.assign(n, {});
     FRecords.assign(n, {});
     FMoves.assign(n, {});
+    FElsewhere.assign(n, {});
     for (std::size_t i = 0; i < n && FReference < n; ++i)
       if (i != FReference && stats[i]) {
         const TComparedFile& reference = *FFiles[FReference];
@@ -293,6 +320,7 @@ void TComparison::Run(TRunProgress& progress) {
     FLabels.clear();
     FRecords.clear();
     FMoves.clear();
+    FElsewhere.clear();
     progress.Busy(false);
     throw;
   }

@@ -12,6 +12,7 @@
 
 #include "ComparedFile.h"
 #include "EntryComparison.h"
+#include "KeptElsewhere.h"
 #include "Questions.h"
 #include "RecordLabels.h"
 #include "RecordPairing.h"
@@ -53,6 +54,10 @@ class TComparison {
   // Entries whose values went to another entry in a file, the strongest
   // first (FindValueMoves); empty for the reference and for a file not read.
   const std::vector<TValueMove>& Moves(std::size_t file) const;
+  // Values records of a file lost that their counterparts keep at another
+  // path or in a record they link to, per pair of paths, the most first
+  // (FindKeptElsewhere); empty for the reference and for a file not read.
+  const std::vector<TKeptElsewhere>& KeptElsewhere(std::size_t file) const;
   // Decoders of what is shown: the file a row's shown entry comes from, the
   // file of a tab's own entry.
   const TTextDecoder& ShownText(const TCompareRow& row) const;
@@ -78,6 +83,7 @@ class TComparison {
   std::vector<std::vector<TLabelChange>> FLabels;  // per file
   std::vector<TRecordPairs> FRecords;              // per file
   std::vector<std::vector<TValueMove>> FMoves;     // per file
+  std::vector<std::vector<TKeptElsewhere>> FElsewhere;  // per file
 };
 
 }  // namespace tagmetry

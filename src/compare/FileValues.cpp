@@ -125,6 +125,7 @@ class TValueGatherer : public TScanWork::TPart {
   TGrowArray<std::uint64_t> LabelEnds;
   TGrowArray<std::uint32_t> RecordTypes;
   TGrowArray<std::int64_t> RecordOffsets;
+  TGrowArray<std::uint64_t> RecordTexts;
   std::vector<std::string> Types;
   std::uint32_t Records = 0;
   TRecordContent Content;
@@ -147,6 +148,11 @@ class TValueGatherer : public TScanWork::TPart {
     RecordTypes.push_back(FType);
     RecordOffsets.push_back(reader.LineOffset);
     if (reader.ValueCut) Incomplete = true;
+    // A note record's text: where an inline note may have gone.
+    std::uint64_t text = 0;
+    if (!reader.Value.empty() && !reader.ValueCut && LineFlag(reader) == 'V')
+      text = IsAscii(reader.Value) ? HashForms(reader.Value, FScratch).Folded : UnicodeHashes(reader.Value).Folded;
+    RecordTexts.push_back(text);
     if (IsAscii(reader.Value)) {
       Content.StartRecord(FUpper[0], reader.Value);
     } else {
@@ -181,31 +187,33 @@ class TValueGatherer : public TScanWork::TPart {
 void TFileValues::TValues::Add(std::uint64_t folded, std::uint32_t exact, std::uint32_t spaced, std::uint32_t record) {
   const std::size_t i = FKept.size();
   if (i >= 0xFFFFFFFFu) throw std::length_error("too many values to compare");
-  if (i % 64 == 0) FApart.push_back(0);
-  if (spaced != exact) {
-    FApart.back() |= std::uint64_t{1} << (i % 64);
-    FSpaced.emplace_back(static_cast<std::uint32_t>(i), spaced);
-  }
+  const auto low = static_cast<std::uint16_t>(spaced);
+  if (spaced != exact) FAnySpacing = true;
+  FSpaced.push_back(low);
   FKept.push_back({static_cast<std::uint32_t>(folded), static_cast<std::uint32_t>(folded >> 32), exact, record});
 }
 
 void TFileValues::TValues::Append(TValues& part, std::uint32_t recordsBefore) {
   if (FKept.size() == 0 && recordsBefore == 0) {
     FKept = std::move(part.FKept);
-    FApart = std::move(part.FApart);
     FSpaced = std::move(part.FSpaced);
+    FAnySpacing = part.FAnySpacing;
     return;
   }
+  if (FKept.size() + part.FKept.size() >= 0xFFFFFFFFu) throw std::length_error("too many values to compare");
   // The part's values are let go a block at a time as they are copied, so
   // merging parts holds no second copy of them.
-  std::size_t spaced = 0;
   for (std::size_t i = 0; i < part.FKept.size(); ++i) {
-    if (i % TBlockArray<TKept>::kBlock == 0) part.FKept.ReleaseBefore(i);
-    const TKept& k = part.FKept[i];
-    std::uint32_t own = k.Exact;
-    if (spaced < part.FSpaced.size() && part.FSpaced[spaced].first == i) own = part.FSpaced[spaced++].second;
-    Add(k.Folded(), k.Exact, own, k.Record + recordsBefore);
+    if (i % TBlockArray<TKept>::kBlock == 0) {
+      part.FKept.ReleaseBefore(i);
+      part.FSpaced.ReleaseBefore(i);
+    }
+    TKept k = part.FKept[i];
+    k.Record += recordsBefore;
+    FSpaced.push_back(part.FSpaced[i]);
+    FKept.push_back(k);
   }
+  if (part.FAnySpacing) FAnySpacing = true;
   part = TValues();
 }
 
@@ -215,14 +223,7 @@ std::uint64_t TFileValues::TValues::Exact(std::size_t i) const {
 }
 
 std::uint64_t TFileValues::TValues::Spaced(std::size_t i) const {
-  const TKept& k = FKept[i];
-  std::uint32_t spaced = k.Exact;
-  if (FApart[i / 64] >> (i % 64) & 1) {
-    const auto at = static_cast<std::uint32_t>(i);
-    auto it = std::lower_bound(FSpaced.begin(), FSpaced.end(), std::make_pair(at, std::uint32_t{0}));
-    if (it != FSpaced.end() && it->first == at) spaced = it->second;
-  }
-  return Widen(k.Folded(), spaced, 2);
+  return Widen(FKept[i].Folded(), FSpaced[i], 2);
 }
 
 std::uint32_t TFileValues::TValues::Ordinal(std::size_t i) const {
@@ -246,6 +247,7 @@ void TFileValues::Clear() {
   FLabelEnds.clear();
   FRecordTypes.clear();
   FRecordOffsets.clear();
+  FRecordTexts.clear();
   FTypes.clear();
   FTypeIndex.clear();
   FPhysicalLines = 0;
@@ -286,12 +288,14 @@ void TFileValues::Take(TValueGatherer& part, std::int64_t linesBefore, const std
     FLabels = std::move(part.Labels);
     FLabelEnds = std::move(part.LabelEnds);
     FRecordOffsets = std::move(part.RecordOffsets);
+    FRecordTexts = std::move(part.RecordTexts);
     for (std::uint32_t r = 0; r < part.Records; ++r) FRecordTypes.push_back(typeOf[part.RecordTypes[r]]);
   } else {
     for (std::uint32_t r = 0; r < part.Records; ++r) {
       FLabelEnds.push_back(labelsBefore + part.LabelEnds[r]);
       FRecordTypes.push_back(typeOf[part.RecordTypes[r]]);
       FRecordOffsets.push_back(part.RecordOffsets[r]);
+      FRecordTexts.push_back(part.RecordTexts[r]);
     }
     FLabels += part.Labels;
   }
@@ -313,8 +317,12 @@ void TFileValues::Finish() {
   FLabelEnds.shrink_to_fit();
   FRecordTypes.shrink_to_fit();
   FRecordOffsets.shrink_to_fit();
+  FRecordTexts.shrink_to_fit();
   for (auto& values : FValues)
-    if (values) values->FKept.shrink_to_fit();
+    if (values) {
+      values->FKept.shrink_to_fit();
+      values->FSpaced.shrink_to_fit();
+    }
 }
 
 bool TFileValues::FinishScan(const std::string& path, const TAnalysis& analysis, const std::atomic<bool>& cancel) {

@@ -93,7 +93,7 @@ class TFileValues : public TScanWork {
     std::uint64_t Spaced(std::size_t i) const;
     std::uint32_t Record(std::size_t i) const { return FKept[i].Record; }
     // Some value's spaced form differs from its exact one.
-    bool AnySpacing() const { return !FSpaced.empty(); }
+    bool AnySpacing() const { return FAnySpacing; }
     // Where the value stands, for Texts to read it again; never 0.
     std::int64_t At(std::size_t i) const { return (static_cast<std::int64_t>(FId) << 32 | static_cast<std::int64_t>(i)) + 1; }
     // How many values of this entry stand before it in its record.
@@ -142,10 +142,10 @@ class TFileValues : public TScanWork {
       std::uint64_t Folded() const { return std::uint64_t{FoldedHigh} << 32 | FoldedLow; }
     };
     TBlockArray<TKept> FKept;
-    // A bit per value: its spaced form differs from the exact one, and the
-    // spaced form's hash is in FSpaced.
-    std::vector<std::uint64_t> FApart;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> FSpaced;  // value, hash; by value
+    // The spaced form's hash, 16 bits of it: it only tells spacing from case
+    // among values alike once folded, and most values have a space to drop.
+    TBlockArray<std::uint16_t> FSpaced;
+    bool FAnySpacing = false;
   };
 
   TFileValues();
@@ -175,6 +175,8 @@ class TFileValues : public TScanWork {
   std::uint32_t TypeCount() const { return static_cast<std::uint32_t>(FTypes.size()); }
   std::string_view TypeName(std::uint32_t type) const { return FTypes[type]; }
   std::int64_t PhysicalLines() const { return FPhysicalLines; }
+  // The folded hash of the record's own text (a note record's), 0 for none.
+  std::uint64_t RecordText(std::uint32_t record) const { return record < FRecordTexts.size() ? FRecordTexts[record] : 0; }
   // What identifies each record, by the same index.
   const TRecordContent& Content() const { return FContent; }
   // Where the record stands in the file as it was read.
@@ -209,6 +211,7 @@ class TFileValues : public TScanWork {
   TGrowArray<std::uint64_t> FLabelEnds;
   TGrowArray<std::uint32_t> FRecordTypes;
   TGrowArray<std::int64_t> FRecordOffsets;  // the file offset of each record's first line
+  TGrowArray<std::uint64_t> FRecordTexts;   // the folded hash of each record's own value, 0 for none
   std::vector<std::string> FTypes;
   std::unordered_map<std::string, std::uint32_t> FTypeIndex;
   std::int64_t FPhysicalLines = 0;

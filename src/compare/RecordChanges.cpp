@@ -148,13 +148,17 @@ void TRecordChanges::Row(std::size_t row) {
 }
 
 void TRecordChanges::Finish(const TTextDecoder& fromText, const TTextDecoder& toText,
-                            const std::vector<TValueMove>& moves) {
+                            const std::vector<TValueMove>& moves, const std::vector<std::uint32_t>& covered) {
   const TFileValues& from = FFrom;
   const TFileValues& to = FTo;
   std::unordered_set<std::uint32_t> moved;
   for (const TValueMove& m : moves) moved.insert(static_cast<std::uint32_t>(m.From));
   for (std::uint32_t r = 0; r < from.RecordCount(); ++r) {
     const std::uint32_t lost = FLostCount[r];
+    if (lost > 0 && r < covered.size() && covered[r] >= lost) {
+      FKinds[r] = static_cast<std::uint8_t>((FKinds[r] & ~kLost) | kChanged);
+      continue;
+    }
     if (lost == 0 || lost > 2) continue;
     if (moved.count(FLostRows[2 * std::size_t{r}]) && (lost == 1 || moved.count(FLostRows[2 * std::size_t{r} + 1])))
       FKinds[r] = static_cast<std::uint8_t>((FKinds[r] & ~kLost) | kChanged);

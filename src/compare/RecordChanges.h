@@ -50,8 +50,10 @@ class TRecordChanges {
   // Counts per record type and lists the first records that lost something,
   // labels shown as `fromText` and `toText` read them. A record that lost
   // values only at entries whose values moved to another (`moves`) kept them:
-  // it changed, it did not lose.
-  void Finish(const TTextDecoder& fromText, const TTextDecoder& toText, const std::vector<TValueMove>& moves);
+  // it changed, it did not lose; so did one whose every loss `covered` counts
+  // (per reference record, the entries where all it lost was kept elsewhere).
+  void Finish(const TTextDecoder& fromText, const TTextDecoder& toText, const std::vector<TValueMove>& moves,
+              const std::vector<std::uint32_t>& covered = {});
 
  private:
   // Calls `emit(record, kind)` for each reference record that lost, gained or

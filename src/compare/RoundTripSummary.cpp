@@ -59,8 +59,10 @@ std::vector<std::string> ByTag(const TComparison& cmp, const std::map<std::strin
     TGroup& g = groups[dot == std::string::npos ? named : named.substr(dot + 1)];
     if (dot != std::string::npos) g.Parents.push_back(tags.substr(0, dot));
     const TStats* e = row.Files[all ? cmp.Reference() : file];
-    g.Lines += e ? e->Count : 0;
+    // Lost lines whose values were kept elsewhere are not lost.
+    g.Lines += (e ? e->Count : 0) - (all ? row.Values[file].Elsewhere : 0);
   }
+  std::erase_if(groups, [](const auto& g) { return g.second.Lines <= 0; });
   std::vector<std::pair<std::string, TGroup>> sorted(groups.begin(), groups.end());
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const auto& a, const auto& b) { return a.second.Lines > b.second.Lines; });
@@ -143,7 +145,10 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
     const bool parentToo = parent < cmp.Rows().size() && cmp.Rows()[parent].Statuses[file] == s;
     if (s == TEntryStatus::Gone && !parentToo) gone.push_back(r);
     if (s == TEntryStatus::New && !parentToo) added.push_back(r);
-    if (s == TEntryStatus::Fewer) fewer.push_back({row.Files[ref]->Count - row.Files[file]->Count, r});
+    if (s == TEntryStatus::Fewer) {
+      const std::int64_t lost = row.Files[ref]->Count - row.Files[file]->Count - row.Values[file].Elsewhere;
+      if (lost > 0) fewer.push_back({lost, r});
+    }
   }
 
   if (std::string lost = LostByStatus(cmp, file); !lost.empty()) lines.push_back(std::move(lost));
@@ -162,6 +167,19 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
     lines.push_back("Moved: " + Named(cmp, flagsOfTags, cmp.Rows()[moves[k].From]) + " to " +
                     Named(cmp, flagsOfTags, cmp.Rows()[moves[k].To]) + " (" + Count(moves[k].Values) + " of " +
                     Count(moves[k].Lost) + " values)");
+
+  // Kept in records the counterparts link to.
+  const std::vector<TKeptElsewhere>& elsewhere = cmp.KeptElsewhere(file);
+  for (std::size_t k = 0; k < elsewhere.size() && k < kSummaryItems; ++k) {
+    const TKeptElsewhere& e = elsewhere[k];
+    const TCompareRow& to = cmp.Rows()[e.To];
+    lines.push_back("Kept elsewhere: " + Named(cmp, flagsOfTags, cmp.Rows()[e.From]) + " in " +
+                    (to.Shown->Level == 0 ? PathText(cmp, to) + " records" : PathText(cmp, to)) + " (" +
+                    Count(e.Values) + " of " + Count(e.Lost) + " values)");
+  }
+  if (elsewhere.size() > kSummaryItems)
+    lines.push_back("Kept elsewhere: and " + Count(static_cast<std::int64_t>(elsewhere.size() - kSummaryItems)) +
+                    " more");
 
   // A tag written without its values: which values went.
   for (const TFlagChange& f : FindFlagChanges(cmp, file, moves)) {

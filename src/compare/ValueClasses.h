@@ -30,12 +30,19 @@ struct TValueExample {
 struct TValueClasses {
   bool Compared = false;  // both files have values at the entry
   std::int64_t Kept = 0, Spacing = 0, Case = 0, Changed = 0, Gone = 0, New = 0;
+  // Lost here yet kept elsewhere in the record's counterpart or a record it
+  // newly links to (not in Gone); values new here that came so (not in New).
+  // Set on an entry only the reference has too.
+  std::int64_t Elsewhere = 0, Arrived = 0;
+  // A bit per value of the entry in each file that no stage paired, for the
+  // stages after (KeptElsewhere); let go once they are done.
+  std::vector<std::uint64_t> GoneBits, NewBits;
   std::vector<TValueExample> SpacingFirst, CaseFirst, ChangedFirst, GoneFirst, NewFirst;
   // An entry gone while its tags stand on with another flag (a value dropped,
   // the line kept): its distinct values, the first kValueExamples (FlagChanges).
   std::vector<TValueExample> DroppedFirst;
   // Something other than kept.
-  bool Differs() const { return Spacing + Case + Changed + Gone + New > 0; }
+  bool Differs() const { return Spacing + Case + Changed + Gone + New + Elsewhere + Arrived > 0; }
 };
 
 // The other file's record paired with a reference record, or kNoRecord.

@@ -1,6 +1,6 @@
 // The forms a value is matched in, each more tolerant than the one before:
-// as written (Unicode NFC, a CONT break as a line break), with white space
-// trimmed and each run of it made one space, and that case-folded. Programs
+// as written (Unicode NFC, a CONT break as a line break), without any white
+// space ("Charles//" and "Charles //" are one text), and that case-folded. Programs
 // that rewrite a file change spacing and letter case without changing what a
 // value says; these forms tell such changes from real ones.
 #pragma once

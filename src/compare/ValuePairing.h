@@ -114,6 +114,13 @@ inline void CountLeftOver(TValueClasses& c, const TIndexes& a, const TIndexes& b
                           const TFileValues& otherFile) {
   c.Gone = static_cast<std::int64_t>(a.size());
   c.New = static_cast<std::int64_t>(b.size());
+  const auto bits = [](const TIndexes& left, std::size_t all, std::vector<std::uint64_t>& out) {
+    if (left.empty()) return;
+    out.assign((all + 63) / 64, 0);
+    for (const std::uint32_t i : left) out[i / 64] |= std::uint64_t{1} << (i % 64);
+  };
+  bits(a, va.size(), c.GoneBits);
+  bits(b, vb.size(), c.NewBits);
   for (std::size_t i = 0; i < a.size() && i < kValueExamples; ++i)
     c.GoneFirst.push_back({"", "", std::string(referenceFile.RecordLabel(va.Record(a[i]))), va.At(a[i]), 0});
   for (std::size_t j = 0; j < b.size() && j < kValueExamples; ++j)

@@ -163,6 +163,10 @@ void JsonValues(std::string& out, const TValueClasses& v) {
   JsonNumber(out, "gone", v.Gone);
   out += ',';
   JsonNumber(out, "new", v.New);
+  out += ',';
+  JsonNumber(out, "elsewhere", v.Elsewhere);
+  out += ',';
+  JsonNumber(out, "arrived", v.Arrived);
   JsonExamples(out, "spacingFirst", v.SpacingFirst, 0);
   JsonExamples(out, "caseFirst", v.CaseFirst, 0);
   JsonExamples(out, "changedFirst", v.ChangedFirst, 0);
@@ -533,6 +537,20 @@ std::string CompareJson(const TComparison& cmp) {
         }
         jsonMove("movedTo", movedTo[i], r);
         jsonMove("movedFrom", movedFrom[i], r);
+        // Kept in records the counterparts link to: the record type's own
+        // path for their texts.
+        bool listed = false;
+        for (const TKeptElsewhere& k : cmp.KeptElsewhere(i)) {
+          if (k.From != r) continue;
+          out += listed ? ",{" : ",\"keptElsewhere\":[{";
+          listed = true;
+          JsonKey(out, "path");
+          Json(out, cmp.ShownText(cmp.Rows()[k.To]).Text(cmp.Rows()[k.To].Shown->Path()));
+          out += ',';
+          JsonNumber(out, "values", k.Values);
+          out += '}';
+        }
+        if (listed) out += ']';
         if (auto it = flagTo[i].find(r); it != flagTo[i].end()) {
           const TCompareRow& to = cmp.Rows()[it->second];
           out += ",\"flagChangedTo\":{\"path\":";

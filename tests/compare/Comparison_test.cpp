@@ -325,9 +325,9 @@ TEST(ValueClasses, EachClassWithItsExamples) {
     const char* Path;
     std::int64_t Kept, Spacing, Case, Changed, Gone, New;
   } cases[] = {
-      {"INDI.NAME,V", 1, 0, 0, 1, 1, 1},  // Bob kept, Albert's slashes spaced apart, Cy gone, Di new
+      {"INDI.NAME,V", 1, 1, 0, 0, 1, 1},  // Bob kept, Albert's slashes spaced apart, Cy gone, Di new
       {"INDI.BIRT.DATE,V", 0, 1, 0, 1, 0, 0},
-      {"INDI.BIRT.PLAC,V", 0, 0, 1, 1, 0, 0},
+      {"INDI.BIRT.PLAC,V", 0, 1, 1, 0, 0, 0},
       {"INDI.NOTE,V", 1, 0, 0, 0, 0, 0},  // a CONT line is part of the value
   };
   for (const auto& k : cases) {
@@ -348,10 +348,10 @@ TEST(ValueClasses, EachClassWithItsExamples) {
   EXPECT_EQ(date.SpacingFirst[0].To, "1 JAN 1900");
   const TValueClasses& place = RowOf(cmp, "INDI.BIRT.PLAC,V").Values[1];
   EXPECT_EQ(ValueClassesText(place),
-            "case 1: \"boston\" -> \"Boston\" (I2); changed 1: \"Carter, Kentucky\" -> \"Carter,Kentucky\" (I1)");
+            "spacing 1: \"Carter, Kentucky\" -> \"Carter,Kentucky\" (I1); case 1: \"boston\" -> \"Boston\" (I2)");
   const TValueClasses& name = RowOf(cmp, "INDI.NAME,V").Values[1];
   EXPECT_EQ(ValueClassesText(name),
-            "changed 1: \"Albert Augustus Charles//\" -> \"Albert Augustus Charles //\" (I1); "
+            "spacing 1: \"Albert Augustus Charles//\" -> \"Albert Augustus Charles //\" (I1); "
             "gone 1: \"Cy /Lee/\" (I3); new 1: \"Di /Lee/\" (I4)");
 }
 
@@ -395,7 +395,7 @@ TEST(ValueClasses, RenumberedRecordsPairNoValueByLabel) {
 }
 
 TEST(RoundTripSummary, WhatTheRoundTripDidFirst) {
-  // The re-export drops QUAY, writes RIN as FACT, adds CHAN to each record,
+  // The re-export drops QUAY, writes RIN as FACT (which loses no value), adds CHAN to each record,
   // loses one of two citation pages and trims the dates' spaces.
   const std::string before =
       "0 HEAD\n1 CHAR ANSEL\n"
@@ -414,7 +414,6 @@ TEST(RoundTripSummary, WhatTheRoundTripDidFirst) {
             (std::vector<std::string>{
                 "Lost: 2 standard paths",
                 "Lost entirely: QUAY under INDI.BIRT.SOUR: 2 lines",
-                "Lost entirely: RIN under INDI: 2 lines",
                 "Lost in part: INDI.BIRT.SOUR.PAGE: 1 of 2 lines",
                 "Moved: INDI.RIN to INDI.FACT (2 of 2 values)",
                 "Values spacing: 2, e.g. INDI.BIRT.DATE \" 1 JAN 1900\" -> \"1 JAN 1900\" (I1)",

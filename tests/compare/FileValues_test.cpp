@@ -22,7 +22,9 @@ TEST(ValueForms, AsciiFormsAsThroughUnicode) {
                                "a\tb",      "a\rb",      "a\r\rb",      "\r",        "a \r b",
                                "x\vy\fz",   "\t\t",      "@#DJULIAN@ 12 MAR 1638",   "1637/38",
                                "[]{}^_`~",  "AZaz@[`{",  "a\x1f" "b",   "a\x7f" "b", "0123456789ABCDEFGHIJ klmno",
-                               "exactly8",  "exactly8 ", "sixteen bytes!!!",         "\x01\x02 \x03"};
+                               "exactly8",  "exactly8 ", "sixteen bytes!!!",         "\x01\x02 \x03",
+                               "a b c d e f g h i j",      "        x", "x        ",  "abcdefg h",
+                               "Charles //", " seven  spaces and more words  "};
   TValueForms ascii, unicode, scratch;
   for (const char* text : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(text)));
@@ -47,6 +49,10 @@ TEST(ValueForms, HashesTellFormsApart) {
   EXPECT_NE(a.Exact, c.Exact);
   EXPECT_NE(b.Spaced, c.Spaced);
   EXPECT_NE(c.Folded, d.Folded);
+  // Any white space anywhere is spacing, also where the text had none.
+  EXPECT_EQ(HashForms("AnnLee", scratch).Spaced, c.Spaced);
+  EXPECT_EQ(HashForms("Albert Augustus Charles//", scratch).Spaced,
+            HashForms("Albert Augustus Charles //", scratch).Spaced);
   // Decomposed and composed letters are one text.
   EXPECT_EQ(HashForms("Caf\xC3\xA9", scratch).Exact, HashForms("Cafe\xCC\x81", scratch).Exact);
   EXPECT_EQ(HashForms("\xC3\x89MILE", scratch).Folded, HashForms("\xC3\xA9mile", scratch).Folded);

@@ -7,6 +7,7 @@
 #include "CompareTexts.h"
 #include "Comparison.h"
 #include "FlagChanges.h"
+#include "KeptElsewhere.h"
 #include "ValueMoves.h"
 #include "RoundTripSummary.h"
 #include "TestSupport.h"
@@ -186,6 +187,93 @@ TEST(FlagChanges, ATagWrittenWithoutItsValuesNamesThem) {
   EXPECT_EQ(FindFlagChanges(*moved.Comparison, 1, {}).size(), 1u);
   Compared same({&test::kTree, &test::kTree});
   EXPECT_TRUE(FindFlagChanges(*same.Comparison, 1, {}).empty());
+}
+
+// A person as one program wrote her and as another wrote her back: the inline
+// note as a NOTE record, the married name and the alias as NAMEs, the
+// citation's text under DATA, the date's citation on the event.
+const std::string kWrittenOnce =
+    "0 HEAD\n"
+    "0 @I1@ INDI\n1 NAME Ann /Lee/\n2 _MARNM Smith\n1 _MARNM Ann /Smith/\n1 ALIA Annie Lee\n"
+    "1 BIRT\n2 DATE 1 JAN 1900\n3 SOUR @S1@\n1 NOTE An inline note\n2 CONT on two lines\n"
+    "1 SOUR @S1@\n2 TEXT Ann was born here\n"
+    "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 NOTE Bob's own note\n"
+    "0 @S1@ SOUR\n1 TITL Parish book\n"
+    "0 TRLR\n";
+const std::string kWrittenBack =
+    "0 HEAD\n"
+    "0 @I0001@ INDI\n1 NAME Ann /Lee/\n2 GIVN Ann\n2 SURN Lee\n"
+    "1 NAME Ann /Smith/\n2 TYPE married\n2 GIVN Ann\n2 SURN Smith\n"
+    "1 NAME Annie Lee //\n2 TYPE aka\n2 GIVN Annie Lee\n"
+    "1 BIRT\n2 DATE 1 JAN 1900\n2 SOUR @S0001@\n1 SOUR @S0001@\n2 DATA\n3 TEXT Ann was born here\n"
+    "1 NOTE @N0000@\n"
+    "0 @I0002@ INDI\n1 NAME Bob /Lee/\n1 NOTE @N0001@\n"
+    "0 @S0001@ SOUR\n1 TITL Parish book\n"
+    "0 @N0000@ NOTE An inline note\n1 CONT on two lines\n"
+    // Bob's note in a record nobody links to is not kept for him.
+    "0 @N0001@ NOTE Bob's note rewritten\n"
+    "0 @N0002@ NOTE Bob's own note\n"
+    "0 TRLR\n";
+
+TEST(KeptElsewhere, WhatARoundTripRewroteIsNotLost) {
+  Compared c({&kWrittenOnce, &kWrittenBack});
+  const TComparison& cmp = *c.Comparison;
+  std::map<std::string, std::string> moved;
+  for (const TValueMove& m : cmp.Moves(1))
+    moved[PathText(cmp, cmp.Rows()[m.From])] =
+        PathText(cmp, cmp.Rows()[m.To]) + " " + std::to_string(m.Values) + "/" + std::to_string(m.Lost);
+  EXPECT_EQ(moved, (std::map<std::string, std::string>{
+                       {"INDI.ALIA", "INDI.NAME.GIVN 1/1"},
+                       {"INDI.BIRT.DATE.SOUR", "INDI.BIRT.SOUR 1/1"},
+                       {"INDI.NAME._MARNM", "INDI.NAME.SURN 1/1"},
+                       {"INDI.SOUR.TEXT", "INDI.SOUR.DATA.TEXT 1/1"},
+                       {"INDI._MARNM", "INDI.NAME 1/1"},
+                   }));
+  // Ann's note went to a record her counterpart links to; Bob's did not.
+  const std::vector<TKeptElsewhere>& elsewhere = cmp.KeptElsewhere(1);
+  ASSERT_EQ(elsewhere.size(), 1u);
+  EXPECT_EQ(cmp.Rows()[elsewhere[0].From].Shown->Path(), "INDI.NOTE,V");
+  EXPECT_EQ(PathText(cmp, cmp.Rows()[elsewhere[0].To]), "NOTE");
+  EXPECT_EQ(elsewhere[0].Values, 1);
+  EXPECT_EQ(elsewhere[0].Lost, 2);
+  EXPECT_EQ(RowOf(cmp, "INDI.NOTE,V").Values[1].Elsewhere, 1);
+  EXPECT_EQ(RowOf(cmp, "INDI.NAME,V").Values[1].New, 1);  // Annie Lee //
+  EXPECT_EQ(RowOf(cmp, "INDI.NAME,V").Values[1].Arrived, 1);
+
+  // Ann lost nothing; Bob lost his note.
+  const TRecordMatch& people = TypeOf(cmp, 1, "INDI");
+  EXPECT_EQ(people.Lost, 1);
+  EXPECT_EQ(people.Changed, 1);
+  ASSERT_EQ(people.ChangedFirst.size(), 1u);
+  EXPECT_EQ(people.ChangedFirst[0].Label, "I2");
+  const std::vector<std::string> summary = RoundTripSummary(cmp, 1);
+  for (const char* line : {"Lost entirely: NOTE with a value under INDI: 1 line",
+                           "Kept elsewhere: INDI.NOTE with a value in NOTE records (1 of 2 values)",
+                           "Moved: INDI.ALIA to INDI.NAME.GIVN (1 of 1 values)"})
+    EXPECT_NE(std::find(summary.begin(), summary.end(), line), summary.end()) << line;
+  for (const std::string& line : summary) EXPECT_EQ(line.find("_MARNM under"), std::string::npos) << line;
+}
+
+TEST(KeptElsewhere, ARenamedTagMovesWithItsChildren) {
+  const std::string place = "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 RESI\n2 PLAC Boston\n3 MAP\n"
+                            "4 LATI N42.36\n4 LONG W71.06\n0 @I2@ INDI\n1 NAME Bob /Lee/\n1 RESI\n2 PLAC Salem\n0 TRLR\n";
+  const std::string address = "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 RESI\n2 ADDR Boston\n3 MAP\n"
+                              "4 LATI N42.36\n4 LONG W71.06\n0 @I2@ INDI\n1 NAME Bob /Lee/\n1 RESI\n2 ADDR Lynn\n0 TRLR\n";
+  Compared c({&place, &address});
+  const TComparison& cmp = *c.Comparison;
+  std::map<std::string, std::string> moved;
+  for (const TValueMove& m : cmp.Moves(1))
+    moved[PathText(cmp, cmp.Rows()[m.From])] =
+        PathText(cmp, cmp.Rows()[m.To]) + " " + std::to_string(m.Values) + "/" + std::to_string(m.Lost);
+  // Salem is not Lynn: one of PLAC's two values moved.
+  EXPECT_EQ(moved, (std::map<std::string, std::string>{
+                       {"INDI.RESI.PLAC", "INDI.RESI.ADDR 1/2"},
+                       {"INDI.RESI.PLAC.MAP.LATI", "INDI.RESI.ADDR.MAP.LATI 1/1"},
+                       {"INDI.RESI.PLAC.MAP.LONG", "INDI.RESI.ADDR.MAP.LONG 1/1"},
+                   }));
+  const TRecordMatch& people = TypeOf(cmp, 1, "INDI");
+  EXPECT_EQ(people.Lost, 1);  // Bob's Salem
+  EXPECT_EQ(people.Changed, 1);
 }
 
 }  // namespace

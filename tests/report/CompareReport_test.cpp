@@ -263,11 +263,12 @@ assert e["INDI._UID,V"]["status"] == "new" and e["INDI.BIRT.DATE,V"]["status"] =
 assert e["INDI"]["status"] == "resized" and "status" not in e["INDI"]["files"][0]
 assert e["INDI"]["files"][1]["status"] == "resized"
 assert e["INDI.NAME,V"]["files"][1]["values"] == {"kept": 2, "spacing": 0, "case": 0, "changed": 0, "gone": 0,
-    "new": 0, "spacingFirst": [], "caseFirst": [], "changedFirst": [], "goneFirst": [], "newFirst": []}, e["INDI.NAME,V"]
+    "new": 0, "elsewhere": 0, "arrived": 0, "spacingFirst": [], "caseFirst": [], "changedFirst": [], "goneFirst": [],
+    "newFirst": []}, e["INDI.NAME,V"]
 assert "values" not in e["INDI.BIRT.SOUR.PAGE,V"]["files"][1] and "values" not in e["INDI.NAME,V"]["files"][0]
 pv = {x["path"]: x for x in places["entries"]}["INDI.BIRT.PLAC,V"]["files"][1]["values"]
-assert (pv["case"], pv["changed"]) == (1, 1), pv
-assert pv["changedFirst"] == [{"from": "Carter, Kentucky", "to": "Carter,Kentucky", "record": "I1"}], pv
+assert (pv["spacing"], pv["case"], pv["changed"]) == (1, 1, 0), pv
+assert pv["spacingFirst"] == [{"from": "Carter, Kentucky", "to": "Carter,Kentucky", "record": "I1"}], pv
 assert pv["caseFirst"] == [{"from": "boston", "to": "Boston", "record": "I2"}], pv
 assert new["conformance"].startswith("GEDCOM 5.5.1 (none declared). 1 path (2 lines) other programs"), new
 assert "summary" not in old and new["summary"] == ["Lost: 1 standard path",
