@@ -146,18 +146,35 @@ std::string ValueClassesText(const TValueClasses& v) {
     if (!text.empty()) text += "; ";
     text += std::string(name) + " " + IntWithCommas(count);
     if (first.empty()) return;
-    const TValueExample& e = first.front();
-    text += ": ";
-    if (kind == 0) text += Quoted(e.From) + " -> " + Quoted(e.To);
-    if (kind == 1) text += Quoted(e.From);
-    if (kind == 2) text += Quoted(e.To);
-    if (!e.Record.empty()) text += " (" + e.Record + ")";
+    text += ": " + ValueExampleText(first.front(), kind);
   };
   add("spacing", v.Spacing, v.SpacingFirst, 0);
   add("case", v.Case, v.CaseFirst, 0);
   add("changed", v.Changed, v.ChangedFirst, 0);
   add("gone", v.Gone, v.GoneFirst, 1);
   add("new", v.New, v.NewFirst, 2);
+  return text;
+}
+
+std::string ValueExampleText(const TValueExample& e, int kind) {
+  std::string text;
+  const auto value = [&](const std::string& v, const std::string& target) {
+    text += Quoted(v);
+    if (target.empty()) return;
+    text += ' ';
+    text += OneLine(target);
+  };
+  if (kind != 2) value(e.From, e.FromTarget);
+  if (kind == 0) text += " -> ";
+  if (kind != 1) value(e.To, e.ToTarget);
+  if (e.Record.empty()) return text;
+  text += " (";
+  text += e.Record;
+  if (!e.Name.empty()) {
+    text += ' ';
+    text += OneLine(e.Name);
+  }
+  text += ')';
   return text;
 }
 

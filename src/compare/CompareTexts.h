@@ -34,6 +34,10 @@ std::string SizesText(const TCompareRow& row);
 // ('spacing 1,395: "1 JAN 1900 " -> "1 JAN 1900"'), joined by "; "; empty
 // when every value was kept.
 std::string ValueClassesText(const TValueClasses& values);
+// One example: `kind` 0 from -> to, 1 the reference's value, 2 the other
+// file's; a link's value with the name of the record it points to, then the
+// record that holds the value, with its name: "\"@I3@\" Cy Lee -> \"@I4@\" Di Lee (F1)".
+std::string ValueExampleText(const TValueExample& e, int kind);
 // The key of a row as a path without its flag ("INDI.BIRT.DATE").
 std::string PathText(const TComparison& comparison, const TCompareRow& row);
 

@@ -21,6 +21,7 @@
 #include "LinkClasses.h"
 #include "RecordChanges.h"
 #include "RecordPairing.h"
+#include "ValueForms.h"
 #include "ValueMoves.h"
 
 namespace tagmetry {
@@ -181,12 +182,34 @@ void TComparison::CompareFileValues(std::size_t file, const std::function<void()
   const TTextDecoder& toText = FFiles[file]->Text();
   changes.Finish(fromText, toText, entryMoves, elsewhere.CoveredRows);
 
-  // Labels and record types shown as each file writes its texts.
-  for (TValueClasses* c : classes) {
-    for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->DroppedFirst})
-      for (TValueExample& e : *list) e.Record = fromText.Text(e.Record);
-    for (TValueExample& e : c->NewFirst) e.Record = toText.Text(e.Record);
+  // Labels and record types shown as each file writes its texts; each
+  // example with the name of the record that holds it, a link's with the
+  // names of the records it points to.
+  for (std::size_t r : compared) {
+    TValueClasses* c = &FRows[r].Values[file];
+    const bool link = FRows[r].Shown->Flag == 'L';
+    const auto name = [](const TFileValues& values, std::uint32_t record) {
+      return record < values.Content().Count() ? values.Content().Name(record) : std::string();
+    };
+    const auto target = [&](const TFileValues& values, const TLinkTargets& targets, const std::string& text) {
+      if (!link || text.empty()) return std::string();
+      TValueForms scratch;
+      TFileValues::TValue v;
+      v.Folded = HashForms(text, scratch).Folded;
+      return name(values, targets.Find(v));
+    };
+    for (auto* list : {&c->SpacingFirst, &c->CaseFirst, &c->ChangedFirst, &c->GoneFirst, &c->NewFirst}) {
+      const bool fresh = list == &c->NewFirst;
+      for (TValueExample& e : *list) {
+        e.Record = (fresh ? toText : fromText).Text(e.Record);
+        e.Name = name(fresh ? to : from, e.In);
+        e.FromTarget = target(from, *fromTargets, e.From);
+        e.ToTarget = target(to, *toTargets, e.To);
+      }
+    }
   }
+  for (TValueClasses* c : classes)
+    for (TValueExample& e : c->DroppedFirst) e.Record = fromText.Text(e.Record);
   for (TRecordMatch& m : FRecords[file].Types) {
     m.Type = fromText.Text(m.Type);
     for (auto& [a, b] : m.Pairs) {

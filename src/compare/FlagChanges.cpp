@@ -48,7 +48,7 @@ void AddDroppedValues(std::vector<TCompareRow>& rows, std::size_t reference, std
     std::unordered_set<std::uint64_t> seen;
     for (std::size_t i = 0; i < values->size() && c.DroppedFirst.size() < kValueExamples; ++i)
       if (seen.insert(values->Folded(i)).second)
-        c.DroppedFirst.push_back({"", "", std::string(from.RecordLabel(values->Record(i))), values->At(i), 0});
+        c.DroppedFirst.push_back(ExampleAt(std::string(from.RecordLabel(values->Record(i))), values->At(i), 0, values->Record(i)));
     classes.push_back(&c);
   }
 }

@@ -55,10 +55,12 @@ void PickExamples(TValueClasses& c, const TValues* a, const TValues* b, const TF
   c.NewFirst.clear();
   if (a && !c.GoneBits.empty())
     for (std::size_t i = 0; i < a->size() && c.GoneFirst.size() < kValueExamples; ++i)
-      if (Has(c.GoneBits, i)) c.GoneFirst.push_back({"", "", std::string(from.RecordLabel(a->Record(i))), a->At(i), 0});
+      if (Has(c.GoneBits, i))
+        c.GoneFirst.push_back(ExampleAt(std::string(from.RecordLabel(a->Record(i))), a->At(i), 0, a->Record(i)));
   if (b && !c.NewBits.empty())
     for (std::size_t j = 0; j < b->size() && c.NewFirst.size() < kValueExamples; ++j)
-      if (Has(c.NewBits, j)) c.NewFirst.push_back({"", "", std::string(to.RecordLabel(b->Record(j))), 0, b->At(j)});
+      if (Has(c.NewBits, j))
+        c.NewFirst.push_back(ExampleAt(std::string(to.RecordLabel(b->Record(j))), 0, b->At(j), b->Record(j)));
 }
 
 }  // namespace

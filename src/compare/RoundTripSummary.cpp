@@ -86,12 +86,6 @@ std::vector<std::string> ByTag(const TComparison& cmp, const std::map<std::strin
   return lines;
 }
 
-std::string Quoted(const std::string& s) {
-  std::string q = "\"";
-  for (char c : s) q += c == '\n' ? std::string("\\n") : std::string(1, c);
-  return q + "\"";
-}
-
 // "Lost: 13 extension paths, 2 standard paths": every path the file lost
 // entirely, by its status in the reference, the most first.
 std::string LostByStatus(const TComparison& cmp, std::size_t file) {
@@ -213,9 +207,7 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
       if (counts[c] > classes[c].Most && !firsts[c]->empty()) {
         classes[c].Most = counts[c];
         const TValueExample& e = firsts[c]->front();
-        classes[c].Example = PathText(cmp, row) + " " +
-                             (c < 3 ? Quoted(e.From) + " -> " + Quoted(e.To) : Quoted(c == 3 ? e.From : e.To)) +
-                             (e.Record.empty() ? "" : " (" + e.Record + ")");
+        classes[c].Example = PathText(cmp, row) + " " + ValueExampleText(e, c < 3 ? 0 : c == 3 ? 1 : 2);
       }
     }
   }

@@ -25,7 +25,22 @@ struct TValueExample {
   std::string From, To;  // the reference's value, the other file's (empty for gone and new)
   std::string Record;    // label of the reference's record (the other's for new)
   std::int64_t FromAt = 0, ToAt = 0;  // where the texts are read from (TValues::At); 0 for none
+  std::uint32_t In = 0xFFFFFFFFu;     // Record's index in its file
+  std::string Name;                   // Record's name or title
+  // Of a link, the names of the records it pointed to and points to.
+  std::string FromTarget, ToTarget;
 };
+
+// An example of the record `label` (index `in` of its file) whose texts are
+// read at `fromAt` and `toAt`.
+inline TValueExample ExampleAt(std::string label, std::int64_t fromAt, std::int64_t toAt, std::uint32_t in) {
+  TValueExample e;
+  e.Record = std::move(label);
+  e.FromAt = fromAt;
+  e.ToAt = toAt;
+  e.In = in;
+  return e;
+}
 
 struct TValueClasses {
   bool Compared = false;  // both files have values at the entry

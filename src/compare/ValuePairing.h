@@ -97,7 +97,7 @@ std::int64_t PairValues(TIndexes& a, TIndexes& b, KeyA keyOfA, KeyB keyOfB, std:
     takenB[j] = true;
     ++matched;
     if (examples.size() < kValueExamples)
-      examples.push_back({"", "", std::string(from.RecordLabel(va.Record(i))), va.At(i), vb.At(b[j])});
+      examples.push_back(ExampleAt(std::string(from.RecordLabel(va.Record(i))), va.At(i), vb.At(b[j]), va.Record(i)));
   }
   TIndexes restB;
   for (std::size_t j = 0; j < b.size(); ++j)
@@ -122,9 +122,10 @@ inline void CountLeftOver(TValueClasses& c, const TIndexes& a, const TIndexes& b
   bits(a, va.size(), c.GoneBits);
   bits(b, vb.size(), c.NewBits);
   for (std::size_t i = 0; i < a.size() && i < kValueExamples; ++i)
-    c.GoneFirst.push_back({"", "", std::string(referenceFile.RecordLabel(va.Record(a[i]))), va.At(a[i]), 0});
+    c.GoneFirst.push_back(
+        ExampleAt(std::string(referenceFile.RecordLabel(va.Record(a[i]))), va.At(a[i]), 0, va.Record(a[i])));
   for (std::size_t j = 0; j < b.size() && j < kValueExamples; ++j)
-    c.NewFirst.push_back({"", "", std::string(otherFile.RecordLabel(vb.Record(b[j]))), 0, vb.At(b[j])});
+    c.NewFirst.push_back(ExampleAt(std::string(otherFile.RecordLabel(vb.Record(b[j]))), 0, vb.At(b[j]), vb.Record(b[j])));
 }
 
 }  // namespace tagmetry

@@ -145,6 +145,17 @@ void JsonExamples(std::string& out, const char* key, const std::vector<TValueExa
     out += ',';
     JsonKey(out, "record");
     Json(out, e.Record);
+    out += ',';
+    JsonKey(out, "name");
+    Json(out, e.Name);
+    // A link's: the names of the records it pointed to and points to.
+    for (const auto& [field, target] : {std::pair<const char*, const std::string*>{"fromTarget", &e.FromTarget},
+                                      {"toTarget", &e.ToTarget}})
+      if (!target->empty()) {
+        out += ',';
+        JsonKey(out, field);
+        Json(out, *target);
+      }
     out += '}';
   }
   out += ']';

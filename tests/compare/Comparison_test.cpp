@@ -348,11 +348,39 @@ TEST(ValueClasses, EachClassWithItsExamples) {
   EXPECT_EQ(date.SpacingFirst[0].To, "1 JAN 1900");
   const TValueClasses& place = RowOf(cmp, "INDI.BIRT.PLAC,V").Values[1];
   EXPECT_EQ(ValueClassesText(place),
-            "spacing 1: \"Carter, Kentucky\" -> \"Carter,Kentucky\" (I1); case 1: \"boston\" -> \"Boston\" (I2)");
+            "spacing 1: \"Carter, Kentucky\" -> \"Carter,Kentucky\" (I1 Albert Augustus Charles); "
+            "case 1: \"boston\" -> \"Boston\" (I2 Bob Lee)");
   const TValueClasses& name = RowOf(cmp, "INDI.NAME,V").Values[1];
   EXPECT_EQ(ValueClassesText(name),
-            "spacing 1: \"Albert Augustus Charles//\" -> \"Albert Augustus Charles //\" (I1); "
-            "gone 1: \"Cy /Lee/\" (I3); new 1: \"Di /Lee/\" (I4)");
+            "spacing 1: \"Albert Augustus Charles//\" -> \"Albert Augustus Charles //\" (I1 Albert Augustus Charles); "
+            "gone 1: \"Cy /Lee/\" (I3 Cy Lee); new 1: \"Di /Lee/\" (I4 Di Lee)");
+}
+
+TEST(ValueClasses, ExamplesNameTheRecordThatHoldsTheValue) {
+  // Patrick the father is deleted; his son of the same name stays. The
+  // family's wife is now Eve, who was there before.
+  const std::string before =
+      "0 HEAD\n"
+      "0 @I120@ INDI\n1 NAME Patrick /Kennedy/\n1 BIRT\n2 DATE 1800\n1 FAMS @F1@\n"
+      "0 @I121@ INDI\n1 NAME Patrick /Kennedy/\n1 BIRT\n2 DATE 1830\n1 FAMC @F1@\n"
+      "0 @I2@ INDI\n1 NAME Ann /Lee/\n1 FAMS @F1@\n"
+      "0 @I3@ INDI\n1 NAME Eve /Roe/\n"
+      "0 @F1@ FAM\n1 HUSB @I120@\n1 WIFE @I2@\n1 CHIL @I121@\n"
+      "0 TRLR\n";
+  const std::string after =
+      "0 HEAD\n"
+      "0 @I121@ INDI\n1 NAME Patrick /Kennedy/\n1 BIRT\n2 DATE 1830\n1 FAMC @F1@\n"
+      "0 @I2@ INDI\n1 NAME Ann /Lee/\n"
+      "0 @I3@ INDI\n1 NAME Eve /Roe/\n1 FAMS @F1@\n"
+      "0 @F1@ FAM\n1 WIFE @I3@\n1 CHIL @I121@\n"
+      "0 TRLR\n";
+  Compared c({&before, &after});
+  const TComparison& cmp = *c.Comparison;
+  EXPECT_EQ(ValueClassesText(RowOf(cmp, "INDI.NAME,V").Values[1]),
+            "gone 1: \"Patrick /Kennedy/\" (I120 Patrick Kennedy)");
+  const TValueClasses& wife = RowOf(cmp, "FAM.WIFE,L").Values[1];
+  ASSERT_EQ(wife.ChangedFirst.size(), 1u);
+  EXPECT_EQ(ValueExampleText(wife.ChangedFirst[0], 0).substr(0, 33), "\"@I2@\" Ann Lee -> \"@I3@\" Eve Roe ");
 }
 
 TEST(ValueClasses, ACharacterSetChangeAloneChangesNoValue) {

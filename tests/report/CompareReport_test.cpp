@@ -268,8 +268,9 @@ assert e["INDI.NAME,V"]["files"][1]["values"] == {"kept": 2, "spacing": 0, "case
 assert "values" not in e["INDI.BIRT.SOUR.PAGE,V"]["files"][1] and "values" not in e["INDI.NAME,V"]["files"][0]
 pv = {x["path"]: x for x in places["entries"]}["INDI.BIRT.PLAC,V"]["files"][1]["values"]
 assert (pv["spacing"], pv["case"], pv["changed"]) == (1, 1, 0), pv
-assert pv["spacingFirst"] == [{"from": "Carter, Kentucky", "to": "Carter,Kentucky", "record": "I1"}], pv
-assert pv["caseFirst"] == [{"from": "boston", "to": "Boston", "record": "I2"}], pv
+assert pv["spacingFirst"] == [{"from": "Carter, Kentucky", "to": "Carter,Kentucky", "record": "I1",
+    "name": ""}], pv
+assert pv["caseFirst"] == [{"from": "boston", "to": "Boston", "record": "I2", "name": ""}], pv
 assert new["conformance"].startswith("GEDCOM 5.5.1 (none declared). 1 path (2 lines) other programs"), new
 assert "summary" not in old and new["summary"] == ["Lost: 1 standard path",
     "Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines",
