@@ -189,6 +189,15 @@ TEST(FlagChanges, ATagWrittenWithoutItsValuesNamesThem) {
   EXPECT_TRUE(FindFlagChanges(*same.Comparison, 1, {}).empty());
 }
 
+// Where each entry's values moved: "path values/lost" by the path they left.
+std::map<std::string, std::string> MovesOf(const TComparison& cmp) {
+  std::map<std::string, std::string> moved;
+  for (const TValueMove& m : cmp.Moves(1))
+    moved[PathText(cmp, cmp.Rows()[m.From])] =
+        PathText(cmp, cmp.Rows()[m.To]) + " " + std::to_string(m.Values) + "/" + std::to_string(m.Lost);
+  return moved;
+}
+
 // A person as one program wrote her and as another wrote her back: the inline
 // note as a NOTE record, the married name and the alias as NAMEs, the
 // citation's text under DATA, the date's citation on the event.
@@ -218,10 +227,7 @@ const std::string kWrittenBack =
 TEST(KeptElsewhere, WhatARoundTripRewroteIsNotLost) {
   Compared c({&kWrittenOnce, &kWrittenBack});
   const TComparison& cmp = *c.Comparison;
-  std::map<std::string, std::string> moved;
-  for (const TValueMove& m : cmp.Moves(1))
-    moved[PathText(cmp, cmp.Rows()[m.From])] =
-        PathText(cmp, cmp.Rows()[m.To]) + " " + std::to_string(m.Values) + "/" + std::to_string(m.Lost);
+  const std::map<std::string, std::string> moved = MovesOf(cmp);
   EXPECT_EQ(moved, (std::map<std::string, std::string>{
                        {"INDI.ALIA", "INDI.NAME.GIVN 1/1"},
                        {"INDI.BIRT.DATE.SOUR", "INDI.BIRT.SOUR 1/1"},
@@ -261,10 +267,7 @@ TEST(KeptElsewhere, ARenamedTagMovesWithItsChildren) {
                               "4 LATI N42.36\n4 LONG W71.06\n0 @I2@ INDI\n1 NAME Bob /Lee/\n1 RESI\n2 ADDR Lynn\n0 TRLR\n";
   Compared c({&place, &address});
   const TComparison& cmp = *c.Comparison;
-  std::map<std::string, std::string> moved;
-  for (const TValueMove& m : cmp.Moves(1))
-    moved[PathText(cmp, cmp.Rows()[m.From])] =
-        PathText(cmp, cmp.Rows()[m.To]) + " " + std::to_string(m.Values) + "/" + std::to_string(m.Lost);
+  const std::map<std::string, std::string> moved = MovesOf(cmp);
   // Salem is not Lynn: one of PLAC's two values moved.
   EXPECT_EQ(moved, (std::map<std::string, std::string>{
                        {"INDI.RESI.PLAC", "INDI.RESI.ADDR 1/2"},
