@@ -8,6 +8,8 @@
 
 #include "ByteText.h"
 #include "ColumnText.h"
+#include "ConformanceCells.h"
+#include "ConformanceText.h"
 #include "GridContents.h"
 
 namespace tagmetry {
@@ -19,14 +21,19 @@ struct TColumn {
   double Width;
   THorzAlign Align;
 };
-constexpr std::array<TColumn, 6> ResultColumns{{
+// In the order of the grid's columns (ConformanceCells.h).
+constexpr std::array<TColumn, kGridColumns> ResultColumns{{
     {"Tags", 15, THorzAlign::Left},
     {"Flag", 5, THorzAlign::Centre},
     {"Occur", 7, THorzAlign::Centre},
+    {"Allowed", 8, THorzAlign::Centre},
+    {"Status", 14, THorzAlign::Left},
     {"Count", 7, THorzAlign::Right},
     {"Size", 10, THorzAlign::Centre},
     {"Total", 10, THorzAlign::Right},
 }};
+
+bool Judged(const TConformance* c) { return c && c->Judged(); }
 
 }  // namespace
 
@@ -57,41 +64,104 @@ std::string ProposedFileName(const std::string& gedPath) {
   return p.string();
 }
 
-void WriteKindSheet(TSheet& sheet, const std::vector<TStats*>& sortedStats, std::string_view recordType) {
-  for (std::uint16_t c = 0; c < ResultColumns.size(); ++c) {
-    sheet.WriteText(0, c, ResultColumns[c].Heading);
-    sheet.SetColumnWidth(c, ResultColumns[c].Width);
+void WriteKindSheet(TSheet& sheet, const std::vector<TStats*>& sortedStats, std::string_view recordType,
+                    const TConformance* conformance) {
+  // Without a judgement the sheet keeps the statistics columns alone.
+  std::vector<int> columns;
+  for (int c = 0; c < kGridColumns; ++c)
+    if (Judged(conformance) || StatsColumnOf(c) >= 0) columns.push_back(c);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const auto c = static_cast<std::uint16_t>(i);
+    sheet.WriteText(0, c, ResultColumns[static_cast<std::size_t>(columns[i])].Heading);
+    sheet.SetColumnWidth(c, ResultColumns[static_cast<std::size_t>(columns[i])].Width);
     sheet.SetBold(0, c);
   }
   std::uint32_t row = 2;
   for (const TStats* e : TabEntries(sortedStats, recordType)) {
-    sheet.WriteText(row, 0, ColumnText(*e, 0));
-    sheet.WriteText(row, 1, ColumnText(*e, 1));
-    sheet.WriteText(row, 2, ColumnText(*e, 2));
-    sheet.WriteNumber(row, 3, static_cast<double>(e->Count));
-    // The record type's own entry shows the record size range unmarked.
-    sheet.WriteText(row, 4, ColumnText(*e, row == 2 ? 6 : 4));
-    if (e->TotalSize > 0) sheet.WriteNumber(row, 5, static_cast<double>(e->TotalSize), "#,##0");
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const auto c = static_cast<std::uint16_t>(i);
+      switch (StatsColumnOf(columns[i])) {
+        case -1: sheet.WriteText(row, c, ConformanceCell(conformance->Entry(e->Index), columns[i])); break;
+        case 3: sheet.WriteNumber(row, c, static_cast<double>(e->Count)); break;
+        // The record type's own entry shows the record size range unmarked.
+        case 4: sheet.WriteText(row, c, ColumnText(*e, row == 2 ? 6 : 4)); break;
+        case 5:
+          if (e->TotalSize > 0) sheet.WriteNumber(row, c, static_cast<double>(e->TotalSize), "#,##0");
+          break;
+        default: sheet.WriteText(row, c, ColumnText(*e, StatsColumnOf(columns[i]))); break;
+      }
+    }
     ++row;
   }
   const std::int64_t last = sheet.LastUsedRow();
-  for (std::uint16_t c = 0; c < ResultColumns.size(); ++c)
+  for (std::size_t i = 0; i < columns.size(); ++i)
     for (std::int64_t r = 0; r <= last; ++r)
-      sheet.SetAlignment(static_cast<std::uint32_t>(r), c, ResultColumns[c].Align);
+      sheet.SetAlignment(static_cast<std::uint32_t>(r), static_cast<std::uint16_t>(i),
+                         ResultColumns[static_cast<std::size_t>(columns[i])].Align);
 }
 
-void BuildResultsWorkbook(TWorkbook& book, const std::vector<TStats*>& sortedStats) {
+void WriteConformanceSheet(TSheet& sheet, const std::vector<TStats*>& sortedStats, const TConformance& conformance) {
+  sheet.WriteText(0, 0, ConformanceSummary(conformance, SumConformance(conformance, sortedStats)));
+  static constexpr TColumn kColumns[] = {
+      {"Path", 30, THorzAlign::Left},        {"Flag", 5, THorzAlign::Centre},
+      {"Status", 22, THorzAlign::Left},      {"Allowed", 8, THorzAlign::Centre},
+      {"Too many", 9, THorzAlign::Right},    {"Too few", 9, THorzAlign::Right},
+      {"Values checked", 9, THorzAlign::Right}, {"Bad values", 9, THorzAlign::Right},
+      {"First bad value", 40, THorzAlign::Left}, {"Why", 60, THorzAlign::Left}};
+  for (std::uint16_t c = 0; c < std::size(kColumns); ++c) {
+    sheet.WriteText(2, c, kColumns[c].Heading);
+    sheet.SetColumnWidth(c, kColumns[c].Width);
+    sheet.SetBold(2, c);
+  }
+  std::uint32_t row = 3;
+  const auto number = [&](std::uint16_t col, std::int64_t n) {
+    if (n) sheet.WriteNumber(row, col, static_cast<double>(n));
+  };
+  for (const TStats* e : sortedStats) {
+    const TEntryConformance& sums = conformance.Entry(e->Index);
+    if (!NotUnderstood(WorstStatus(sums)) && !sums.BreaksCount() && !sums.BadValues) continue;
+    sheet.WriteText(row, 0, e->Path().substr(0, e->Path().rfind(',')));  // the flag has a column
+    sheet.WriteText(row, 1, std::string(1, e->Flag));
+    sheet.WriteText(row, 2, StatusCellText(sums));
+    sheet.WriteText(row, 3, AllowedText(sums));
+    number(4, sums.TooMany);
+    number(5, sums.TooFew);
+    number(6, sums.ValuesChecked);
+    number(7, sums.BadValues);
+    const std::vector<TBadValue>& bad = conformance.BadFirst(e->Index);
+    if (!bad.empty())
+      sheet.WriteText(row, 8, JoinText({"line ", std::to_string(bad.front().Line), ": ", bad.front().Value, ": ",
+                                        bad.front().Why}));
+    sheet.WriteText(row, 9, ConformanceTip(sums, conformance));
+    ++row;
+  }
+  for (const TMissingRequired& m : conformance.MissingRequired()) {
+    sheet.WriteText(row, 0, m.Path);
+    sheet.WriteText(row, 2, "missing");
+    number(5, m.Parents);
+    sheet.WriteText(row, 9, JoinText({IntWithCommas(m.Parents, 4), m.Parents == 1 ? " parent line lacks" : " parent lines lack",
+                                      " it, though GEDCOM ", conformance.VersionName(), " requires it."}));
+    ++row;
+  }
+  const std::int64_t last = sheet.LastUsedRow();
+  for (std::uint16_t c = 0; c < std::size(kColumns); ++c)
+    for (std::int64_t r = 2; r <= last; ++r) sheet.SetAlignment(static_cast<std::uint32_t>(r), c, kColumns[c].Align);
+}
+
+void BuildResultsWorkbook(TWorkbook& book, const std::vector<TStats*>& sortedStats, const TConformance* conformance) {
   for (const std::string& type : MakeTabNames(sortedStats)) {
     if (type == "TRLR") continue;
     // A type a sheet name cannot hold gets a name near it; its rows show it as written.
-    WriteKindSheet(book.AddSheet(type), sortedStats, type);
+    WriteKindSheet(book.AddSheet(type), sortedStats, type, conformance);
   }
+  if (Judged(conformance)) WriteConformanceSheet(book.AddSheet("Conformance"), sortedStats, *conformance);
 }
 
 void WriteResultsWorkbook(const std::string& fileName, TSaveFormat format,
-                          const std::vector<TStats*>& sortedStats, const TTextDecoder& text) {
+                          const std::vector<TStats*>& sortedStats, const TTextDecoder& text,
+                          const TConformance* conformance) {
   TWorkbook book(text);
-  BuildResultsWorkbook(book, sortedStats);
+  BuildResultsWorkbook(book, sortedStats, conformance);
   book.SaveToFile(fileName, format);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Conformance.h"
 #include "Stats.h"
 #include "Workbook.h"
 
@@ -33,13 +34,22 @@ std::optional<TSaveFormat> FormatOfFileName(const std::string& fileName);
 std::string ProposedFileName(const std::string& gedPath);
 
 // One sheet per record type in the order of `sortedStats`, none for TRLR.
-void BuildResultsWorkbook(TWorkbook& book, const std::vector<TStats*>& sortedStats);
+// With a judged `conformance`, each sheet has Allowed and Status beside Occur
+// and a last sheet "Conformance" holds the summary and the paths that break.
+void BuildResultsWorkbook(TWorkbook& book, const std::vector<TStats*>& sortedStats,
+                          const TConformance* conformance = nullptr);
 // Headings, widths, the rows of one record type from row 2, alignments.
-void WriteKindSheet(TSheet& sheet, const std::vector<TStats*>& sortedStats, std::string_view recordType);
+void WriteKindSheet(TSheet& sheet, const std::vector<TStats*>& sortedStats, std::string_view recordType,
+                    const TConformance* conformance = nullptr);
+// The summary sentence, then one row per path that not every program
+// understands, breaks its allowed number or holds values of the wrong form,
+// and the required paths no line has.
+void WriteConformanceSheet(TSheet& sheet, const std::vector<TStats*>& sortedStats, const TConformance& conformance);
 // Builds the results workbook and saves it (replacing an existing file);
 // `text` reads the file's tags.
 void WriteResultsWorkbook(const std::string& fileName, TSaveFormat format,
-                          const std::vector<TStats*>& sortedStats, const TTextDecoder& text);
+                          const std::vector<TStats*>& sortedStats, const TTextDecoder& text,
+                          const TConformance* conformance = nullptr);
 
 // The sheet "Links": targets and the links that name them side by side,
 // links without a target under "No Target". A link names a target equal to it

@@ -640,7 +640,7 @@ int RunChosen(const TReportOptions& options, std::ostream& out, std::ostream& er
     try {
       if (!options.ExportFile.empty())
         WriteResultsWorkbook(options.ExportFile, formatOf(options.ExportFile), sorted,
-                             analysis.Text());
+                             analysis.Text(), &analysis.Conformance());
       if (!options.LinksFile.empty())
         WriteLinksWorkbook(options.LinksFile, formatOf(options.LinksFile), targets, links,
                            analysis.Text());

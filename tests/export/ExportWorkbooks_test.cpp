@@ -11,6 +11,7 @@
 
 #include "ByteText.h"
 #include "ColumnText.h"
+#include "ConformanceText.h"
 #include "ReadBack.h"
 #include "RecordViewer.h"
 #include "TestSupport.h"
@@ -469,3 +470,83 @@ TEST(LibreOffice, OpensEveryFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 5.5.1 file with a program's own tag, a misplaced date, a birth with two
+// dates, a sex of the wrong form, and no submitter in the header.
+const char* const kJudgedFixture =
+    "0 HEAD\n1 SOUR X\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME A /B/\n1 SEX X\n1 _UID 1\n1 DATE 1900\n1 BIRT\n2 DATE 1900\n2 DATE 1901\n"
+    "0 TRLR\n";
+
+}  // namespace
+
+TEST(ResultsWorkbook, JudgedFileHasAllowedStatusAndAConformanceSheet) {
+  Analysed run(kJudgedFixture);
+  const auto& sorted = run.Analysis.SortedStats();
+  const TConformance& judged = run.Analysis.Conformance();
+  ASSERT_TRUE(judged.Judged());
+  TempDir dir;
+  TWorkbook model;
+  BuildResultsWorkbook(model, sorted, &judged);
+  TReadBook first;
+  for (TSaveFormat f : AllFormats) {
+    SCOPED_TRACE(FormatExtension(f));
+    const auto path = dir / (std::string("judged.") + FormatExtension(f));
+    WriteResultsWorkbook(path, f, sorted, run.Analysis.Text(), &judged);
+    const TReadBook got = ReadBack(path, f);
+    Strings names;
+    for (const auto& s : got) names.push_back(s.Name);
+    EXPECT_EQ(names, (Strings{"HEAD", "INDI", "Conformance"}));
+    ASSERT_EQ(got.size(), 3u);
+
+    const TReadSheet& indi = got[1];
+    const char* headings[] = {"Tags", "Flag", "Occur", "Allowed", "Status", "Count", "Size", "Total"};
+    for (std::uint32_t c = 0; c < 8; ++c) {
+      ASSERT_NE(indi.At(0, c), nullptr) << c;
+      EXPECT_EQ(indi.At(0, c)->Text, headings[c]);
+    }
+    std::map<std::string, std::uint32_t> rowOf;
+    for (const auto& [pos, cell] : indi.Cells)
+      if (pos.second == 0 && cell.Type == 's') rowOf[cell.Text] = pos.first;
+    struct Row {
+      const char* Tags;
+      const char* Allowed;  // "" for a blank cell
+      const char* Status;
+    };
+    const Row rows[] = {
+        {"    BIRT", "{0:M}", "standard"},
+        {"        DATE", "{0:1} !", "standard"},  // a birth with two
+        {"    DATE", "", "misplaced !"},
+        {"    SEX", "{0:1}", "standard !"},  // its value is of the wrong form
+        {"    _UID", "", "extension"},
+    };
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.Tags);
+      ASSERT_TRUE(rowOf.count(r.Tags));
+      const std::uint32_t at = rowOf[r.Tags];
+      if (*r.Allowed) {
+        ASSERT_NE(indi.At(at, 3), nullptr);
+        EXPECT_EQ(indi.At(at, 3)->Text, r.Allowed);
+      } else {
+        EXPECT_EQ(indi.At(at, 3)->Type, 'b');
+      }
+      EXPECT_EQ(indi.At(at, 4)->Text, r.Status);
+      EXPECT_EQ(indi.At(at, 5)->Type, 'n');  // Count moved right, still a number
+    }
+
+    const TReadSheet& sheet = got[2];
+    ASSERT_NE(sheet.At(0, 0), nullptr);
+    EXPECT_EQ(sheet.At(0, 0)->Text, ConformanceSummary(judged, SumConformance(judged, sorted)));
+    EXPECT_EQ(sheet.At(2, 0)->Text, "Path");
+    // One row per path that stands out, then the required paths missing.
+    Strings paths;
+    for (std::uint32_t r = 3; sheet.At(r, 0); ++r) paths.push_back(sheet.At(r, 0)->Text + " " + sheet.At(r, 2)->Text);
+    EXPECT_EQ(paths, (Strings{"INDI.BIRT.DATE standard", "INDI.DATE misplaced", "INDI.SEX standard",
+                              "INDI._UID extension", "HEAD.SUBM missing"}));
+    EXPECT_EQ(Differences(Expected(model), got), "");
+    if (first.empty()) first = got;
+    else EXPECT_EQ(Differences(first, got), "");
+  }
+}
