@@ -53,6 +53,7 @@ void TMainForm::FormCreate(const QString& helpFile) {
   FIniPath = MakeIniPath(LocalPath(QCoreApplication::applicationFilePath()));
   FHelpSystem = std::make_unique<THelpSystem>(helpFile.isEmpty() ? DefaultHelpFile() : helpFile);
   RestoreGeometry();
+  RestoreStandard();
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {

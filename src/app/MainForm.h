@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Analysis.h"
+#include "BreakIndex.h"
 #include "Dialogs.h"
 #include "ElidedLabel.h"
 #include "GridContents.h"
@@ -89,6 +90,8 @@ class TMainForm : public QMainWindow {
   QLineEdit* FilterBox = nullptr;
   QCheckBox* MarkedBox = nullptr;
   QLabel* RowCountLabel = nullptr;
+  // Above the Summary's rows: the conformance summary of the file.
+  QLabel* ConformanceBox = nullptr;
   QGroupBox* ViewGroup = nullptr;
   QPushButton* ViewBut = nullptr;
   QPushButton* ViewCancelBut = nullptr;
@@ -106,6 +109,9 @@ class TMainForm : public QMainWindow {
   QAction* RecentClear = nullptr;   // its "Clear list" entry
   QAction* FileExit = nullptr;
   QAction* ViewClose = nullptr;
+  // The GEDCOM version files are judged by: "As declared" first.
+  QMenu* StandardMenu = nullptr;
+  std::vector<QAction*> StandardActions;
   QAction* HelpHelp = nullptr;
   QAction* HelpHelpAbout = nullptr;
 
@@ -143,6 +149,12 @@ class TMainForm : public QMainWindow {
   void FileCompareClick();
   void FileExitClick();
   void HelpMenuClick();
+  // The version files are judged by ("5.5.1", "7.0"; empty: as each file
+  // declares): stored, and the file shown judged again.
+  void ChooseStandard(const std::string& version);
+  const std::string& Standard() const { return FStandard; }
+  // The Standard menu's entries: title, version.
+  static const std::vector<std::pair<QString, std::string>>& StandardChoices();
   void HelpHelpAboutClick();
   void RecTabsChange();
   void ResultGridClick();
@@ -174,6 +186,8 @@ class TMainForm : public QMainWindow {
     std::vector<std::string> Names;
     QStringList Texts;
     std::shared_ptr<const std::vector<TGridRow>> Summary;
+    std::string Conformance;  // the summary sentence; empty when not judged
+    std::shared_ptr<const TBreakIndex> Breaks;  // the breaking lines by entry
   };
   void MakeTabs(TRecordTypes types);
   bool RecTabsChanging();
@@ -232,6 +246,8 @@ class TMainForm : public QMainWindow {
   void StoreGeometry();
   void ShowSettingsError(const std::exception& e);
   void BuildCompareMenu();
+  void BuildStandardMenu();
+  void RestoreStandard();
   void BuildRecentMenu();
   // A file whose analysis was adopted goes first in the recent files.
   void AddRecentFile(const std::string& path);
@@ -282,10 +298,13 @@ class TMainForm : public QMainWindow {
   std::string FCharsetText;  // character set of FGedPath's texts, once described
   std::string FRunCharsetText;  // the same for the run's file, described by the run
   std::string FIniPath;
+  std::string FStandard;  // the version chosen; empty: as declared
   std::string TabName(int index) const;
 
   std::vector<std::string> FTabNames;  // every record type, as bytes
   std::shared_ptr<const std::vector<TGridRow>> FSummaryRows;  // one per record type
+  std::string FConformanceText;  // the Summary's conformance sentence
+  std::shared_ptr<const TBreakIndex> FBreaks;  // of FAnalysis's judgement
   std::unique_ptr<TTypeStrip> FTypeStrip;  // the tabs and the Go to list
   std::vector<const TStats*> FRowEntries;  // as shown: sorted and filtered
   std::vector<const TStats*> FTabEntries;  // the tab's entries in tree order
@@ -303,6 +322,8 @@ class TMainForm : public QMainWindow {
   std::string FViewPath;                 // the key whose values are viewed
   std::vector<std::string> FViewValues;  // the values behind the viewer's rows
   QStringList FViewTexts;                // and their cells: record number, value
+  std::vector<const TBreak*> FViewBreaks;  // listed before the next batch's values
+  int FViewBreakRows = 0;                  // the batch's first rows: breaking lines
   std::vector<Qt::Alignment> FCellAlign;
   int FViewButTag = 0;
   bool FBusy = false;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "GridColumns.h"
+#include "ConformanceText.h"
 #include "GridContents.h"
 #include "GridView.h"
 #include "MainForm.h"
@@ -42,12 +43,17 @@ TMainForm::TRecordTypes MakeRecordTypes(const TAnalysis& analysis) {
     types.Texts.append(DisplayPath(analysis.Text(), name, kPathTagBytes));
   // A search per type: a second or more for a garbage file's types.
   types.Summary = std::make_shared<const std::vector<TGridRow>>(SummaryRows(analysis.SortedStats(), types.Names));
+  const TConformance& c = analysis.Conformance();
+  if (c.Judged()) types.Conformance = ConformanceSummary(c, SumConformance(c, analysis.SortedStats()));
+  types.Breaks = std::make_shared<const TBreakIndex>(c.Breaks());
   return types;
 }
 
 void TMainForm::MakeTabs(TRecordTypes types) {
   FTabNames = std::move(types.Names);
   FSummaryRows = std::move(types.Summary);
+  FConformanceText = std::move(types.Conformance);
+  FBreaks = std::move(types.Breaks);
   FTypeStrip->Fill({QStringLiteral("Summary")}, std::move(types.Texts));
   RecTabsChange();
 }
@@ -117,6 +123,8 @@ std::string TMainForm::TabName(int index) const {
 void TMainForm::ShowSummary() {
   FSortedColumn = 0;
   FSummaryShown = true;
+  ConformanceBox->setText(QString::fromStdString(FConformanceText));
+  ConformanceBox->setVisible(!FConformanceText.empty());
   FTabEntries.clear();
   FTabShown.clear();
   ShowRows();
@@ -124,6 +132,7 @@ void TMainForm::ShowSummary() {
 
 void TMainForm::ShowTab(const std::string& name) {
   FSortedColumn = 0;
+  ConformanceBox->hide();
   FSummaryShown = false;
   FTabEntries = TabEntries(FAnalysis->SortedStats(), name);
   FTabShown = name;
@@ -136,8 +145,7 @@ void TMainForm::ShowTab(const std::string& name) {
 
 void TMainForm::SetStatsColumns() {
   // As at the start: titles aligned like their cells.
-  SetColumns(StatsColumns(), {kLeft, kCentre, kCentre, kRight, kCentre, kRight},
-             {kLeft, kCentre, kCentre, kRight, kCentre, kRight});
+  SetColumns(StatsColumns(), StatsAlignment(), StatsAlignment());
 }
 
 }  // namespace tagmetry

@@ -128,13 +128,20 @@ void TMainForm::BuildControls() {
   ResultGrid->setTextElideMode(Qt::ElideNone);  // cut at the cell's edge, as a string grid does
   ResultGrid->setTabKeyNavigation(false);       // Tab goes on to the next control
   ResultGrid->setMinimumSize(120, 80);
+  // The Summary's first words: how well the file keeps to its GEDCOM version.
+  ConformanceBox = new QLabel(pane);
+  ConformanceBox->setObjectName(QStringLiteral("ConformanceBox"));
+  ConformanceBox->setWordWrap(true);
+  ConformanceBox->setTextFormat(Qt::PlainText);
+  ConformanceBox->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  ConformanceBox->hide();
+  paneLayout->addWidget(ConformanceBox);
   BuildFilterRow(pane, paneLayout);
   paneLayout->addWidget(ResultGrid);
   panel->addWidget(pane, 1);
   layout->addWidget(RecTabsPanel, 1);
   // The start layout: titles aligned like their cells.
-  SetColumns(StatsColumns(), {kLeft, kCentre, kCentre, kRight, kCentre, kRight},
-             {kLeft, kCentre, kCentre, kRight, kCentre, kRight});
+  SetColumns(StatsColumns(), StatsAlignment(), StatsAlignment());
   ClearGrid();
   connect(ResultGrid, &QTableView::clicked, this,
           [this] { Command([this] { ResultGridClick(); }); });
@@ -238,6 +245,8 @@ void TMainForm::BuildMenu() {
   ViewClose = ViewMenu->addAction(QStringLiteral("&Close window"), this,
                                   [this] { Command([this] { ViewCloseClick(); }); });
   ViewMenu->menuAction()->setVisible(false);
+
+  BuildStandardMenu();
 
   HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
   HelpMenu->setObjectName(QStringLiteral("HelpMenu"));

@@ -12,10 +12,13 @@
 #include <numeric>
 
 #include "ColumnText.h"
+#include "ConformanceCells.h"
+#include "ConformanceText.h"
 #include "GridContents.h"
 #include "GridOrder.h"
 #include "GridView.h"
 #include "MainForm.h"
+#include "StatusColours.h"
 #include "WaitCursor.h"
 #include "WindowText.h"
 
@@ -66,8 +69,8 @@ void TMainForm::BuildFilterRow(QWidget* parent, QBoxLayout* layout) {
     FilterBox->setFocus(Qt::ShortcutFocusReason);
     FilterBox->selectAll();
   });
-  // Ctrl+1 to Ctrl+6 sort by a column as a click on its title does.
-  for (int c = 0; c < 6; ++c) {
+  // Ctrl+1 to Ctrl+8 sort by a column as a click on its title does.
+  for (int c = 0; c < kGridColumns; ++c) {
     auto* sort = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + c)), this);
     sort->setContext(Qt::WindowShortcut);
     connect(sort, &QShortcut::activated, this, [this, c] { Command([this, c] { SortByColumn(c); }); });
@@ -138,11 +141,20 @@ void TMainForm::ShowRows() {
   const auto summary = FSummaryShown && FSummaryRows ? FSummaryRows
                                                      : std::make_shared<const std::vector<TGridRow>>();
   const int total = static_cast<int>(FSummaryShown ? summary->size() : FTabEntries.size());
+  const TConformance& conformance = FAnalysis->Conformance();
   // Cells as bytes, for the sort and the marks.
   const auto cell = [&](int r, int c) {
     const auto i = static_cast<std::size_t>(r);
-    if (FSummaryShown) return (*summary)[i].Cells[static_cast<std::size_t>(c)];
-    return TabCell(*FTabEntries[i], FTabShown, r == 0, c);
+    const int stats = StatsColumnOf(c);
+    const TStats* e = FSummaryShown ? (*summary)[i].Entry : FTabEntries[i];
+    if (stats < 0) return e ? ConformanceCell(conformance.Entry(e->Index), c) : std::string();
+    if (FSummaryShown) return (*summary)[i].Cells[static_cast<std::size_t>(stats)];
+    return TabCell(*e, FTabShown, r == 0, stats);
+  };
+  const auto conformanceMarked = [&](const TStats* e) {
+    if (!e) return false;
+    const TEntryConformance& judged = conformance.Entry(e->Index);
+    return HasMark(AllowedCell(judged)) || HasMark(StatusCell(judged));
   };
   std::vector<int> order;
   if (FSortColumn > 0) {
@@ -171,11 +183,12 @@ void TMainForm::ShowRows() {
       if (FSummaryShown) {
         const TGridRow& row = (*summary)[i];
         if (!ContainsNoCase(row.Cells[0], text)) return false;
-        return !onlyMarked || std::any_of(row.Cells.begin(), row.Cells.end(),
-                                          [](const std::string& s) { return HasMark(s); });
+        return !onlyMarked || conformanceMarked(row.Entry) ||
+               std::any_of(row.Cells.begin(), row.Cells.end(), [](const std::string& s) { return HasMark(s); });
       }
       const TStats& e = *FTabEntries[i];
-      return ContainsNoCase(e.Path(), text) && (!onlyMarked || TabRowMarked(e, FTabShown, r == 0));
+      return ContainsNoCase(e.Path(), text) &&
+             (!onlyMarked || TabRowMarked(e, FTabShown, r == 0) || conformanceMarked(&e));
     };
     if (FSortColumn > 0) {
       shown = KeepRows(order, keep);
@@ -198,10 +211,22 @@ void TMainForm::ShowRows() {
   ShowSortIndicator();
 
   const TTextDecoder* decoder = &FAnalysis->Text();
-  const auto greyed = [this](int r, int, int role) -> QVariant {
-    if (role == Qt::ForegroundRole && RowIsContext(r))
+  // Greyed context rows; the conformance cells coloured by status, with a tip.
+  const auto role = [this, summary](int r, int c, int which) -> QVariant {
+    if (which == Qt::ForegroundRole && RowIsContext(r))
       return ResultGrid->palette().brush(QPalette::Disabled, QPalette::Text);
-    return QVariant();
+    if (StatsColumnOf(c) >= 0 || (which != Qt::ForegroundRole && which != Qt::ToolTipRole)) return QVariant();
+    const auto row = static_cast<std::size_t>(r);
+    const TStats* e = FSummaryShown ? (*summary)[static_cast<std::size_t>(FShownRows[row])].Entry : FRowEntries[row];
+    if (!e) return QVariant();
+    const TConformance& judged = FAnalysis->Conformance();
+    const TEntryConformance& sums = judged.Entry(e->Index);
+    if (which == Qt::ToolTipRole) {
+      const std::string tip = ConformanceTip(sums, judged);
+      return tip.empty() ? QVariant() : QVariant(QString::fromStdString(tip));
+    }
+    if (c == kAllowedColumn) return sums.BreaksCount() ? QVariant(StatusColour(TLineStatus::Misplaced)) : QVariant();
+    return StatusColour(WorstStatus(sums));
   };
   const int count = static_cast<int>(FShownRows.size());
   if (FSummaryShown) {
@@ -212,19 +237,26 @@ void TMainForm::ShowRows() {
         [this, summary, texts, decoder](int r, int c) {
           const int source = FShownRows[static_cast<std::size_t>(r)];
           if (c == 0) return source < texts->size() ? (*texts)[source] : QString();
-          const std::string& text = (*summary)[static_cast<std::size_t>(source)].Cells[static_cast<std::size_t>(c)];
+          const TGridRow& row = (*summary)[static_cast<std::size_t>(source)];
+          const int stats = StatsColumnOf(c);
+          if (stats < 0)
+            return row.Entry ? QString::fromStdString(ConformanceCell(FAnalysis->Conformance().Entry(row.Entry->Index), c))
+                             : QString();
+          const std::string& text = row.Cells[static_cast<std::size_t>(stats)];
           return text.empty() ? QString() : Display(*decoder, text);
         },
-        greyed);
+        role);
   } else {
     const TStats* first = FTabEntries.front();
     ResultGrid->Model()->SetRows(
         count,
         [this, first, decoder](int r, int c) {
           const TStats* e = FRowEntries[static_cast<std::size_t>(r)];
-          return Display(*decoder, TabCell(*e, FTabShown, e == first, c));
+          const int stats = StatsColumnOf(c);
+          if (stats < 0) return QString::fromStdString(ConformanceCell(FAnalysis->Conformance().Entry(e->Index), c));
+          return Display(*decoder, TabCell(*e, FTabShown, e == first, stats));
         },
-        greyed);
+        role);
   }
   FitColumns();
 }

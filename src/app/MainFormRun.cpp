@@ -99,8 +99,9 @@ class TRunQuestions : public TQuestions {
 
 void TMainForm::RunAnalysis() {
   FRun = std::make_unique<TAnalysis>(*FRunProgress);
-  // The window shows no conformance yet: judging would only cost time.
-  FRun->JudgeConformance = false;
+  FRun->Standard = FStandard;
+  // View lists an entry's breaking lines first.
+  FRun->KeepConformanceBreaks(true);
   // Both are called by the questions, on this thread.
   FRun->OnShowAdvice = [this] {
     FHelpSystem->ShowPage(FHelpSystem->PageAddress(QString::fromLatin1(kHelpPageUtf16)));

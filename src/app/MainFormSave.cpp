@@ -36,7 +36,7 @@ void TMainForm::FileSaveAsClick() {
   try {
     // The workbook is complete before the dialog opens.
     TWorkbook book(FAnalysis->Text());
-    BuildResultsWorkbook(book, FAnalysis->SortedStats());
+    BuildResultsWorkbook(book, FAnalysis->SortedStats(), &FAnalysis->Conformance());
     const QString initial = StartFolder(kOutputKey, FromLocalPath(DefaultStartFolder()));
     const auto target = ChooseSaveTarget(*FDialogs, QString::fromUtf8(SaveResultsTitle), initial,
                                          FromLocalPath(ProposedFileName(FGedPath)), {FGedPath});

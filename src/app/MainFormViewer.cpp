@@ -18,6 +18,7 @@
 #include "MainForm.h"
 #include "FileErrors.h"
 #include "RecordViewer.h"
+#include "StatusColours.h"
 #include "ValueRows.h"
 #include "WaitCursor.h"
 #include "WindowMessages.h"
@@ -68,6 +69,7 @@ void TMainForm::StartView() {
       return;
     }
     FViewPath = entry->Path();
+    FViewBreaks = FBreaks ? FBreaks->Of(entry->Index) : std::vector<const TBreak*>();
     FRowEntries.clear();
     SetColumns({{QStringLiteral("Record No."), 70},
                 {DisplayPath(FAnalysis->Text(), DataColumnTitle(FViewPath), kPathTagBytes), 293}},
@@ -108,13 +110,27 @@ void TMainForm::ShowMoreData() {
     FDialogs->ShowError(QString::fromLocal8Bit(e.what()));
     return;
   }
-  FViewValues.assign(std::max<std::size_t>(1, rows.size()), std::string());
   FViewTexts.clear();
+  // The first batch begins with the lines that break the standard, the most
+  // a batch lists, then how many more there are.
+  const std::size_t listed = std::min(FViewBreaks.size(), kViewBreaks);
+  for (std::size_t b = 0; b < listed; ++b) {
+    FViewTexts.append(QString::fromStdString(BreakLineText(*FViewBreaks[b])));
+    FViewTexts.append(Display(FAnalysis->Text(), FViewBreaks[b]->Why));
+  }
+  if (FViewBreaks.size() > listed) {
+    FViewTexts.append(QString());
+    FViewTexts.append(QString::fromStdString(MoreBreaksText(FViewBreaks.size() - listed)));
+  }
+  FViewBreakRows = static_cast<int>(FViewTexts.size() / 2);
+  FViewBreaks.clear();
+  const auto first = static_cast<std::size_t>(FViewBreakRows);
+  FViewValues.assign(std::max<std::size_t>(1, first + rows.size()), std::string());
   ForEachValueRow(rows, FAnalysis->Text(), [&](int, const QString& recordNo, const QString& value) {
     FViewTexts.append(recordNo);
     FViewTexts.append(value);
   });
-  for (std::size_t r = 0; r < rows.size(); ++r) FViewValues[r] = std::move(rows[r].Value);
+  for (std::size_t r = 0; r < rows.size(); ++r) FViewValues[first + r] = std::move(rows[r].Value);
   // New rows: no highlight left on a row that now shows another record.
   ShowViewRows();
   FitColumns();
@@ -125,10 +141,15 @@ void TMainForm::ShowMoreData() {
 void TMainForm::ShowViewRows() {
   // At least one row, empty when the batch found nothing.
   const int rows = std::max<int>(1, static_cast<int>(FViewTexts.size() / 2));
-  ResultGrid->Model()->SetRows(rows, [this](int r, int c) {
-    const qsizetype i = 2 * static_cast<qsizetype>(r) + c;
-    return i < FViewTexts.size() ? FViewTexts[i] : QString();
-  });
+  ResultGrid->Model()->SetRows(
+      rows,
+      [this](int r, int c) {
+        const qsizetype i = 2 * static_cast<qsizetype>(r) + c;
+        return i < FViewTexts.size() ? FViewTexts[i] : QString();
+      },
+      [this](int r, int, int role) {
+        return role == Qt::ForegroundRole && r < FViewBreakRows ? StatusColour(TLineStatus::Misplaced) : QVariant();
+      });
 }
 
 void TMainForm::ShowValue() {
@@ -174,6 +195,8 @@ void TMainForm::EndView() {
   if (BigView->isVisible()) ViewCloseClick();
   FReader.reset();
   FViewValues.clear();
+  FViewBreaks.clear();
+  FViewBreakRows = 0;
   ViewMode = Restoring;
   ViewBut->setEnabled(true);
   FViewButTag = 1;

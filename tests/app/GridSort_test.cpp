@@ -73,16 +73,16 @@ class GridSortTest : public QObject {
     };
     const Step steps[] = {
         // Count as numbers, ties in tree order.
-        {3, {"SOUR", "PAGE !", "NOTE", "BIRT", "DATE", "INDI", "NAME"}, true},
-        {3, {"INDI", "NAME", "BIRT", "DATE", "SOUR", "PAGE !", "NOTE"}, true},
+        {5, {"SOUR", "PAGE !", "NOTE", "BIRT", "DATE", "INDI", "NAME"}, true},
+        {5, {"INDI", "NAME", "BIRT", "DATE", "SOUR", "PAGE !", "NOTE"}, true},
         // Occur: all "0-1" or "1-1"; the record's own row has none and stays
         // last both ways.
         {2, {"BIRT", "DATE", "SOUR", "PAGE !", "NAME", "NOTE", "INDI"}, true},
         {2, {"BIRT", "DATE", "SOUR", "PAGE !", "NAME", "NOTE", "INDI"}, true},
         // Size: the record's "5-5014" by its upper bound, the marked "5000 !"
         // as a number; BIRT has no value and goes last.
-        {4, {"PAGE !", "DATE", "SOUR", "NAME", "NOTE", "INDI", "BIRT"}, true},
-        {4, {"INDI", "NOTE", "NAME", "DATE", "SOUR", "PAGE !", "BIRT"}, true},
+        {6, {"PAGE !", "DATE", "SOUR", "NAME", "NOTE", "INDI", "BIRT"}, true},
+        {6, {"INDI", "NOTE", "NAME", "DATE", "SOUR", "PAGE !", "BIRT"}, true},
         // Tags: the tree again, whichever way the last sort went.
         {0, kTree, false},
         {0, kTree, false},
@@ -94,8 +94,8 @@ class GridSortTest : public QObject {
       QCOMPARE(h->isSortIndicatorShown(), s.indicator);
       if (s.indicator) QCOMPARE(h->sortIndicatorSection(), s.column);
     }
-    // The keys: Ctrl+4 sorts by Count, Ctrl+1 gives the tree back.
-    QTest::keyClick(f.ResultGrid, Qt::Key_4, Qt::ControlModifier);
+    // The keys: Ctrl+6 sorts by Count, Ctrl+1 gives the tree back.
+    QTest::keyClick(f.ResultGrid, Qt::Key_6, Qt::ControlModifier);
     QCOMPARE(Tags(f).first(), QStringLiteral("SOUR"));
     QTest::keyClick(f.ResultGrid, Qt::Key_1, Qt::ControlModifier);
     QCOMPARE(Tags(f), kTree);
@@ -107,7 +107,7 @@ class GridSortTest : public QObject {
     w.Open(WriteFile(w.AppData, QStringLiteral("people.ged"), People()));
     SelectTab(f, QStringLiteral("INDI"));
     ClickRow(f, 2);  // DATE
-    ClickTitle(f, 3);
+    ClickTitle(f, 5);
     // The current row moved with its entry; each row's entry is the one it shows.
     QCOMPARE(f.ResultGrid->Text(f.ResultGrid->currentRow(), 0).trimmed(), QStringLiteral("DATE"));
     for (int r = 0; r < f.ResultGrid->rowCount(); ++r)
@@ -132,8 +132,8 @@ class GridSortTest : public QObject {
     TWindow w;
     TMainForm& f = *w.Form;
     w.Open(WriteFile(w.AppData, QStringLiteral("people.ged"), People()));
-    ClickTitle(f, 3);
-    ClickTitle(f, 3);
+    ClickTitle(f, 5);
+    ClickTitle(f, 5);
     QCOMPARE(f.ResultGrid->Text(0, 0), QStringLiteral("INDI"));
     f.SummaryRowOpen(0);
     QCOMPARE(f.RecTabs->tabText(f.RecTabs->currentIndex()), QStringLiteral("INDI"));
@@ -170,7 +170,7 @@ class GridSortTest : public QObject {
         {"", false, false, kTree, {false, false, false, false, false, false, false}, "7 rows"},
     };
     for (const Case& c : cases) {
-      if (c.sorted != (f.SortColumn() != 0)) ClickTitle(f, c.sorted ? 4 : 0);
+      if (c.sorted != (f.SortColumn() != 0)) ClickTitle(f, c.sorted ? 6 : 0);
       f.MarkedBox->setChecked(c.marked);
       Filter(f, c.text);
       QCOMPARE(Tags(f), c.tags);
@@ -191,16 +191,16 @@ class GridSortTest : public QObject {
     TMainForm& f = *w.Form;
     w.Open(WriteFile(w.AppData, QStringLiteral("people.ged"), People()));
     SelectTab(f, QStringLiteral("INDI"));
-    ClickTitle(f, 3);
+    ClickTitle(f, 5);
     ClickRow(f, 3);
     const QRect r = f.ResultGrid->visualRect(f.ResultGrid->model()->index(5, 0));
     QTest::mouseClick(f.ResultGrid->viewport(), Qt::LeftButton, Qt::ControlModifier, r.center());
     QApplication::clipboard()->clear();
     QTest::keyClick(f.ResultGrid, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(),
-             QStringLiteral("Tags\tFlag\tOccur\tCount\tSize\tTotal\n"
-                            "    BIRT\tN\t0-1\t9\t\t\n"
-                            "INDI\tN\t\t12\t5-5014\t5101\n"));
+             QStringLiteral("Tags\tFlag\tOccur\tAllowed\tStatus\tCount\tSize\tTotal\n"
+                            "    BIRT\tN\t0-1\t{0:M}\tstandard\t9\t\t\n"
+                            "INDI\tN\t\t{0:M}\tstandard\t12\t5-5014\t5101\n"));
   }
 };
 

@@ -31,6 +31,7 @@
 #include "Aboutform.h"
 #include "AppTestSupport.h"
 #include "ByteText.h"
+#include "ConformanceCells.h"
 #include "GridContents.h"
 #include "WorkerThreads.h"
 #include "HelpSystem.h"
@@ -118,15 +119,15 @@ class MainFormTest : public QObject {
     QVERIFY(f.centralWidget()->rect().contains(inClient(f.Statusbox)));
     QVERIFY(f.centralWidget()->rect().contains(inClient(f.CancelBut)));
 
-    // Grid: six columns, one empty row, whole rows, read only, vertical bar only.
+    // Grid: eight columns, one empty row, whole rows, read only, vertical bar only.
     TGridView* g = f.ResultGrid;
-    const QStringList titles = {"Tags", "Flag", "Occur", "Count", "Size", "Total"};
-    const int widths[] = {90, 30, 60, 60, 60, 63};
-    const Qt::Alignment align[] = {Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignHCenter,
-                                   Qt::AlignRight, Qt::AlignHCenter, Qt::AlignRight};
-    QCOMPARE(g->columnCount(), 6);
+    const QStringList titles = {"Tags", "Flag", "Occur", "Allowed", "Status", "Count", "Size", "Total"};
+    const int widths[] = {90, 30, 60, 56, 70, 60, 60, 63};
+    const Qt::Alignment align[] = {Qt::AlignLeft,    Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter,
+                                   Qt::AlignLeft,    Qt::AlignRight,   Qt::AlignHCenter, Qt::AlignRight};
+    QCOMPARE(g->columnCount(), 8);
     QCOMPARE(g->rowCount(), 1);
-    for (int c = 0; c < 6; ++c) {
+    for (int c = 0; c < 8; ++c) {
       QCOMPARE(g->Model()->Title(c), titles[c]);
       QCOMPARE(g->columnWidth(c), widths[c]);
       QCOMPARE(Qt::Alignment(g->Model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
@@ -256,23 +257,23 @@ class MainFormTest : public QObject {
     QCOMPARE(f.ResultGrid->rowCount(), 4);
     QCOMPARE(Row(f, 0)[0], QStringLiteral("FAM"));
     // Record sizes 13 (NAME 5, FAMS 4, DATE 4) and 7.
-    QCOMPARE(Row(f, 2), (QStringList{"INDI", "", "", "2", "7-13", "20"}));
-    QCOMPARE(Row(f, 3)[3], QStringLiteral("1"));
+    QCOMPARE(Row(f, 2), (QStringList{"INDI", "", "", "{0:M}", "standard", "2", "7-13", "20"}));
+    QCOMPARE(Row(f, 3)[5], QStringLiteral("1"));
 
     SelectTab(f, QStringLiteral("INDI"));
     QCOMPARE(f.RecTabs->currentIndex(), 3);
     QCOMPARE(f.ResultGrid->rowCount(), 5);
-    QCOMPARE(Row(f, 0), (QStringList{"INDI", "N", "", "2", "7-13", "20"}));
-    QCOMPARE(Row(f, 1), (QStringList{"    BIRT", "N", "0-1", "1", "", ""}));
-    QCOMPARE(Row(f, 2), (QStringList{"        DATE", "V", "1-1", "1", "4", "4"}));
-    QCOMPARE(Row(f, 3), (QStringList{"    FAMS", "L", "0-1", "1", "4", "4"}));
-    QCOMPARE(Row(f, 4), (QStringList{"    NAME", "V", "1-1", "2", "5-7", "12"}));
+    QCOMPARE(Row(f, 0), (QStringList{"INDI", "N", "", "{0:M}", "standard", "2", "7-13", "20"}));
+    QCOMPARE(Row(f, 1), (QStringList{"    BIRT", "N", "0-1", "{0:M}", "standard", "1", "", ""}));
+    QCOMPARE(Row(f, 2), (QStringList{"        DATE", "V", "1-1", "{0:1}", "standard", "1", "4", "4"}));
+    QCOMPARE(Row(f, 3), (QStringList{"    FAMS", "L", "0-1", "{0:M}", "standard", "1", "4", "4"}));
+    QCOMPARE(Row(f, 4), (QStringList{"    NAME", "V", "1-1", "{0:M}", "standard", "2", "5-7", "12"}));
     QCOMPARE(f.RowEntries().size(), std::size_t(5));
     QCOMPARE(QString::fromStdString(std::string(f.RowEntries()[2]->Path())), QStringLiteral("INDI.BIRT.DATE,V"));
     // Cell alignment follows the column.
-    QCOMPARE(f.ResultGrid->Model()->CellAlignment(3) & Qt::AlignHorizontal_Mask,
+    QCOMPARE(f.ResultGrid->Model()->CellAlignment(5) & Qt::AlignHorizontal_Mask,
              Qt::AlignRight);
-    QCOMPARE(f.ResultGrid->Model()->CellAlignment(4) & Qt::AlignHorizontal_Mask,
+    QCOMPARE(f.ResultGrid->Model()->CellAlignment(6) & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
     QVERIFY(!(f.ResultGrid->model()->flags(f.ResultGrid->model()->index(0, 0)) & Qt::ItemIsEditable));
   }
@@ -532,13 +533,13 @@ class MainFormTest : public QObject {
     QCOMPARE(TabTexts(f), (QStringList{"Summary", "FAM", "HEAD", "INDI", "TRLR"}));
     QCOMPARE(f.RecTabs->currentIndex(), 3);
     QCOMPARE(f.ResultGrid->rowCount(), 5);
-    QCOMPARE(Row(f, 0), (QStringList{"INDI", "N", "", "2", "7-13", "20"}));
+    QCOMPARE(Row(f, 0), (QStringList{"INDI", "N", "", "{0:M}", "standard", "2", "7-13", "20"}));
     QVERIFY(f.FileSaveAs->isEnabled());
     QCOMPARE(f.filenamebox->text(), QStringLiteral("small.ged"));
     QCOMPARE(f.GedPath(), oldPath);
     QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
     SelectTab(f, QStringLiteral("Summary"));
-    QCOMPARE(Row(f, 2), (QStringList{"INDI", "", "", "2", "7-13", "20"}));
+    QCOMPARE(Row(f, 2), (QStringList{"INDI", "", "", "{0:M}", "standard", "2", "7-13", "20"}));
   }
 
   // A run stopped by Cancel, Esc or a failure leaves the previous results
@@ -698,7 +699,8 @@ class MainFormTest : public QObject {
     QApplication::clipboard()->clear();
     QTest::keyClick(f.ResultGrid, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(),
-             QStringLiteral("Tags\tFlag\tOccur\tCount\tSize\tTotal\n        DATE\tV\t1-1\t1\t4\t4\n"));
+             QStringLiteral("Tags\tFlag\tOccur\tAllowed\tStatus\tCount\tSize\tTotal\n"
+                            "        DATE\tV\t1-1\t{0:1}\tstandard\t1\t4\t4\n"));
     // Another tab while values are shown: refused, and the status says why.
     ClickRow(f, 4);
     f.ViewButClick();
@@ -963,15 +965,20 @@ class MainFormTest : public QObject {
       QCOMPARE(f.ResultGrid->rowCount(), int(summary.size()));
       for (int r = 0; r < int(summary.size()); ++r) {
         QCOMPARE(f.RecTabs->tabText(r + 1), Disp(names[r]));
-        QCOMPARE(Row(f, r)[3], Disp(summary[r].Cells[3]));
-        QCOMPARE(Row(f, r)[5], Disp(summary[r].Cells[5]));
+        QCOMPARE(Row(f, r)[5], Disp(summary[r].Cells[3]));
+        QCOMPARE(Row(f, r)[7], Disp(summary[r].Cells[5]));
       }
       for (int t = 1; t < f.RecTabs->count(); ++t) {
         f.RecTabs->setCurrentIndex(t);
         const auto rows = TabRows(sorted, names[t - 1]);
         QCOMPARE(f.ResultGrid->rowCount(), int(rows.size()));
         for (int r = 0; r < int(rows.size()); ++r) {
-          for (int c = 0; c < 6; ++c) QCOMPARE(Row(f, r)[c], Disp(rows[r].Cells[c]));
+          const TEntryConformance& judged = want.Analysis.Conformance().Entry(rows[r].Entry->Index);
+          for (int c = 0; c < kGridColumns; ++c) {
+            const int stats = StatsColumnOf(c);
+            QCOMPARE(Row(f, r)[c], stats < 0 ? QString::fromStdString(ConformanceCell(judged, c))
+                                             : Disp(rows[r].Cells[static_cast<std::size_t>(stats)]));
+          }
           QCOMPARE(f.RowEntries()[r]->Path(), rows[r].Entry->Path());
         }
       }

@@ -111,8 +111,9 @@ class SaveAsTest : public QObject {
       QStringList sheets;
       for (const QString& line : cells)
         if (line.startsWith(QStringLiteral("[\"sheet\""))) sheets.append(line);
+      // The window judges the file: its workbook ends with the Conformance sheet.
       QCOMPARE(sheets, (QStringList{R"(["sheet", "FAM"])", R"(["sheet", "HEAD"])",
-                                    R"(["sheet", "INDI"])"}));
+                                    R"(["sheet", "INDI"])", R"(["sheet", "Conformance"])"}));
     }
     // The next save starts in that folder.
     f.FileSaveAsClick();

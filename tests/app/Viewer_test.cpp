@@ -108,12 +108,12 @@ class ViewerTest : public QObject {
     QVERIFY(f.ViewGroup->isHidden());
     QCOMPARE(f.ViewBut->text(), QStringLiteral("Vie&w"));
     QVERIFY(f.ViewBut->isEnabled());
-    QCOMPARE(f.ResultGrid->columnCount(), 6);
+    QCOMPARE(f.ResultGrid->columnCount(), 8);
     QCOMPARE(Row(f, nameRow), statsRow);
     QCOMPARE(f.ResultGrid->currentRow(), nameRow);
-    QCOMPARE(f.ResultGrid->Model()->CellAlignment(4) & Qt::AlignHorizontal_Mask,
+    QCOMPARE(f.ResultGrid->Model()->CellAlignment(6) & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
-    QCOMPARE(Qt::Alignment(f.ResultGrid->Model()->headerData(3, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
+    QCOMPARE(Qt::Alignment(f.ResultGrid->Model()->headerData(5, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
                  Qt::AlignHorizontal_Mask,
              Qt::AlignRight);
     SelectTab(f, QStringLiteral("HEAD"));
@@ -242,7 +242,7 @@ class ViewerTest : public QObject {
     QVERIFY(f.BigView->isHidden());
     QVERIFY(f.ResultGrid->isVisible());
     QVERIFY(f.ViewGroup->isHidden());
-    QCOMPARE(f.ResultGrid->columnCount(), 6);
+    QCOMPARE(f.ResultGrid->columnCount(), 8);
     QCOMPARE(f.RecTabs->currentIndex(), 0);
     QCOMPARE(f.Statusbox->text(), QStringLiteral("Done"));
   }
@@ -273,7 +273,7 @@ class ViewerTest : public QObject {
                  QStringLiteral("p.ged changed while it was being read; open it again.")),
              qPrintable(w.Dialogs.Errors[1]));
     QCOMPARE(f.ViewMode, 0);
-    QCOMPARE(f.ResultGrid->columnCount(), 6);
+    QCOMPARE(f.ResultGrid->columnCount(), 8);
     QCOMPARE(f.ResultGrid->currentRow(), nameRow);  // the retry kept the saved row
   }
 
@@ -296,7 +296,7 @@ class ViewerTest : public QObject {
     // Back to the statistics, never another file's values under them.
     QCOMPARE(f.ViewMode, 0);
     QVERIFY(!f.Reader());
-    QCOMPARE(f.ResultGrid->columnCount(), 6);
+    QCOMPARE(f.ResultGrid->columnCount(), 8);
     QCOMPARE(f.ResultGrid->currentRow(), nameRow);
     QVERIFY(!QApplication::overrideCursor());
   }

@@ -48,7 +48,7 @@ for _ in $(seq 100); do [ -s "$work/out.xlsx" ] && break; sleep 0.1; done
 [ -s "$work/out.xlsx" ] || fail "no workbook written"
 if /usr/bin/python3 -c 'import openpyxl' 2>/dev/null; then
   sheets=$(/usr/bin/python3 -c 'import openpyxl,sys; print(" ".join(openpyxl.load_workbook(sys.argv[1]).sheetnames))' "$work/out.xlsx")
-  [ "$sheets" = "FAM HEAD INDI" ] || fail "sheets '$sheets'"
+  [ "$sheets" = "FAM HEAD INDI Conformance" ] || fail "sheets '$sheets'"
 fi
 
 # Closed by the window manager (Alt+F4): the program ends.
