@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the real window on X (under Xvfb) after analysing a sample file and
-# saves two pictures for the README: the statistics of one tab, and the data
-# viewer on one of its rows; and the Compare window on two sample files, on a
+# saves three pictures for the README: the statistics of one tab, the data
+# viewer on one of its rows, and the tab with a conformance row chosen; and the Compare window on two sample files, on a
 # record type's tab and on its Records tab.
 #   scripts/screenshot.sh [BUILD_DIR] [FILE.ged] [TAB] [ROW]
 set -euo pipefail
@@ -20,6 +20,8 @@ shoot() {
 }
 shoot docs/screenshots/main-window.png "$tab" "$row"
 shoot docs/screenshots/data-view.png "$tab" "$row" view
+# The Allowed and Status columns, on the row of a program's own tag.
+shoot docs/screenshots/conformance.png "$tab" "${CONFORMANCE_ROW:-1}"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
   "$build/bin/tagmetry_compare_screenshot" samples/compare/family.ged samples/compare/family-reexported.ged \
   docs/screenshots/compare-window.png INDI
