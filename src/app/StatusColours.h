@@ -13,7 +13,8 @@ inline QVariant StatusColour(TLineStatus s) {
   switch (s) {
     case TLineStatus::Standard:
     case TLineStatus::Continuation: return QVariant();
-    case TLineStatus::Extension: return QColor(0x1f, 0x5f, 0xbf);
+    case TLineStatus::Extension:
+    case TLineStatus::UndocumentedExtension: return QColor(0x1f, 0x5f, 0xbf);
     case TLineStatus::ExtensionDefined: return QColor(0x8a, 0x3a, 0xb9);
     case TLineStatus::Misplaced:
     case TLineStatus::Undefined:

@@ -23,7 +23,7 @@ std::string StatusCell(const TEntryConformance& e) {
   bool fails = e.BadValues > 0;
   for (int k = 0; k < kLineStatuses; ++k) {
     const auto s = static_cast<TLineStatus>(k);
-    if (e.Lines[static_cast<std::size_t>(k)] && NotUnderstood(s) && s != TLineStatus::Extension) fails = true;
+    if (e.Lines[static_cast<std::size_t>(k)] && NotUnderstood(s) && !IsExtension(s)) fails = true;
   }
   if (fails) text += kMark;
   return text;
@@ -39,7 +39,8 @@ TLineStatus WorstStatus(const TEntryConformance& e) {
   // From the least understood down.
   static constexpr TLineStatus kOrder[] = {TLineStatus::Misplaced,        TLineStatus::Undefined,
                                            TLineStatus::Unresolved,       TLineStatus::ExtensionDefined,
-                                           TLineStatus::Extension,        TLineStatus::Continuation};
+                                           TLineStatus::UndocumentedExtension, TLineStatus::Extension,
+                                           TLineStatus::Continuation};
   for (const TLineStatus s : kOrder)
     if (e.Lines[static_cast<std::size_t>(s)]) return s;
   return TLineStatus::Standard;
