@@ -122,22 +122,17 @@ std::string SizesText(const TCompareRow& row) {
   return text;
 }
 
-namespace {
-
-// A name or title on one line: the breaks of its continuation lines as spaces.
-std::string OneLine(std::string s) {
+std::string OneLineText(std::string s) {
   for (char& c : s)
     if (c == '\r' || c == '\n') c = ' ';
   return s;
 }
 
-std::string Quoted(const std::string& s) {
+std::string QuotedText(const std::string& s) {
   std::string q = "\"";
   for (char c : s) q += c == '\n' ? std::string("\\n") : std::string(1, c);
   return q + "\"";
 }
-
-}  // namespace
 
 std::string ValueClassesText(const TValueClasses& v) {
   std::string text;
@@ -159,10 +154,10 @@ std::string ValueClassesText(const TValueClasses& v) {
 std::string ValueExampleText(const TValueExample& e, int kind) {
   std::string text;
   const auto value = [&](const std::string& v, const std::string& target) {
-    text += Quoted(v);
+    text += QuotedText(v);
     if (target.empty()) return;
     text += ' ';
-    text += OneLine(target);
+    text += OneLineText(target);
   };
   if (kind != 2) value(e.From, e.FromTarget);
   if (kind == 0) text += " -> ";
@@ -172,7 +167,7 @@ std::string ValueExampleText(const TValueExample& e, int kind) {
   text += e.Record;
   if (!e.Name.empty()) {
     text += ' ';
-    text += OneLine(e.Name);
+    text += OneLineText(e.Name);
   }
   text += ')';
   return text;
@@ -189,7 +184,7 @@ std::string RecordListText(const std::vector<TRecordRef>& records, std::int64_t 
   for (const TRecordRef& r : records) {
     if (!text.empty()) text += ", ";
     text += r.Label;
-    if (!r.Name.empty()) (text += ' ') += OneLine(r.Name);
+    if (!r.Name.empty()) (text += ' ') += OneLineText(r.Name);
   }
   if (all > static_cast<std::int64_t>(records.size()))
     text += " and " + IntWithCommas(all - static_cast<std::int64_t>(records.size())) + " more";
@@ -231,7 +226,7 @@ std::string PathsText(const TComparison& comparison, const std::vector<std::size
 
 std::string RecordChangeName(const TRecordChange& change) {
   std::string text = change.Label;
-  if (!change.Name.empty()) (text += ' ') += OneLine(change.Name);
+  if (!change.Name.empty()) (text += ' ') += OneLineText(change.Name);
   if (change.To != change.Label) text += " -> " + change.To;
   return text;
 }

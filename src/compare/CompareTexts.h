@@ -38,6 +38,10 @@ std::string ValueClassesText(const TValueClasses& values);
 // file's; a link's value with the name of the record it points to, then the
 // record that holds the value, with its name: "\"@I3@\" Cy Lee -> \"@I4@\" Di Lee (F1)".
 std::string ValueExampleText(const TValueExample& e, int kind);
+// A value in double quotes, its line breaks as \n.
+std::string QuotedText(const std::string& value);
+// A name or title on one line: the breaks of its continuation lines as spaces.
+std::string OneLineText(std::string text);
 // The key of a row as a path without its flag ("INDI.BIRT.DATE").
 std::string PathText(const TComparison& comparison, const TCompareRow& row);
 

@@ -2,6 +2,7 @@
 
 #include "ColumnText.h"
 #include "CompareTexts.h"
+#include "RecordDiffTexts.h"
 #include "RoundTripSummary.h"
 
 namespace tagmetry {
@@ -77,8 +78,8 @@ void WriteFilesSheet(TSheet& sheet, const TComparison& cmp) {
   }
 }
 
-// Per compared file: its records per type against the reference's, then the
-// first records of each type that lost something.
+// Per compared file: its records per type against the reference's, then
+// every record with a difference.
 void WriteRecordsSheet(TSheet& sheet, const TComparison& cmp) {
   const std::vector<std::string> names = FileNames(cmp);
   std::uint32_t row = 0;
@@ -102,26 +103,32 @@ void WriteRecordsSheet(TSheet& sheet, const TComparison& cmp) {
       sheet.WriteText(row, c, RecordListsText(m));
       ++row;
     }
+    // Every record with a difference: what it lost, changed and gained, with
+    // the values; the kind last, to filter by.
     bool headed = false;
-    for (const TRecordMatch& m : cmp.Records(i))
-      for (const TRecordChange& change : m.ChangedFirst) {
-        if (!headed) {
-          ++row;
-          const std::string listHeadings[] = {"Record type", "Label",   "Name",  "Label in " + names[i],
-                                              "Lost",        "Changed", "Gained"};
-          for (std::uint16_t c = 0; c < 7; ++c) Heading(sheet, row, c, listHeadings[c], 0);
-          ++row;
-          headed = true;
-        }
-        sheet.WriteText(row, 0, m.Type);
-        sheet.WriteText(row, 1, change.Label);
-        sheet.WriteText(row, 2, change.Name);
-        sheet.WriteText(row, 3, change.To);
-        sheet.WriteText(row, 4, PathsText(cmp, change.Lost));
-        sheet.WriteText(row, 5, PathsText(cmp, change.Changed));
-        sheet.WriteText(row, 6, PathsText(cmp, change.Gained));
+    EachRecordDiff(cmp, i, [&](const TRecordMatch& m, const TRecordDiff& d, const TDiffTexts& texts) {
+      if (!headed) {
         ++row;
+        const std::string listHeadings[] = {"Record type", "Label",   "Name",   "Label in " + names[i],
+                                            "Lost",        "Changed", "Gained", "Kind"};
+        for (std::uint16_t c = 0; c < 8; ++c) Heading(sheet, row, c, listHeadings[c], 0);
+        ++row;
+        headed = true;
       }
+      sheet.WriteText(row, 0, m.Type);
+      sheet.WriteText(row, 1, DiffLabel(cmp, d));
+      sheet.WriteText(row, 2, DiffName(cmp, i, d));
+      sheet.WriteText(row, 3, DiffPartner(cmp, i, d));
+      std::uint16_t c = 4;
+      for (const std::uint8_t kind : {kRecordLost, kRecordChanged, kRecordGained}) {
+        std::string cell;
+        for (const TRowChange& change : d.Rows)
+          if (change.Kind == kind) cell += (cell.empty() ? "" : ", ") + RowChangeText(cmp, change, texts);
+        sheet.WriteText(row, c++, cell);
+      }
+      sheet.WriteText(row, 7, DiffKindsText(d.Kinds));
+      ++row;
+    });
   }
 }
 

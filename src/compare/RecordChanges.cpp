@@ -18,7 +18,7 @@ namespace {
 
 using TValues = TFileValues::TValues;
 
-enum : std::uint8_t { kLost = 1, kGained = 2, kChanged = 4 };
+constexpr std::uint8_t kLost = kRecordLost, kGained = kRecordGained, kChanged = kRecordChanged;
 
 // The values of `record`: an entry's values stand in file order, so in the
 // order of their records. The search starts at `hint`, where the last one
@@ -68,7 +68,8 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
   const TRecordPairing paired = [&](std::uint32_t x) { return x < pairs.size() ? pairs[x] : kNoRecord; };
   const TValues* a = row.Files[FReference] ? FFrom.Find(row.Shown->Path()) : nullptr;
   const TValues* b = row.Files[FFile] ? FTo.Find(row.Shown->Path()) : nullptr;
-  std::vector<std::uint64_t> keysA, keysB;
+  // Keys with their value's index, so that the first value apart can be named.
+  std::vector<std::pair<std::uint64_t, std::size_t>> keysA, keysB;
   std::size_t hintA = 0, hintB = 0;
 
   // Lost or changed: a record's values against its counterpart's.
@@ -77,30 +78,34 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
     if (counterpart == kNoRecord) return;
     const auto [bi, bj] = Group(b, counterpart, hintB);
     if (bi == bj) {
-      emit(record, kLost);
+      emit(record, kLost, a->At(i), std::int64_t{0});
       return;
     }
     keysA.clear();
     keysB.clear();
     for (std::size_t k = i; k < j; ++k)
-      keysA.push_back(link ? LinkKeyOfReference(LinkOf(*a, k), FFromTargets, paired) : a->Folded(k));
-    for (std::size_t k = bi; k < bj; ++k) keysB.push_back(link ? LinkKeyOfOther(LinkOf(*b, k), FToTargets) : b->Folded(k));
+      keysA.emplace_back(link ? LinkKeyOfReference(LinkOf(*a, k), FFromTargets, paired) : a->Folded(k), k);
+    for (std::size_t k = bi; k < bj; ++k)
+      keysB.emplace_back(link ? LinkKeyOfOther(LinkOf(*b, k), FToTargets) : b->Folded(k), k);
     std::sort(keysA.begin(), keysA.end());
     std::sort(keysB.begin(), keysB.end());
-    // Found again: the multisets' common part.
-    std::size_t common = 0;
-    for (std::size_t x = 0, y = 0; x < keysA.size() && y < keysB.size();) {
-      if (keysA[x] < keysB[y]) {
-        ++x;
-      } else if (keysB[y] < keysA[x]) {
-        ++y;
+    // Found again: the multisets' common part. The first value of each side
+    // (in file order) outside it is what the record lost or changed.
+    std::size_t common = 0, apartA = j, apartB = bj;
+    for (std::size_t x = 0, y = 0; x < keysA.size() || y < keysB.size();) {
+      if (y == keysB.size() || (x < keysA.size() && keysA[x].first < keysB[y].first)) {
+        apartA = std::min(apartA, keysA[x++].second);
+      } else if (x == keysA.size() || keysB[y].first < keysA[x].first) {
+        apartB = std::min(apartB, keysB[y++].second);
       } else {
         ++common;
         ++x;
         ++y;
       }
     }
-    if (common < keysA.size()) emit(record, keysB.size() < keysA.size() ? kLost : kChanged);
+    if (common < keysA.size())
+      emit(record, keysB.size() < keysA.size() ? kLost : kChanged, a->At(apartA),
+           apartB < bj ? b->At(apartB) : std::int64_t{0});
   };
 
   if (only) {
@@ -110,7 +115,7 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
       const std::uint32_t counterpart = paired(record);
       if (counterpart != kNoRecord && i == j) {
         const auto [bi, bj] = Group(b, counterpart, hintB);
-        if (bi < bj) emit(record, kGained);
+        if (bi < bj) emit(record, kGained, std::int64_t{0}, b->At(bi));
       }
     }
     return;
@@ -128,16 +133,17 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
   if (b)
     for (std::size_t i = 0; i < b->size();) {
       const std::uint32_t record = b->Record(i);
+      const std::size_t first = i;
       while (i < b->size() && b->Record(i) == record) ++i;
       const std::uint32_t original = record < FToReference.size() ? FToReference[record] : kNoRecord;
       if (original == kNoRecord) continue;
       const auto [ai, aj] = Group(a, original, hintA);
-      if (ai == aj) emit(original, kGained);
+      if (ai == aj) emit(original, kGained, std::int64_t{0}, b->At(first));
     }
 }
 
 void TRecordChanges::Row(std::size_t row) {
-  EachChange(row, nullptr, [this, row](std::uint32_t record, std::uint8_t kind) {
+  EachChange(row, nullptr, [this, row](std::uint32_t record, std::uint8_t kind, std::int64_t, std::int64_t) {
     std::atomic_ref<std::uint8_t> kinds(FKinds[record]);
     if ((kinds.load(std::memory_order_relaxed) & kind) != kind) kinds.fetch_or(kind, std::memory_order_relaxed);
     if (kind != kLost) return;
@@ -163,47 +169,108 @@ void TRecordChanges::Finish(const TTextDecoder& fromText, const TTextDecoder& to
     if (moved.count(FLostRows[2 * std::size_t{r}]) && (lost == 1 || moved.count(FLostRows[2 * std::size_t{r} + 1])))
       FKinds[r] = static_cast<std::uint8_t>((FKinds[r] & ~kLost) | kChanged);
   }
-  // The reference's record types as the pairs name them.
+  // The reference's record types as the pairs name them, and the other's.
   std::unordered_map<std::string_view, TRecordMatch*> named;
   for (TRecordMatch& m : FPairs.Types) named.emplace(m.Type, &m);
-  std::vector<TRecordMatch*> types(from.TypeCount(), nullptr);
-  for (std::uint32_t t = 0; t < from.TypeCount(); ++t)
-    if (auto it = named.find(from.TypeName(t)); it != named.end()) types[t] = it->second;
-  // The few records listed, with the entries they lost, gained and changed.
+  const auto typesOf = [&](const TFileValues& f) {
+    std::vector<TRecordMatch*> types(f.TypeCount(), nullptr);
+    for (std::uint32_t t = 0; t < f.TypeCount(); ++t)
+      if (auto it = named.find(f.TypeName(t)); it != named.end()) types[t] = it->second;
+    return types;
+  };
+  const std::vector<TRecordMatch*> types = typesOf(from), otherTypes = typesOf(to);
+  const auto typeOf = [&](std::uint32_t r) { return from.RecordLabel(r).empty() ? nullptr : types[from.RecordTypeIndex(r)]; };
+
+  // Every paired record with a difference, and at which rows.
   std::vector<std::uint32_t> listed;
-  std::unordered_map<std::uint32_t, TRecordChange*> changes;
+  for (std::uint32_t r = 0; r < from.RecordCount(); ++r)
+    if (FKinds[r] && typeOf(r)) listed.push_back(r);
+  const auto slot = [&](std::uint32_t record) {
+    return static_cast<std::size_t>(std::lower_bound(listed.begin(), listed.end(), record) - listed.begin());
+  };
+  std::vector<std::vector<TRowChange>> rows(listed.size());
+  std::vector<std::pair<TRecordMatch*, std::int64_t>> gains(FRows.size(), {nullptr, 0});
+  if (!listed.empty())
+    for (std::size_t row = 0; row < FRows.size(); ++row)
+      EachChange(row, &listed, [&](std::uint32_t record, std::uint8_t kind, std::int64_t fromAt, std::int64_t toAt) {
+        rows[slot(record)].push_back({static_cast<std::uint32_t>(row), kind, fromAt, toAt});
+        if (kind != kGained) return;
+        gains[row].first = typeOf(record);
+        ++gains[row].second;
+      });
+  // A line every paired record of its type gained is one finding of the
+  // type, not a gain of each record.
+  std::vector<bool> byAll(FRows.size(), false);
+  for (std::size_t row = 0; row < FRows.size(); ++row) {
+    TRecordMatch* m = gains[row].first;
+    if (!m || m->Matched < 2 || gains[row].second < m->Matched) continue;
+    byAll[row] = true;
+    m->GainedByAll.push_back(row);
+  }
+  for (std::size_t k = 0; k < listed.size(); ++k) {
+    std::vector<TRowChange>& changes = rows[k];
+    std::uint8_t& kinds = FKinds[listed[k]];
+    std::erase_if(changes, [&](const TRowChange& c) { return c.Kind == kGained && byAll[c.Row]; });
+    if (std::none_of(changes.begin(), changes.end(), [](const TRowChange& c) { return c.Kind == kGained; }))
+      kinds = static_cast<std::uint8_t>(kinds & ~kGained);
+    // Values that moved to another entry were kept: lost there is a change.
+    if (!(kinds & kLost))
+      for (TRowChange& c : changes)
+        if (c.Kind == kLost) c.Kind = kChanged;
+  }
+
+  const auto name = [](const TFileValues& f, std::uint32_t r) {
+    std::string text = r < f.Content().Count() ? f.Content().Name(r) : std::string();
+    // A note's text on one line: its continuation breaks as spaces.
+    std::replace_if(text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+    return text;
+  };
+  const auto paths = [&](const std::vector<TRowChange>& changes, std::uint8_t kind) {
+    std::vector<std::size_t> list;
+    for (const TRowChange& c : changes)
+      if (c.Kind == kind) list.push_back(c.Row);
+    return list;
+  };
+  std::size_t k = 0;
   for (std::uint32_t r = 0; r < from.RecordCount(); ++r) {
-    if (!FKinds[r] || from.RecordLabel(r).empty()) continue;
-    TRecordMatch* type = types[from.RecordTypeIndex(r)];
+    TRecordMatch* type = typeOf(r);
+    const std::uint32_t partner = FPairs.OfReference[r];
+    if (!type && partner != kNoRecord && !to.RecordLabel(partner).empty())
+      type = types[from.RecordTypeIndex(r)];
     if (!type) continue;
     TRecordMatch& m = *type;
-    m.Lost += (FKinds[r] & kLost) != 0;
-    m.Gained += (FKinds[r] & kGained) != 0;
-    m.Changed += (FKinds[r] & kChanged) != 0;
-    if (!(FKinds[r] & kLost) || m.ChangedFirst.size() >= kFirstRecords) continue;
-    TRecordChange c;
-    c.Label = fromText.Text(from.RecordLabel(r));
-    c.To = toText.Text(to.RecordLabel(FPairs.OfReference[r]));
-    c.FromRecord = r;
-    c.ToRecord = FPairs.OfReference[r];
-    c.Name = r < from.Content().Count() ? from.Content().Name(r) : std::string();
-    // A note's text on one line: its continuation breaks as spaces.
-    std::replace_if(c.Name.begin(), c.Name.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
-    m.ChangedFirst.push_back(std::move(c));
-    listed.push_back(r);
+    if (partner == kNoRecord) {
+      const bool ambiguous = r < FPairs.AmbiguousOfReference.size() && FPairs.AmbiguousOfReference[r];
+      m.Differing.push_back({r, kNoRecord, ambiguous ? kRecordAmbiguous : kRecordGone, {}});
+      continue;
+    }
+    if (k == listed.size() || listed[k] != r) continue;
+    std::vector<TRowChange>& changes = rows[k++];
+    const std::uint8_t kinds = FKinds[r];
+    if (!kinds) continue;
+    m.Lost += (kinds & kLost) != 0;
+    m.Gained += (kinds & kGained) != 0;
+    m.Changed += (kinds & kChanged) != 0;
+    if ((kinds & kLost) && m.ChangedFirst.size() < kFirstRecords) {
+      TRecordChange c;
+      c.Label = fromText.Text(from.RecordLabel(r));
+      c.To = toText.Text(to.RecordLabel(partner));
+      c.FromRecord = r;
+      c.ToRecord = partner;
+      c.Name = name(from, r);
+      c.Lost = paths(changes, kLost);
+      c.Changed = paths(changes, kChanged);
+      c.Gained = paths(changes, kGained);
+      m.ChangedFirst.push_back(std::move(c));
+    }
+    m.Differing.push_back({r, partner, kinds, std::move(changes)});
   }
-  if (listed.empty()) return;
-  // Pointers into ChangedFirst once no list grows any more.
-  std::unordered_map<TRecordMatch*, std::size_t> next;
-  for (const std::uint32_t r : listed) {
-    TRecordMatch* m = types[from.RecordTypeIndex(r)];
-    changes.emplace(r, &m->ChangedFirst[next[m]++]);
+  // Records of the other file without partner: new, or alike with others.
+  for (std::uint32_t r = 0; r < to.RecordCount(); ++r) {
+    if (FToReference[r] != kNoRecord || to.RecordLabel(r).empty()) continue;
+    if (r < FPairs.AmbiguousOfOther.size() && FPairs.AmbiguousOfOther[r]) continue;  // listed with the reference's
+    if (TRecordMatch* m = otherTypes[to.RecordTypeIndex(r)]) m->Differing.push_back({kNoRecord, r, kRecordNew, {}});
   }
-  for (std::size_t row = 0; row < FRows.size(); ++row)
-    EachChange(row, &listed, [&](std::uint32_t record, std::uint8_t kind) {
-      TRecordChange& c = *changes.at(record);
-      (kind == kLost ? c.Lost : kind == kGained ? c.Gained : c.Changed).push_back(row);
-    });
 }
 
 }  // namespace tagmetry

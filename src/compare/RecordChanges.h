@@ -30,6 +30,36 @@ struct TRecordChange {
   std::vector<std::size_t> Lost, Gained, Changed;  // rows of the comparison
 };
 
+// What a record did, as bits: a paired record lost, changed or gained
+// something; a record without partner is gone, new or ambiguous.
+enum : std::uint8_t {
+  kRecordLost = 1,
+  kRecordGained = 2,
+  kRecordChanged = 4,
+  kRecordGone = 8,
+  kRecordNew = 16,
+  kRecordAmbiguous = 32
+};
+
+// One row where a paired record differs from its partner: the kind
+// (kRecordLost, kRecordChanged or kRecordGained) and where the first value
+// concerned stands in each file (TFileValues::TValues::At, 0 for none), so
+// that its text is read only when shown.
+struct TRowChange {
+  std::uint32_t Row = 0;
+  std::uint8_t Kind = 0;
+  std::int64_t FromAt = 0, ToAt = 0;
+};
+
+// A record with a difference, by index only: labels, names and value texts
+// are read from the files' values when shown (RecordDiffs). FromRecord is
+// kNoRecord for a new record, ToRecord for a gone or ambiguous one.
+struct TRecordDiff {
+  std::uint32_t FromRecord = 0, ToRecord = 0;
+  std::uint8_t Kinds = 0;
+  std::vector<TRowChange> Rows;  // paired records only, in row order
+};
+
 // Adds to each record type of a file's record pairs how many of its paired
 // records lost, gained and changed something, and the first ones that lost
 // something: Row for every row of the comparison (side by side on any

@@ -772,6 +772,8 @@ TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other)
     });
   }
   result.OfReference = p.OfA;
+  result.AmbiguousOfReference = ambiguousA;
+  result.AmbiguousOfOther = ambiguousB;
 
   // The counts per record type, of records with a label or paired with one.
   std::vector<TRecordMatch> matches(types.Names.size());

@@ -42,11 +42,20 @@ struct TRecordMatch {
   // and the first kFirstRecords that lost something, in the reference's order.
   std::int64_t Lost = 0, Gained = 0, Changed = 0;
   std::vector<TRecordChange> ChangedFirst;
+  // Every record of the type with a difference, in the reference's order,
+  // then the new records in the other's.
+  std::vector<TRecordDiff> Differing;
+  // Paired records gained an entry at a row that every paired record of the
+  // type gained (a change date written everywhere): one finding, not a gain
+  // of each record.
+  std::vector<std::size_t> GainedByAll;
 };
 
 struct TRecordPairs {
   std::vector<std::uint32_t> OfReference;  // per reference record, the other's, or kNoRecord
   std::vector<TRecordMatch> Types;         // by type name
+  // Per record left unpaired, in each file: alike with others, not gone or new.
+  std::vector<bool> AmbiguousOfReference, AmbiguousOfOther;
 };
 
 TRecordPairs PairRecords(const TFileValues& reference, const TFileValues& other);

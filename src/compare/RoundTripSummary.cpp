@@ -44,10 +44,13 @@ std::string Named(const TComparison& cmp, const std::map<std::string, int>& flag
 
 // "QUAY under INDI.BIRT.SOUR, INDI.DEAT.SOUR: 1,206 lines" per last tag, the
 // most lines first.
+template <class Records>
 std::vector<std::string> ByTag(const TComparison& cmp, const std::map<std::string, int>& flagsOfTags,
-                               const std::vector<std::size_t>& rows, std::size_t file, const char* what, bool all) {
+                               const std::vector<std::size_t>& rows, std::size_t file, const char* what, bool all,
+                               Records records) {
   struct TGroup {
     std::vector<std::string> Parents;
+    std::vector<std::size_t> Rows;
     std::int64_t Lines = 0;
   };
   std::map<std::string, TGroup> groups;
@@ -58,6 +61,7 @@ std::vector<std::string> ByTag(const TComparison& cmp, const std::map<std::strin
     const std::size_t dot = tags.rfind('.');
     TGroup& g = groups[dot == std::string::npos ? named : named.substr(dot + 1)];
     if (dot != std::string::npos) g.Parents.push_back(tags.substr(0, dot));
+    g.Rows.push_back(r);
     const TStats* e = row.Files[all ? cmp.Reference() : file];
     // Lost lines whose values were kept elsewhere are not lost.
     g.Lines += (e ? e->Count : 0) - (all ? row.Values[file].Elsewhere : 0);
@@ -80,7 +84,7 @@ std::vector<std::string> ByTag(const TComparison& cmp, const std::map<std::strin
       for (std::size_t p = 0; p < g.Parents.size() && p < 4; ++p) line += (p ? ", " : "") + g.Parents[p];
       if (g.Parents.size() > 4) line += " and " + Count(static_cast<std::int64_t>(g.Parents.size() - 4)) + " more";
     }
-    line += ": " + Count(g.Lines) + (g.Lines == 1 ? " line" : " lines");
+    line += ": " + Count(g.Lines) + (g.Lines == 1 ? " line" : " lines") + records(g.Rows);
     lines.push_back(line);
   }
   return lines;
@@ -116,11 +120,23 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
   const auto& files = cmp.Files();
   const std::size_t ref = cmp.Reference();
   if (file >= files.size()) return lines;
+  const std::vector<std::string> names = FileNames(cmp);
   if (!files[file]->Readable()) {
-    lines.push_back("Could not be read: " + files[file]->Error() + "; nothing of it is compared.");
+    std::string line = "Could not be read: " + files[file]->Error() + "; nothing of it is compared.";
+    // The first file is the reference only when it can be read.
+    if (file == 0 && ref < files.size()) {
+      const std::vector<std::size_t> compared = StatusFiles(cmp);
+      const bool others = std::any_of(compared.begin(), compared.end(),
+                                      [&](std::size_t f) { return f != 0 && files[f]->Readable(); });
+      line += others ? " The others were compared with " + names[ref] + "."
+                     : " " + names[ref] + " was compared with no file.";
+    }
+    lines.push_back(line);
     return lines;
   }
   if (ref >= files.size() || file == ref) return lines;
+  if (ref > 0 && !files[0]->Readable())
+    lines.push_back("Compared with " + names[ref] + ": " + names[0] + " could not be read.");
 
   std::map<std::string, std::size_t> rowOfTags;
   std::map<std::string, int> flagsOfTags;
@@ -129,62 +145,41 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
     rowOfTags.emplace(tags, r);
     ++flagsOfTags[tags];
   }
+  const std::vector<TValueMove>& moves = cmp.Moves(file);
+  // Rows whose every value went to another entry lost nothing.
+  std::set<std::size_t> movedAll;
+  for (const TValueMove& m : moves)
+    if (m.Values == m.Lost) movedAll.insert(m.From);
   // The top of each lost or added branch: its parent is still there.
-  std::vector<std::size_t> gone, added;
+  std::vector<std::size_t> gone, added, parents(cmp.Rows().size(), static_cast<std::size_t>(-1));
   std::vector<std::pair<std::int64_t, std::size_t>> fewer;
   for (std::size_t r = 0; r < cmp.Rows().size(); ++r) {
     const TCompareRow& row = cmp.Rows()[r];
-    const std::size_t parent = ParentRow(cmp, rowOfTags, row);
+    const std::size_t parent = parents[r] = ParentRow(cmp, rowOfTags, row);
     const TEntryStatus s = row.Statuses[file];
     const bool parentToo = parent < cmp.Rows().size() && cmp.Rows()[parent].Statuses[file] == s;
-    if (s == TEntryStatus::Gone && !parentToo) gone.push_back(r);
+    if (s == TEntryStatus::Gone && !parentToo && !movedAll.count(r)) gone.push_back(r);
     if (s == TEntryStatus::New && !parentToo) added.push_back(r);
     if (s == TEntryStatus::Fewer) {
       const std::int64_t lost = row.Files[ref]->Count - row.Files[file]->Count - row.Values[file].Elsewhere;
       if (lost > 0) fewer.push_back({lost, r});
     }
   }
-
-  if (std::string lost = LostByStatus(cmp, file); !lost.empty()) lines.push_back(std::move(lost));
-  for (std::string& l : ByTag(cmp, flagsOfTags, gone, file, "Lost entirely:", true)) lines.push_back(std::move(l));
-  std::stable_sort(fewer.begin(), fewer.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (std::size_t k = 0; k < fewer.size() && k < kSummaryItems; ++k) {
-    const TCompareRow& row = cmp.Rows()[fewer[k].second];
-    lines.push_back("Lost in part: " + Named(cmp, flagsOfTags, row) + ": " + Count(fewer[k].first) + " of " +
-                    Count(row.Files[ref]->Count) + " lines");
-  }
-  if (fewer.size() > kSummaryItems)
-    lines.push_back("Lost in part: and " + Count(static_cast<std::int64_t>(fewer.size() - kSummaryItems)) + " more");
-
-  const std::vector<TValueMove>& moves = cmp.Moves(file);
-  for (std::size_t k = 0; k < moves.size() && k < kSummaryItems; ++k)
-    lines.push_back("Moved: " + Named(cmp, flagsOfTags, cmp.Rows()[moves[k].From]) + " to " +
-                    Named(cmp, flagsOfTags, cmp.Rows()[moves[k].To]) + " (" + Count(moves[k].Values) + " of " +
-                    Count(moves[k].Lost) + " values)");
-
-  // Kept in records the counterparts link to.
-  const std::vector<TKeptElsewhere>& elsewhere = cmp.KeptElsewhere(file);
-  for (std::size_t k = 0; k < elsewhere.size() && k < kSummaryItems; ++k) {
-    const TKeptElsewhere& e = elsewhere[k];
-    const TCompareRow& to = cmp.Rows()[e.To];
-    lines.push_back("Kept elsewhere: " + Named(cmp, flagsOfTags, cmp.Rows()[e.From]) + " in " +
-                    (to.Shown->Level == 0 ? PathText(cmp, to) + " records" : PathText(cmp, to)) + " (" +
-                    Count(e.Values) + " of " + Count(e.Lost) + " values)");
-  }
-  if (elsewhere.size() > kSummaryItems)
-    lines.push_back("Kept elsewhere: and " + Count(static_cast<std::int64_t>(elsewhere.size() - kSummaryItems)) +
-                    " more");
-
-  // A tag written without its values: which values went.
-  for (const TFlagChange& f : FindFlagChanges(cmp, file, moves)) {
-    const TCompareRow& from = cmp.Rows()[f.From];
-    std::string values;
-    for (const TValueExample& e : from.Values[file].DroppedFirst) values += (values.empty() ? "" : ", ") + e.From;
-    const std::int64_t count = from.Files[ref]->Count;
-    lines.push_back("Flag changed: " + PathText(cmp, from) + " " + from.Shown->Flag + " -> " +
-                    cmp.Rows()[f.To].Shown->Flag + " (" + Count(count) + (count == 1 ? " line" : " lines") +
-                    "), values dropped: " + values);
-  }
+  // " in N records": the paired records that lost values at these rows or
+  // below them; nothing when no value says which.
+  const auto lostIn = [&](const std::vector<std::size_t>& tops) {
+    std::vector<bool> under(cmp.Rows().size(), false);
+    for (std::size_t r : tops) under[r] = true;
+    for (std::size_t r = 0; r < under.size(); ++r)
+      if (parents[r] < r && under[parents[r]]) under[r] = true;
+    std::int64_t records = 0;
+    for (const TRecordMatch& m : cmp.Records(file))
+      for (const TRecordDiff& d : m.Differing)
+        records += std::any_of(d.Rows.begin(), d.Rows.end(),
+                               [&](const TRowChange& c) { return c.Kind == kRecordLost && under[c.Row]; });
+    return records ? " in " + Count(records) + (records == 1 ? " record" : " records") : std::string();
+  };
+  const auto none = [](const std::vector<std::size_t>&) { return std::string(); };
 
   // Values: each class summed over the entries, with its first example.
   // The example comes from the entry with the most values of the class.
@@ -211,11 +206,70 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
       }
     }
   }
-  for (const TClass& c : classes)
-    if (c.Count > 0)
-      lines.push_back(std::string("Values ") + c.Name + ": " + Count(c.Count) + ", e.g. " + c.Example);
+  const auto valueClass = [&](std::size_t c) {
+    if (classes[c].Count > 0)
+      lines.push_back(std::string("Values ") + classes[c].Name + ": " + Count(classes[c].Count) + ", e.g. " +
+                      classes[c].Example);
+  };
 
-  for (std::string& l : ByTag(cmp, flagsOfTags, added, file, "Added:", false)) lines.push_back(std::move(l));
+  // What was really lost first: whole entries, entries in part, values.
+  if (std::string lost = LostByStatus(cmp, file); !lost.empty()) lines.push_back(std::move(lost));
+  for (std::string& l : ByTag(cmp, flagsOfTags, gone, file, "Lost entirely:", true, lostIn))
+    lines.push_back(std::move(l));
+  std::stable_sort(fewer.begin(), fewer.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t k = 0; k < fewer.size() && k < kSummaryItems; ++k) {
+    const TCompareRow& row = cmp.Rows()[fewer[k].second];
+    lines.push_back("Lost in part: " + Named(cmp, flagsOfTags, row) + ": " + Count(fewer[k].first) + " of " +
+                    Count(row.Files[ref]->Count) + " lines" + lostIn({fewer[k].second}));
+  }
+  if (fewer.size() > kSummaryItems)
+    lines.push_back("Lost in part: and " + Count(static_cast<std::int64_t>(fewer.size() - kSummaryItems)) + " more");
+  valueClass(3);
+  // A tag written without its values: which values went.
+  for (const TFlagChange& f : FindFlagChanges(cmp, file, moves)) {
+    const TCompareRow& from = cmp.Rows()[f.From];
+    std::string values;
+    for (const TValueExample& e : from.Values[file].DroppedFirst) values += (values.empty() ? "" : ", ") + e.From;
+    const std::int64_t count = from.Files[ref]->Count;
+    lines.push_back("Flag changed: " + PathText(cmp, from) + " " + from.Shown->Flag + " -> " +
+                    cmp.Rows()[f.To].Shown->Flag + " (" + Count(count) + (count == 1 ? " line" : " lines") +
+                    "), values dropped: " + values);
+  }
+
+  // Then what changed, the real changes before spacing and case.
+  for (const std::size_t c : {std::size_t{2}, std::size_t{0}, std::size_t{1}}) valueClass(c);
+
+  // Then what was kept elsewhere.
+  for (std::size_t k = 0; k < moves.size() && k < kSummaryItems; ++k)
+    lines.push_back("Moved: " + Named(cmp, flagsOfTags, cmp.Rows()[moves[k].From]) + " to " +
+                    Named(cmp, flagsOfTags, cmp.Rows()[moves[k].To]) + " (" + Count(moves[k].Values) + " of " +
+                    Count(moves[k].Lost) + " values)");
+  // Kept in records the counterparts link to.
+  const std::vector<TKeptElsewhere>& elsewhere = cmp.KeptElsewhere(file);
+  for (std::size_t k = 0; k < elsewhere.size() && k < kSummaryItems; ++k) {
+    const TKeptElsewhere& e = elsewhere[k];
+    const TCompareRow& to = cmp.Rows()[e.To];
+    lines.push_back("Kept elsewhere: " + Named(cmp, flagsOfTags, cmp.Rows()[e.From]) + " in " +
+                    (to.Shown->Level == 0 ? PathText(cmp, to) + " records" : PathText(cmp, to)) + " (" +
+                    Count(e.Values) + " of " + Count(e.Lost) + " values)");
+  }
+  if (elsewhere.size() > kSummaryItems)
+    lines.push_back("Kept elsewhere: and " + Count(static_cast<std::int64_t>(elsewhere.size() - kSummaryItems)) +
+                    " more");
+
+
+  // Then what the program added.
+  for (std::string& l : ByTag(cmp, flagsOfTags, added, file, "Added:", false, none)) lines.push_back(std::move(l));
+  valueClass(4);
+  // Lines written into every record of a type where the entry was there
+  // before (a new entry is an "Added" line already).
+  for (const TRecordMatch& m : cmp.Records(file)) {
+    std::vector<std::size_t> rows;
+    for (const std::size_t r : m.GainedByAll)
+      if (cmp.Rows()[r].Statuses[file] != TEntryStatus::New) rows.push_back(r);
+    if (!rows.empty())
+      lines.push_back("Added to every " + m.Type + " record: " + PathsText(cmp, rows, kSummaryItems));
+  }
 
   // Records paired by content: what was lost or gained among them.
   for (const TRecordMatch& m : cmp.Records(file)) {
@@ -242,7 +296,7 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
   if (!records.empty()) lines.push_back("Records: " + records);
   if (files[ref]->Encoding() != files[file]->Encoding())
     lines.push_back("Character set: " + files[ref]->Encoding() + " -> " + files[file]->Encoding());
-  if (lines.empty()) lines.push_back("No entry differs.");
+  if (lines.empty() || (lines.size() == 1 && ref > 0 && !files[0]->Readable())) lines.push_back("No entry differs.");
   return lines;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <ostream>
+#include <tuple>
 
 #include "ColumnText.h"
 #include "CompareTexts.h"
@@ -11,6 +12,7 @@
 #include "DifferenceRows.h"
 #include "FileNameText.h"
 #include "FlagChanges.h"
+#include "RecordDiffTexts.h"
 #include "Report.h"
 #include "RoundTripSummary.h"
 #include "ValueMoves.h"
@@ -31,17 +33,22 @@ The first file is the reference; every entry (tag path and flag, letter case
 ignored) gets a status against it: gone, new, fewer or more (lines), resized
 (same lines, other value sizes), same. The files are read at the same time.
 
-Output (default): "== Summary" (what each file did to the first, the most
-important first: could not be read, lost entirely, lost in part, moved, flag
-changed, value classes with an example, added, records, character set),
+Output (default): "== Summary" (what each file did to the first: real losses
+first, with how many records lost them (lost entirely, lost in part, values
+gone, flag changed), then changes (values changed, spacing, case), then what
+was kept elsewhere (moved), then what was added (a line written into every
+record of a type is one line), records, character set; a first file that
+could not be read names the file the others were compared with),
 "== Files" (why a
 file could not be read, bytes, lines as written and with their CONT and CONC
 lines joined, character set, warnings and records per record type, a column
 per file), "== Warnings" (the first of each kind per file), "== Labels"
 (record labels against the first: kept, gone, new, or "labels renumbered"),
 "== Records" (records paired by content: matched, relabelled, gone, new,
-ambiguous; of the paired, those that lost, gained and changed something, and
-the first 20 per type that lost something, with what), "== Values" (per entry
+ambiguous; of the paired, those that lost, gained and changed something; then
+every record that differs: paired records that lost, changed or gained
+something, with what and the values (old -> new), and records gone, new or
+ambiguous), "== Values" (per entry
 the values kept, differing only in spacing or case, changed, gone and new,
 with examples; links kept when they point to the same records), then per record type "== TYPE"
 with a header line and the rows that differ, each under its unchanged parent
@@ -54,7 +61,8 @@ two files every file after the first has its own blocks and status column.
   --json         one JSON document: files (each with its summary and labels),
                  entries (all of them, every file with its own object, status,
                  value classes and where values moved), records (per file
-                 after the first, with the records that lost something)
+                 after the first: per record type every record that differs,
+                 with what and the values)
   --export FILE  also write the comparison workbook (.xls, .xlsx or .ods)
   --strict       a file that does not begin with a GEDCOM header (0 HEAD)
                  cannot be read (exit 2) instead of being compared
@@ -198,7 +206,61 @@ void JsonPaths(std::string& out, const TComparison& cmp, const char* key, const 
   out += ']';
 }
 
-void JsonRecords(std::string& out, const TComparison& cmp, const std::vector<TRecordMatch>& records) {
+// Every record of a type with a difference: its labels and name, what it
+// did, the paths of its rows by kind and each row with its values.
+void JsonDiffering(std::string& out, const TComparison& cmp, std::size_t file, const TRecordMatch& m,
+                   const TRecordDiff& d, const TDiffTexts& texts) {
+  out += &d == &m.Differing.front() ? "{" : ",{";
+  JsonKey(out, "label");
+  Json(out, DiffLabel(cmp, d));
+  out += ',';
+  JsonKey(out, "to");
+  Json(out, DiffPartner(cmp, file, d));
+  out += ',';
+  JsonKey(out, "name");
+  Json(out, DiffName(cmp, file, d));
+  out += ',';
+  // The kinds as a list: "lost", "changed", "gained"; "gone", "new", "ambiguous".
+  JsonKey(out, "kinds");
+  out += '[';
+  for (const std::uint8_t bit : {kRecordLost, kRecordChanged, kRecordGained, kRecordGone, kRecordNew,
+                                 kRecordAmbiguous})
+    if (d.Kinds & bit) {
+      if (out.back() != '[') out += ',';
+      Json(out, DiffKindsText(bit));
+    }
+  out += ']';
+  JsonPaths(out, cmp, "lost", DiffRows(d, kRecordLost));
+  JsonPaths(out, cmp, "changed", DiffRows(d, kRecordChanged));
+  JsonPaths(out, cmp, "gained", DiffRows(d, kRecordGained));
+  out += ",\"rows\":[";
+  for (std::size_t k = 0; k < d.Rows.size(); ++k) {
+    const TRowChange& c = d.Rows[k];
+    out += k ? ",{" : "{";
+    JsonKey(out, "path");
+    const TCompareRow& row = cmp.Rows()[c.Row];
+    Json(out, cmp.ShownText(row).Text(row.Shown->Path()));
+    out += ',';
+    JsonKey(out, "kind");
+    Json(out, DiffKindsText(c.Kind));
+    for (const auto& [key, at, all] : {std::tuple{"from", c.FromAt, &texts.From}, std::tuple{"to", c.ToAt, &texts.To}})
+      if (const auto it = at ? all->find(at) : all->end(); it != all->end()) {
+        out += ',';
+        JsonKey(out, key);
+        Json(out, it->second);
+      }
+    out += '}';
+  }
+  out += "]}";
+}
+
+void JsonRecords(std::string& out, const TComparison& cmp, std::size_t file) {
+  const std::vector<TRecordMatch>& records = cmp.Records(file);
+  // Every record with a difference, texts read a batch at a time, per type.
+  std::map<const TRecordMatch*, std::string> differing;
+  EachRecordDiff(cmp, file, [&](const TRecordMatch& m, const TRecordDiff& d, const TDiffTexts& texts) {
+    JsonDiffering(differing[&m], cmp, file, m, d, texts);
+  });
   out += '{';
   for (std::size_t t = 0; t < records.size(); ++t) {
     const TRecordMatch& m = records[t];
@@ -268,6 +330,10 @@ void JsonRecords(std::string& out, const TComparison& cmp, const std::vector<TRe
       JsonPaths(out, cmp, "gained", c.Gained);
       out += '}';
     }
+    out += ']';
+    JsonPaths(out, cmp, "gainedByAll", m.GainedByAll);
+    out += ",\"differing\":[";
+    if (const auto it = differing.find(&m); it != differing.end()) out += it->second;
     out += "]}";
   }
   out += '}';
@@ -329,14 +395,13 @@ std::string CompareText(const TComparison& cmp, bool all) {
       Line(out, {m.Type, std::to_string(m.Matched), std::to_string(m.Relabelled), std::to_string(m.Gone),
                  std::to_string(m.New), std::to_string(m.Ambiguous), std::to_string(m.Lost),
                  std::to_string(m.Gained), std::to_string(m.Changed), RecordListsText(m)});
-    // The first paired records of each type that lost something, with what.
+    // Every record with a difference, with what.
     bool headed = false;
-    for (const TRecordMatch& m : cmp.Records(i))
-      for (const TRecordChange& c : m.ChangedFirst) {
-        if (!headed) Line(out, {"Type", "Record", "What it lost, changed and gained"});
-        headed = true;
-        Line(out, {m.Type, RecordChangeName(c), RecordChangeText(cmp, c)});
-      }
+    EachRecordDiff(cmp, i, [&](const TRecordMatch& m, const TRecordDiff& d, const TDiffTexts& texts) {
+      if (!headed) Line(out, {"Type", "Record", "Kind", "What it lost, changed and gained"});
+      headed = true;
+      Line(out, {m.Type, DiffRecordText(cmp, i, d), DiffKindsText(d.Kinds), RecordDiffText(cmp, d, texts)});
+    });
   }
 
   for (std::size_t i : statusFiles) {
@@ -585,7 +650,7 @@ std::string CompareJson(const TComparison& cmp) {
   for (std::size_t i : StatusFiles(cmp)) {
     out += first ? "\n" : ",\n";
     first = false;
-    JsonRecords(out, cmp, cmp.Records(i));
+    JsonRecords(out, cmp, i);
   }
   out += "]}\n";
   return out;

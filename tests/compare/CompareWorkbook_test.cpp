@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CompareFixtures.h"
+#include "RecordDiffFixtures.h"
 #include "ReadBack.h"
 #include "TestSupport.h"
 
@@ -39,7 +40,7 @@ TEST(CompareWorkbook, FilesAndOneSheetPerRecordType) {
   const TSheet& summary = *book.Sheets()[0];
   EXPECT_EQ(Cell(summary, 0, 0), "new.ged against old.ged");
   EXPECT_EQ(Cell(summary, 1, 0), "Lost: 1 standard path");
-  EXPECT_EQ(Cell(summary, 2, 0), "Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines");
+  EXPECT_EQ(Cell(summary, 2, 0), "Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines in 2 records");
 
   const TSheet& files = *book.Sheets()[1];
   EXPECT_EQ(Cell(files, 0, 1), "old.ged");
@@ -55,18 +56,19 @@ TEST(CompareWorkbook, FilesAndOneSheetPerRecordType) {
   EXPECT_EQ(Cell(files, 18, 2), "#2");
   EXPECT_EQ(Cell(files, 18, 4), "labels renumbered");
 
-  // Records per type, then the first records that lost something.
+  // Records per type, then every record that differs, with the values; _UID,
+  // written into every person, is no one's gain.
   const TSheet& records = *book.Sheets()[2];
   EXPECT_EQ(Cell(records, 0, 0), "Records of new.ged against old.ged");
   const std::vector<std::vector<std::string>> wantRecords = {
       {"Record type", "Matched", "Relabelled", "Gone", "New", "Ambiguous", "Lost", "Gained", "Changed"},
       {"FAM", "#1", "#1", "#0", "#0", "#0", "#0", "#0", "#0"},
-      {"INDI", "#2", "#2", "#0", "#0", "#0", "#2", "#2", "#0"},
+      {"INDI", "#2", "#2", "#0", "#0", "#0", "#2", "#0", "#0"},
       {"SOUR", "#1", "#1", "#0", "#0", "#0", "#0", "#0", "#0"},
       {},
-      {"Record type", "Label", "Name", "Label in new.ged", "Lost", "Changed", "Gained"},
-      {"INDI", "I1", "Ann Lee", "P7", "INDI.BIRT.SOUR.PAGE", "", "INDI._UID"},
-      {"INDI", "I2", "Bob Lee", "P8", "INDI.BIRT.SOUR.PAGE", "", "INDI._UID"},
+      {"Record type", "Label", "Name", "Label in new.ged", "Lost", "Changed", "Gained", "Kind"},
+      {"INDI", "I1", "Ann Lee", "P7", "INDI.BIRT.SOUR.PAGE \"p. 12\"", "", "", "lost"},
+      {"INDI", "I2", "Bob Lee", "P8", "INDI.BIRT.SOUR.PAGE \"p. 14\"", "", "", "lost"},
   };
   ASSERT_EQ(records.RowCount(), wantRecords.size() + 1);
   for (std::uint32_t r = 0; r < wantRecords.size(); ++r)
@@ -99,6 +101,29 @@ TEST(CompareWorkbook, FilesAndOneSheetPerRecordType) {
     WriteCompareWorkbook(path.string(), f, cmp);
     EXPECT_EQ(test::Differences(test::Expected(book), test::ReadBack(path, f)), "") << FormatExtension(f);
   }
+}
+
+TEST(CompareWorkbook, EveryRecordThatDiffersWithItsKind) {
+  TempFile before(test::kPeople, "before.ged");
+  TempFile after(test::kPeopleLater, "after.ged");
+  TComparison cmp({before.Path(), after.Path()});
+  test::RecordingProgress progress;
+  cmp.Run(progress);
+  TWorkbook book;
+  BuildCompareWorkbook(book, cmp);
+  const TSheet& records = *book.Sheets()[2];
+  const std::vector<std::vector<std::string>> want = {
+      {"Record type", "Label", "Name", "Label in after.ged", "Lost", "Changed", "Gained", "Kind"},
+      {"INDI", "I1", "Ann Lee", "I1", "", "INDI.BIRT.DATE \"1 JAN 1900\" -> \"1 JAN 1901\"", "", "changed"},
+      {"INDI", "I2", "Bob Lee", "I2", "", "", "INDI._UID \"0A1B\"", "gained"},
+      {"INDI", "I3", "Cy Lee", "I3", "INDI.NOTE \"kept once\"", "", "", "lost"},
+      {"INDI", "I4", "Ed Ray", "", "", "", "", "gone"},
+      {"INDI", "", "Flo Fox", "I5", "", "", "", "new"},
+  };
+  // After the heading, the counts' heading and one type.
+  ASSERT_EQ(records.RowCount(), 4 + want.size());
+  for (std::uint32_t r = 0; r < want.size(); ++r)
+    for (std::uint16_t c = 0; c < want[r].size(); ++c) EXPECT_EQ(Cell(records, 4 + r, c), want[r][c]) << r << "," << c;
 }
 
 TEST(CompareWorkbook, UnreadableFileAndARecordTypeNamedFiles) {

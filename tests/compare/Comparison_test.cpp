@@ -440,13 +440,17 @@ TEST(RoundTripSummary, WhatTheRoundTripDidFirst) {
   Compared c({&before, &after});
   EXPECT_EQ(RoundTripSummary(*c.Comparison, 1),
             (std::vector<std::string>{
+                // Real losses first, with the records that lost them; RIN
+                // moved whole, so it is no loss.
                 "Lost: 2 standard paths",
-                "Lost entirely: QUAY under INDI.BIRT.SOUR: 2 lines",
-                "Lost in part: INDI.BIRT.SOUR.PAGE: 1 of 2 lines",
-                "Moved: INDI.RIN to INDI.FACT (2 of 2 values)",
-                "Values spacing: 2, e.g. INDI.BIRT.DATE \" 1 JAN 1900\" -> \"1 JAN 1900\" (I1)",
-                "Values changed: 1, e.g. HEAD.CHAR \"ANSEL\" -> \"UTF-8\"",
+                "Lost entirely: QUAY under INDI.BIRT.SOUR: 2 lines in 2 records",
+                "Lost in part: INDI.BIRT.SOUR.PAGE: 1 of 2 lines in 1 record",
                 "Values gone: 1, e.g. INDI.BIRT.SOUR.PAGE \"5\" (I2)",
+                // Then the changes, then what was kept elsewhere.
+                "Values changed: 1, e.g. HEAD.CHAR \"ANSEL\" -> \"UTF-8\"",
+                "Values spacing: 2, e.g. INDI.BIRT.DATE \" 1 JAN 1900\" -> \"1 JAN 1900\" (I1)",
+                "Moved: INDI.RIN to INDI.FACT (2 of 2 values)",
+                // Then what the program added: CHAN once, not per record.
                 "Added: CHAN under INDI, SOUR: 3 lines",
                 "Added: FACT under INDI: 2 lines",
                 "Records INDI: 2 matched (2 relabelled); 2 lost something, e.g. I1 -> I0001 lost "

@@ -122,8 +122,10 @@ TEST(RecordChanges, WhatEachPairedRecordLost) {
   // Each its RIN, which moved to FACT: a record that lost nothing else kept
   // its values elsewhere and only changed.
   EXPECT_EQ(indi.Lost, 2);
-  EXPECT_EQ(indi.Gained, 4);
   EXPECT_EQ(indi.Changed, 2);
+  // FACT, written into every person, is one finding of the type: no one gained it.
+  EXPECT_EQ(indi.Gained, 0);
+  EXPECT_EQ(Paths(cmp, indi.GainedByAll), "INDI.FACT, INDI.FACT.TYPE");
   ASSERT_EQ(indi.ChangedFirst.size(), 2u);
   const struct {
     const char* Label;
@@ -138,7 +140,7 @@ TEST(RecordChanges, WhatEachPairedRecordLost) {
     EXPECT_EQ(r.Label, cases[k].Label);
     EXPECT_EQ(r.To, cases[k].To);
     EXPECT_EQ(Paths(cmp, r.Lost), cases[k].Lost) << r.Label;
-    EXPECT_EQ(Paths(cmp, r.Gained), "INDI.FACT, INDI.FACT.TYPE") << r.Label;
+    EXPECT_TRUE(r.Gained.empty()) << r.Label;
     EXPECT_TRUE(r.Changed.empty()) << r.Label;
   }
   EXPECT_EQ(indi.ChangedFirst[1].Name, "Di Lee");

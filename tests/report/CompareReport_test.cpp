@@ -110,6 +110,38 @@ TEST(CompareReport, AnUnreadableFileIsNeverCalledTheSame) {
             "== Summary crlf.ged\nNo entry differs.\n");
 }
 
+TEST(CompareReport, AnUnreadableFirstFileNamesTheFileComparedWith) {
+  Files f;
+  const std::string missing = f.Dir + "/missing.ged";
+  const std::string utf16 = f.Write("utf16.ged", std::string("\xFF\xFE" "0\0 \0H\0E\0A\0D\0", 14));
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Summary;
+  };
+  const Case cases[] = {
+      {"missing, two more", {"--compare", missing, f.Old.Path(), f.CrLf},
+       "== Summary missing.ged\nCould not be read: Cannot read file"},
+      {"binary, two more", {"--compare", utf16, f.Old.Path(), f.CrLf},
+       "== Summary utf16.ged\nCould not be read: File is in UTF-16 - cannot read; nothing of it is compared. "
+       "The others were compared with old.ged.\n"
+       "== Summary crlf.ged\nCompared with old.ged: utf16.ged could not be read.\nNo entry differs.\n"},
+      {"binary, one more", {"--compare", utf16, f.Old.Path()},
+       "== Summary\nCould not be read: File is in UTF-16 - cannot read; nothing of it is compared. "
+       "old.ged was compared with no file.\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Compare(c.Args);
+    EXPECT_EQ(r.Code, kCompareTrouble) << c.Name;
+    EXPECT_EQ(r.Out.substr(0, std::min(r.Out.find("== Files"), c.Summary.size())), c.Summary) << c.Name;
+  }
+  const Result missingFirst = Compare(cases[0].Args);
+  EXPECT_NE(missingFirst.Out.find("; nothing of it is compared. The others were compared with old.ged.\n"
+                                  "== Summary crlf.ged\nCompared with old.ged: missing.ged could not be read.\n"),
+            std::string::npos)
+      << missingFirst.Out;
+}
+
 TEST(CompareReport, EveryFileAfterTheFirstHasItsOwnStatusAndLabels) {
   Files f;
   const Result r = Compare({"--compare", f.Old.Path(), f.New, f.CrLf});
@@ -157,11 +189,13 @@ TEST(CompareReport, TextShowsWhatDiffers) {
             "FAM\t0\t1\t1\tlabels renumbered\nINDI\t0\t2\t2\tlabels renumbered\n"
             "SOUR\t0\t1\t1\tlabels renumbered\n"
             "== Records\nType\tMatched\tRelabelled\tGone\tNew\tAmbiguous\tLost\tGained\tChanged\tRecords\n"
-            "FAM\t1\t1\t0\t0\t0\t0\t0\t0\t\nINDI\t2\t2\t0\t0\t0\t2\t2\t0\t\n"
+            "FAM\t1\t1\t0\t0\t0\t0\t0\t0\t\nINDI\t2\t2\t0\t0\t0\t2\t0\t0\t\n"
             "SOUR\t1\t1\t0\t0\t0\t0\t0\t0\t\n"
-            "Type\tRecord\tWhat it lost, changed and gained\n"
-            "INDI\tI1 Ann Lee -> P7\tlost INDI.BIRT.SOUR.PAGE; gained INDI._UID\n"
-            "INDI\tI2 Bob Lee -> P8\tlost INDI.BIRT.SOUR.PAGE; gained INDI._UID\n"
+            // Every record that differs, with the values; _UID, written into
+            // every person, is no one's gain.
+            "Type\tRecord\tKind\tWhat it lost, changed and gained\n"
+            "INDI\tI1 Ann Lee -> P7\tlost\tlost INDI.BIRT.SOUR.PAGE \"p. 12\"\n"
+            "INDI\tI2 Bob Lee -> P8\tlost\tlost INDI.BIRT.SOUR.PAGE \"p. 14\"\n"
             "== INDI\nTags\tFlag\tCount old.ged\tCount new.ged\tStatus\tSizes\n"
             "INDI\tN\t2\t2\tresized\t32-32, total 64 / 31-31, total 62\n"
             "    BIRT\tN\t2\t2\tsame\t\n"
@@ -169,7 +203,7 @@ TEST(CompareReport, TextShowsWhatDiffers) {
             "            PAGE !\tV\t2\t\tgone\t\n"
             "    _UID\tV\t\t2\tnew\t\n");
   EXPECT_EQ(r.Out.substr(0, r.Out.find("== Warnings")),
-            "== Summary\nLost: 1 standard path\nLost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\n"
+            "== Summary\nLost: 1 standard path\nLost entirely: PAGE under INDI.BIRT.SOUR: 2 lines in 2 records\n"
             "Added: _UID under INDI: 2 lines\n"
             "Records FAM: 1 matched (1 relabelled)\n"
             "Records INDI: 2 matched (2 relabelled); 2 lost something, e.g. I1 Ann Lee -> P7 lost "
@@ -273,18 +307,24 @@ assert pv["spacingFirst"] == [{"from": "Carter, Kentucky", "to": "Carter,Kentuck
 assert pv["caseFirst"] == [{"from": "boston", "to": "Boston", "record": "I2", "name": ""}], pv
 assert new["conformance"].startswith("GEDCOM 5.5.1 (none declared). 1 path (2 lines) other programs"), new
 assert "summary" not in old and new["summary"] == ["Lost: 1 standard path",
-    "Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines",
+    "Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines in 2 records",
     "Added: _UID under INDI: 2 lines", "Records FAM: 1 matched (1 relabelled)",
     "Records INDI: 2 matched (2 relabelled); 2 lost something, e.g. I1 Ann Lee -> P7 lost INDI.BIRT.SOUR.PAGE",
     "Records SOUR: 1 matched (1 relabelled)"], new
 assert two["records"][0]["INDI"] == {"matched": 2, "relabelled": 2, "gone": 0, "new": 0, "ambiguous": 0,
     "records": 2, "otherRecords": 2,
     "pairs": [["I1", "P7"], ["I2", "P8"]], "goneFirst": [], "newFirst": [], "ambiguousFirst": [],
-    "lost": 2, "gained": 2, "changed": 0, "changedFirst": [
+    "lost": 2, "gained": 0, "changed": 0, "changedFirst": [
         {"label": "I1", "to": "P7", "name": "Ann Lee", "lost": ["INDI.BIRT.SOUR.PAGE,V"], "changed": [],
-         "gained": ["INDI._UID,V"]},
+         "gained": []},
         {"label": "I2", "to": "P8", "name": "Bob Lee", "lost": ["INDI.BIRT.SOUR.PAGE,V"], "changed": [],
-         "gained": ["INDI._UID,V"]}]}, two["records"]
+         "gained": []}],
+    "gainedByAll": ["INDI._UID,V"],
+    "differing": [
+        {"label": "I1", "to": "P7", "name": "Ann Lee", "kinds": ["lost"], "lost": ["INDI.BIRT.SOUR.PAGE,V"],
+         "changed": [], "gained": [], "rows": [{"path": "INDI.BIRT.SOUR.PAGE,V", "kind": "lost", "from": "p. 12"}]},
+        {"label": "I2", "to": "P8", "name": "Bob Lee", "kinds": ["lost"], "lost": ["INDI.BIRT.SOUR.PAGE,V"],
+         "changed": [], "gained": [], "rows": [{"path": "INDI.BIRT.SOUR.PAGE,V", "kind": "lost", "from": "p. 14"}]}]}, two["records"]
 sour = e["INDI.BIRT.SOUR,L"]["files"][1]["values"]
 assert (sour["kept"], sour["changed"], sour["gone"], sour["new"]) == (2, 0, 0, 0), sour
 assert "labels" not in old and new["labels"]["INDI"] == {"kept": 0, "gone": 2, "new": 2, "goneFirst": [],
@@ -320,8 +360,14 @@ assert (indi["lost"], indi["changed"]) == (2, 2), indi
 assert [r["label"] for r in indi["changedFirst"]] == ["I3", "I4"], indi
 di = indi["changedFirst"][1]
 assert di == {"label": "I4", "to": "I0004", "name": "Di Lee",
-    "lost": ["INDI.BIRT.DATE,V", "INDI.RESN,V", "INDI.RIN,V"], "changed": [],
-    "gained": ["INDI.FACT,V", "INDI.FACT.TYPE,V"]}, di
+    "lost": ["INDI.BIRT.DATE,V", "INDI.RESN,V", "INDI.RIN,V"], "changed": [], "gained": []}, di
+# Every person differs, not only those that lost something: FACT, written into
+# each, is one finding of the type.
+assert indi["gainedByAll"] == ["INDI.FACT,V", "INDI.FACT.TYPE,V"], indi
+assert [(r["label"], r["to"], r["kinds"]) for r in indi["differing"]] == [("I1", "I0001", ["changed"]),
+    ("I2", "I0002", ["changed"]), ("I3", "I0003", ["lost"]), ("I4", "I0004", ["lost"])], indi["differing"]
+assert indi["differing"][0]["rows"] == [{"path": "INDI.RIN,V", "kind": "changed", "from": "101"}], indi
+assert {"path": "INDI.BIRT.DATE,V", "kind": "lost", "from": "4 APR 1932"} in indi["differing"][3]["rows"], indi
 )py");
   EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " + json).c_str()), 0);
 }

@@ -220,6 +220,7 @@ void TCompareWindow::BuildControls() {
   RecordsPanel = new TCompareRecords(this);
   RecordsPanel->hide();
   entries->addWidget(RecordsPanel, 3);
+  connect(RecordsPanel, &TCompareRecords::KindChosen, this, &TCompareWindow::CountRecordsShown);
   RowDetails = new QLabel(this);
   RowDetails->setWordWrap(true);
   RowDetails->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -409,7 +410,8 @@ void TCompareWindow::ShowCurrentTab() {
   RowDetails->clear();
   const int index = Tabs->currentIndex();
   const bool records = index > 0 && index == Tabs->count() - 1;
-  RecordsPanel->Show(records ? FComparison.get() : nullptr, FComparison->Reference() == kOther ? kThis : kOther);
+  // The list is built once, when the tab is first shown.
+  if (records) RecordsPanel->Show(FComparison.get(), FComparison->Reference() == kOther ? kThis : kOther);
   RecordsPanel->setVisible(records);
   Grid->setVisible(!records);
   const int type = FTypeStrip->TypeOfTab(index);
@@ -425,9 +427,7 @@ void TCompareWindow::ShowCurrentTab() {
     Grid->horizontalHeader()->setSortIndicatorShown(false);
   }
   if (records) {
-    const int total = RecordsPanel->List->rowCount();
-    const int shown = RecordsPanel->Filter(FilterBox->text());
-    RowCountLabel->setText(QString::fromStdString(RowCountText(shown, total, !FilterBox->text().isEmpty())));
+    CountRecordsShown();
     return;
   }
   if (type < 0)
@@ -435,6 +435,13 @@ void TCompareWindow::ShowCurrentTab() {
   else
     ShowRecordTab(static_cast<std::size_t>(type));
   Grid->FitColumns({});
+}
+
+void TCompareWindow::CountRecordsShown() {
+  const int total = RecordsPanel->List->rowCount();
+  const int shown = RecordsPanel->Filter(FilterBox->text());
+  const bool filtered = !FilterBox->text().isEmpty() || RecordsPanel->KindBox->currentIndex() > 0;
+  RowCountLabel->setText(QString::fromStdString(RowCountText(shown, total, filtered)));
 }
 
 void TCompareWindow::ShowRowDetails(int gridRow) {

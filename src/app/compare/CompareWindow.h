@@ -121,6 +121,8 @@ class TCompareWindow : public QWidget {
   void ShowHeader();
   void ShowSummary(const QStringList& lines);
   void ShowRowDetails(int gridRow);
+  // The Records tab filtered by the filter box and its kind, and the count said.
+  void CountRecordsShown();
   QHBoxLayout* MakeFilterRow();
   // A record tab's cell as bytes (the grid shows them decoded).
   std::string CellBytes(const TCompareRow& row, int column, bool head) const;

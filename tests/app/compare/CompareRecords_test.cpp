@@ -1,5 +1,6 @@
-// The Compare window's Records tab: the records that lost something and, on a
-// double-click, their lines in both files side by side.
+// The Compare window's Records tab: every record that differs, by kind, and on
+// a double-click or Enter its lines in both files side by side, the lines
+// that differ marked.
 #include <QLabel>
 #include <QPushButton>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include "CompareRecords.h"
 #include "CompareWindow.h"
 #include "GridView.h"
+#include "RecordDiffFixtures.h"
 #include "RunWorker.h"
 
 using namespace tagmetry;
@@ -67,17 +69,18 @@ class CompareRecordsTest : public QObject {
     QVERIFY(r.isVisible());
     QVERIFY(!w->Grid->isVisible());
     QVERIFY2(r.Counts->text().startsWith(QStringLiteral(
-                 "INDI: of 4 paired records 2 lost something, 2 changed a value, 4 gained something")),
+                 "INDI: of 4 paired records 2 lost something, 2 changed a value, 0 gained something")),
              qPrintable(r.Counts->text()));
-    QCOMPARE(r.List->rowCount(), 2);
-    const QStringList di{"INDI", "I4 Di Lee", "I0004",
-                         "lost INDI.BIRT.DATE, INDI.RESN with a value, INDI.RIN; gained INDI.FACT, INDI.FACT.TYPE"};
-    for (int c = 0; c < 4; ++c) QCOMPARE(r.List->item(1, c)->text(), di[c]);
+    // Every person differs: two changed (their RIN moved to FACT), two lost.
+    QCOMPARE(r.List->rowCount(), 4);
+    const QStringList di{"INDI", "I4 Di Lee", "I0004", "lost",
+                         "lost INDI.BIRT.DATE, INDI.RESN with a value, INDI.RIN"};
+    for (int c = 0; c < 5; ++c) QCOMPARE(r.List->item(3, c)->text(), di[c]);
     QVERIFY(!r.SideBySide->isVisible());
 
     // Double-click Di: her lines in both files, each read by its own label.
     QApplication::processEvents();
-    const QRect cell = r.List->visualItemRect(r.List->item(1, 1));
+    const QRect cell = r.List->visualItemRect(r.List->item(3, 1));
     QTest::mouseClick(r.List->viewport(), Qt::LeftButton, {}, cell.center());
     QSignalSpy shown(&r, &TCompareRecords::RecordShown);
     QTest::mouseDClick(r.List->viewport(), Qt::LeftButton, {}, cell.center());
@@ -110,7 +113,7 @@ class CompareRecordsTest : public QObject {
     QVERIFY(!r.isVisible());
     QTest::mouseClick(w->Tabs, Qt::LeftButton, {}, w->Tabs->tabRect(last).center());
     QVERIFY(QFile::remove(back));
-    r.ShowRecord(0);
+    r.ShowRecord(2);
     QTRY_COMPARE(shown.count(), 2);
     QVERIFY2(r.OtherLines->toPlainText().startsWith(QStringLiteral("Cannot read the file: ")),
              qPrintable(r.OtherLines->toPlainText()));
@@ -118,8 +121,8 @@ class CompareRecordsTest : public QObject {
 
     // Another record asked for before the first comes: only the last is shown.
     QVERIFY(QFile::copy(tree, back));
-    r.ShowRecord(0);
-    r.ShowRecord(1);
+    r.ShowRecord(2);
+    r.ShowRecord(3);
     QTRY_COMPARE(shown.count(), 3);
     QTRY_VERIFY(Readers().isEmpty());
     QCOMPARE(shown.count(), 3);
@@ -148,8 +151,8 @@ class CompareRecordsTest : public QObject {
     const int last = w->Tabs->count() - 1;
     QTest::mouseClick(w->Tabs, Qt::LeftButton, {}, w->Tabs->tabRect(last).center());
     TCompareRecords& r = *w->RecordsPanel;
-    QCOMPARE(r.List->rowCount(), 2);
-    QCOMPARE(r.List->item(1, 1)->text(), QStringLiteral("I4 Di Lee"));
+    QCOMPARE(r.List->rowCount(), 4);
+    QCOMPARE(r.List->item(3, 1)->text(), QStringLiteral("I4 Di Lee"));
     // The Record column's title twice: descending, Di first; a double-click
     // shows her record, not the one that stood first before.
     QHeaderView* h = r.List->horizontalHeader();
@@ -168,7 +171,7 @@ class CompareRecordsTest : public QObject {
       int shown;
       QString count;
     };
-    const Case cases[] = {{"di", 1, "1 of 2"}, {"i4", 1, "1 of 2"}, {"zz", 0, "0 of 2"}, {"", 2, "2 rows"}};
+    const Case cases[] = {{"di", 1, "1 of 4"}, {"i4", 1, "1 of 4"}, {"zz", 0, "0 of 4"}, {"", 4, "4 rows"}};
     for (const Case& c : cases) {
       w->FilterBox->setText(c.text);
       QTest::keyClick(w->FilterBox, Qt::Key_Return);
@@ -202,11 +205,82 @@ class CompareRecordsTest : public QObject {
     QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
     edited.write("0 HEAD\n0 @I0004@ INDI\n1 NAME Mallory /Evil/\n0 TRLR\n");
     edited.close();
-    r.ShowRecord(1);
+    r.ShowRecord(3);
     QTRY_COMPARE(shown.count(), 1);
     QVERIFY2(r.OtherLines->toPlainText().endsWith(QStringLiteral("back.ged changed since the comparison: compare again")),
              qPrintable(r.OtherLines->toPlainText()));
     QVERIFY(r.ThisLines->toPlainText().startsWith(QStringLiteral("0 @I4@ INDI")));
+  }
+
+  // Each kind alone; Enter on a record shows both sides, what changed with
+  // the values, and marks the lines that differ.
+  void EveryKindFilteredAndOpenedWithEnter() {
+    TWindow window;
+    QTemporaryDir dir;
+    const QString before = WriteFile(dir, QStringLiteral("before.ged"), Bytes(kPeople));
+    const QString after = WriteFile(dir, QStringLiteral("after.ged"), Bytes(kPeopleLater));
+    TCompareWindow* w = Compared(window, before, after);
+    QVERIFY(w);
+    w->Tabs->setCurrentIndex(w->Tabs->count() - 1);
+    TCompareRecords& r = *w->RecordsPanel;
+    QCOMPARE(r.List->rowCount(), 5);
+    QCOMPARE(w->RowCountLabel->text(), QStringLiteral("5 rows"));
+    struct Case {
+      QString kind, record, count;
+    };
+    const Case cases[] = {{"Lost", "I3 Cy Lee", "1 of 5"},    {"Changed", "I1 Ann Lee", "1 of 5"},
+                          {"Gained", "I2 Bob Lee", "1 of 5"}, {"Gone", "I4 Ed Ray", "1 of 5"},
+                          {"New", "I5 Flo Fox", "1 of 5"}};
+    const auto shownRows = [&] {
+      QList<int> rows;
+      for (int row = 0; row < r.List->rowCount(); ++row)
+        if (!r.List->isRowHidden(row)) rows << row;
+      return rows;
+    };
+    for (const Case& c : cases) {
+      r.KindBox->setCurrentIndex(r.KindBox->findText(c.kind));
+      const QList<int> rows = shownRows();
+      QCOMPARE(rows.size(), 1);
+      QCOMPARE(r.List->item(rows[0], 1)->text(), c.record);
+      QCOMPARE(r.List->item(rows[0], 3)->text(), c.kind.toLower());
+      QCOMPARE(w->RowCountLabel->text(), c.count);
+    }
+    // The kind and the text filter together.
+    r.KindBox->setCurrentIndex(0);
+    w->FilterBox->setText(QStringLiteral("lee"));
+    QTest::keyClick(w->FilterBox, Qt::Key_Return);
+    QCOMPARE(shownRows().size(), 3);
+    r.KindBox->setCurrentIndex(r.KindBox->findText(QStringLiteral("Gone")));
+    QCOMPARE(shownRows().size(), 0);
+    QCOMPARE(w->RowCountLabel->text(), QStringLiteral("0 of 5"));
+    w->FilterBox->clear();
+    QTest::keyClick(w->FilterBox, Qt::Key_Return);
+
+    // Enter on Ann: the changed date marked on both sides, the change date
+    // written only on the other.
+    r.KindBox->setCurrentIndex(r.KindBox->findText(QStringLiteral("Changed")));
+    QSignalSpy shown(&r, &TCompareRecords::RecordShown);
+    r.List->setFocus();
+    r.List->setCurrentCell(shownRows()[0], 1);
+    QTest::keyClick(r.List, Qt::Key_Return);
+    QTRY_COMPARE(shown.count(), 1);
+    QVERIFY(r.SideBySide->isVisible());
+    QCOMPARE(r.ThisLines->toPlainText(),
+             QStringLiteral("0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 DATE 1 JAN 1900\n1 RIN 1"));
+    QCOMPARE(r.ThisMarked, (QList<int>{3}));
+    QCOMPARE(r.OtherMarked, (QList<int>{3, 5, 6}));
+    QCOMPARE(r.ThisLines->extraSelections().size(), 1);
+    QCOMPARE(r.Changes->text(), QStringLiteral("changed INDI.BIRT.DATE \"1 JAN 1900\" -> \"1 JAN 1901\""));
+
+    // A new record: nothing on this side, every line of the other marked.
+    r.KindBox->setCurrentIndex(r.KindBox->findText(QStringLiteral("New")));
+    r.ShowRecord(shownRows()[0]);
+    QTRY_COMPARE(shown.count(), 2);
+    QCOMPARE(r.ThisTitle->text(), QStringLiteral("before.ged: (none)"));
+    QCOMPARE(r.OtherTitle->text(), QStringLiteral("after.ged: I5"));
+    QCOMPARE(r.ThisLines->toPlainText(), QString());
+    QCOMPARE(r.OtherMarked, (QList<int>{0, 1, 2, 3, 4}));
+    QTRY_VERIFY(Readers().isEmpty());
   }
 
   void NothingLost() {

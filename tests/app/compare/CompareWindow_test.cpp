@@ -96,7 +96,7 @@ class CompareWindowTest : public QObject {
     QCOMPARE(tabs, (QStringList{"Files", "FAM", "HEAD", "INDI", "SOUR", "TRLR", "Records"}));
     QCOMPARE(GridRow(*w.Grid, 0), (QStringList{"Bytes", "275", "273"}));
     QCOMPARE(w.SummaryBox->toPlainText(), QStringLiteral("Lost: 1 standard path\n"
-                                                  "Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines\n"
+                                                  "Lost entirely: PAGE under INDI.BIRT.SOUR: 2 lines in 2 records\n"
                                                   "Added: _UID under INDI: 2 lines\n"
                                                   "Records FAM: 1 matched (1 relabelled)\n"
                                                   "Records INDI: 2 matched (2 relabelled); 2 lost something, "
