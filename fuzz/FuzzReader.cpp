@@ -74,6 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     again.StreamValue(add);
     if (value != whole.Lines[k].Value) Differ("value in pieces", blockBytes);
+    std::string marked;
+    TReadGed(file, lines.LineOffset, file.Size(), blockBytes).StreamValue(
+        [&](std::string_view piece) { marked.append(piece); }, true);
+    if (marked != WithPlusDrops(whole.Lines[k].Value, whole.Lines[k].PlusDrops, false))
+      Differ("dropped '+' marked in pieces", blockBytes);
     if (!stream.Finish()) {
       TReadGed third(file, lines.LineOffset, file.Size(), blockBytes);
       third.StreamValue([&](std::string_view piece) { stream.Add(piece); });

@@ -30,13 +30,22 @@ TPlainReading ReadPlainly(std::string_view text, bool skipMark, std::size_t keep
     const bool isCont = parsed.Tag == kContTag, isConc = parsed.Tag == kConcTag;
     if ((isCont || isConc) && !r.Lines.empty()) {
       std::string& value = r.Lines.back().Value;
+      std::vector<std::int64_t>& drops = r.Lines.back().PlusDrops;
+      const auto drop = [&] {
+        const auto place = static_cast<std::int64_t>(value.size());
+        while (!drops.empty() && drops.back() >= place) drops.pop_back();
+        drops.push_back(place);
+      };
       std::string_view more = parsed.Value;
-      if (isCont && more == "+") more = {};
+      const bool lonePlus = isCont && more == "+";
+      if (lonePlus) more = {};
       if (isCont && !value.empty() && value.back() == '+') {
         value.pop_back();
+        drop();
       } else if (isCont) {
         value += '\r';
       }
+      if (lonePlus) drop();
       value += more;
       continue;
     }
@@ -61,7 +70,8 @@ TPlainReading ReadStreamed(const TGedFile& file, std::int64_t begin, std::int64_
   while (reader.NextLine()) {
     const char last = reader.ValueCut ? reader.ValueLast : reader.Value.empty() ? '\0' : reader.Value.back();
     r.Lines.push_back({reader.Level, std::string(reader.XRef), std::string(reader.Tag),
-                       std::string(reader.Value), linesBefore + reader.LineNo, reader.ValueSize, last});
+                       std::string(reader.Value), linesBefore + reader.LineNo, reader.ValueSize, last,
+                       reader.PlusDrops()});
   }
   r.PhysicalLines = linesBefore + reader.PhysicalLinesRead();
   return r;

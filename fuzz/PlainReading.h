@@ -22,6 +22,8 @@ struct TPlainLine {
   // The whole value's size and last byte (Value may be kept cut).
   std::int64_t ValueSize = 0;
   char ValueLast = 0;
+  // Where the continuation rules dropped a '+', in the whole value.
+  std::vector<std::int64_t> PlusDrops = {};
   bool operator==(const TPlainLine&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const TPlainLine& l);

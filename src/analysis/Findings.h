@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LineTally.h"
 #include "LinkHolders.h"
 
 namespace tagmetry {
@@ -38,14 +39,10 @@ struct TScanFindings {
   // The first line is not a GEDCOM header.
   bool NoHeader = false;
   std::vector<TLevelGap> Gaps;
-  // Lines numbered deeper than the last level, read as continuation text:
-  // how many, and the physical line of the first (from 1).
-  std::int64_t DeepLines = 0, FirstDeepLine = 0;
-  // Takes in a part's count, parts in file order.
-  void AddDeepLines(std::int64_t count, std::int64_t first) {
-    if (count > 0 && DeepLines == 0) FirstDeepLine = first;
-    DeepLines += count;
-  }
+  // Lines numbered deeper than the last level, read as continuation text.
+  TLineTally DeepLines;
+  // Lines whose label lacks its closing "@", read up to the first space.
+  TLineTally UnclosedLabels;
   std::vector<TDuplicateLabel> Duplicates;
   std::vector<TMissingTarget> MissingTargets;  // sorted as the link list
 };

@@ -44,7 +44,7 @@ struct TScanPart {
   std::vector<TGap> Gaps;
   std::int64_t LinesRead = 0;
   std::int64_t PhysicalLines = 0;
-  std::int64_t DeepLines = 0, FirstDeepLine = 0;
+  TLineTally DeepLines, UnclosedLabels;
   bool SurveyBytes = false;
   TByteSurvey Survey;
   bool DottedRecordTag = false;
@@ -112,7 +112,7 @@ void ScanPart(const TReadGed& whole, TScanPart& part, TPartEvents& events) {
   part.DottedRecordTag = scan.DottedRecordTag;
   part.PhysicalLines = reader.PhysicalLinesRead();
   part.DeepLines = reader.DeepLines();
-  part.FirstDeepLine = reader.FirstDeepLine();
+  part.UnclosedLabels = reader.UnclosedLabels();
   part.Survey = reader.ByteSurvey();
   part.Entries.DropIndexes();
 }
@@ -275,7 +275,8 @@ void TAnalysis::ScanRest(TReadGed& reader, bool lineRead, std::int64_t begin,
   scan.Conform = conform.get();
   scan.Run(reader, lineRead);
   takeNotes();
-  FFindings.AddDeepLines(reader.DeepLines(), linesBefore + reader.FirstDeepLine());
+  FFindings.DeepLines.Add(reader.DeepLines(), linesBefore);
+  FFindings.UnclosedLabels.Add(reader.UnclosedLabels(), linesBefore);
   FByteSurvey.Add(reader.ByteSurvey());
   if (conform) FConformance.Merge(*conform, linesBefore, nullptr);
   if (work) ScanWork->Merge(*work, linesBefore, reader.PhysicalLinesRead(), nullptr);
@@ -309,7 +310,8 @@ void TAnalysis::NoteFindings(const TScanPart& part, std::int64_t linesBefore,
 
 void TAnalysis::MergePart(TScanPart& part, std::int64_t linesBefore) {
   NoteFindings(part, linesBefore, FLinesRead);
-  FFindings.AddDeepLines(part.DeepLines, linesBefore + part.FirstDeepLine);
+  FFindings.DeepLines.Add(part.DeepLines, linesBefore);
+  FFindings.UnclosedLabels.Add(part.UnclosedLabels, linesBefore);
   FByteSurvey.Add(part.Survey);
   // Entries new to the run are copied in, a chunk freed at a time; known
   // ones add their counts.

@@ -88,4 +88,15 @@ std::string DeepLinesMessage(std::int64_t count, std::int64_t firstLine) {
          std::to_string(firstLine) + ")";
 }
 
+std::vector<std::string> ReaderLineMessages(const TScanFindings& found) {
+  std::vector<std::string> messages;
+  if (const TLineTally& deep = found.DeepLines; deep.Count > 0)
+    messages.push_back(DeepLinesMessage(deep.Count, deep.First));
+  if (const TLineTally& open = found.UnclosedLabels; open.Count > 0)
+    messages.push_back(std::to_string(open.Count) + (open.Count == 1 ? " label" : " labels") +
+                       " without the closing \"@\" read up to the first space (first: line " +
+                       std::to_string(open.First) + ")");
+  return messages;
+}
+
 }  // namespace tagmetry

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "Findings.h"
 #include "Questions.h"
 #include "TextDecoder.h"
 
@@ -40,5 +42,8 @@ std::string NotGedcomReason();
 std::string EmptyFileMessage(std::string_view fileName);
 // "N lines at level 7 or deeper read as text of the line above (first: line L)".
 std::string DeepLinesMessage(std::int64_t count, std::int64_t firstLine);
+// The warnings on lines the reader read in an unusual way, each with the line
+// of the first: deep lines (DeepLinesMessage), labels without their closing "@".
+std::vector<std::string> ReaderLineMessages(const TScanFindings& found);
 
 }  // namespace tagmetry

@@ -295,6 +295,8 @@ class TMainForm : public QMainWindow {
   std::string FRunPath;  // the file being analysed
   QString FEndStatus;    // the status line as the last adopted run left it
   QString FStatusBeforeHint;  // the status line before "Cancel View to see..."
+  // The note on marked '+' drops the view shows, and the status line before it.
+  QString FPlusNote, FStatusBeforePlus;
   std::string FCharsetText;  // character set of FGedPath's texts, once described
   std::string FRunCharsetText;  // the same for the run's file, described by the run
   std::string FIniPath;

@@ -236,8 +236,7 @@ void TMainForm::RunFinished(std::exception_ptr error) {
   ForgetRows();
   FTally.MissingTargets = run->MissingTargets();
   FTally.DuplicateLabels = run->DuplicateLabels();
-  FTally.DeepLines = run->Findings().DeepLines;
-  FTally.FirstDeepLine = run->Findings().FirstDeepLine;
+  FTally.ReaderLines = ReaderLineMessages(run->Findings());
   FFreeLater.Free(std::move(FAnalysis));
   FAnalysis = std::move(run);
   FGedPath = FRunPath;

@@ -136,6 +136,12 @@ void TMainForm::ShowMoreData() {
   FitColumns();
   ResultGrid->scrollToTop();
   if (LastValueBatch(rows)) ViewBut->setEnabled(false);
+  if (const std::int64_t marked = FReader->PlusDropValues(); marked > 0) {
+    if (FPlusNote.isEmpty())
+      FStatusBeforePlus = Statusbox->text() == CancelViewFirstStatus() ? FStatusBeforeHint : Statusbox->text();
+    FPlusNote = QString::fromStdString(PlusDropNote(marked));
+    Statusbox->setText(FPlusNote);
+  }
 }
 
 void TMainForm::ShowViewRows() {
@@ -159,7 +165,7 @@ void TMainForm::ShowValue() {
   if (value.empty()) return;
   ResultGrid->hide();
   RecTabsPanel->hide();
-  BigView->setPlainText(Display(FAnalysis->Text(), BigViewText(value)));
+  BigView->setPlainText(QString::fromUtf8(BigViewText(FAnalysis->Text().Text(value))));
   BigView->show();
   BigView->raise();
   BigView->setFocus();
@@ -204,6 +210,9 @@ void TMainForm::EndView() {
   ViewGroup->hide();
   // The hint that tabs wait for the view is true no more.
   if (Statusbox->text() == CancelViewFirstStatus()) Statusbox->setText(FStatusBeforeHint);
+  // So does the note on the marks it showed.
+  if (!FPlusNote.isEmpty() && Statusbox->text() == FPlusNote) Statusbox->setText(FStatusBeforePlus);
+  FPlusNote.clear();
   SetStatsColumns();
   if (RecTabs->currentIndex() > 0)
     ShowTab(TabName(RecTabs->currentIndex()));

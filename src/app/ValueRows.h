@@ -1,6 +1,6 @@
 // A batch of values as the main window's viewer and the Compare window's
 // value list both show it: the record number, and the value with its
-// continuation line breaks as spaces.
+// continuation line breaks as spaces and its dropped '+' marked.
 #pragma once
 
 #include <QString>
@@ -16,7 +16,7 @@ namespace tagmetry {
 inline void ForEachValueRow(const std::vector<TViewRow>& rows, const TTextDecoder& text,
                             const std::function<void(int, const QString&, const QString&)>& row) {
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    QString value = Display(text, rows[r].Value);
+    QString value = QString::fromUtf8(MarkPlusDrops(text.Text(rows[r].Value)));
     value.replace(QLatin1Char('\r'), QLatin1Char(' '));
     row(static_cast<int>(r), QString::fromStdString(RecordNoText(rows[r].RecordNo)), value);
   }

@@ -17,8 +17,7 @@ QString RunEndStatus(const TRunTally& tally) {
   count(tally.MissingTargets, "link without target", "links without target");
   count(tally.GapsOmitted, "level gap omitted", "level gaps omitted");
   count(tally.DuplicateLabels, "duplicate label", "duplicate labels");
-  if (tally.DeepLines > 0)
-    found.append(QString::fromStdString(DeepLinesMessage(tally.DeepLines, tally.FirstDeepLine)));
+  for (const std::string& message : tally.ReaderLines) found.append(QString::fromStdString(message));
   if (tally.LinkCheckStopped) {
     if (found.isEmpty()) return QStringLiteral("Link check stopped");
     return QStringLiteral("Link check stopped - found so far: ") + found.join(QStringLiteral(", "));

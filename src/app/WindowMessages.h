@@ -4,13 +4,15 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tagmetry {
 
 // What a run's questions found, for the status line at its end.
 struct TRunTally {
   std::int64_t MissingTargets = 0, GapsOmitted = 0, StoppedAtLine = 0, DuplicateLabels = 0;
-  std::int64_t DeepLines = 0, FirstDeepLine = 0;  // read as text of the line above
+  std::vector<std::string> ReaderLines;  // ReaderLineMessages
   bool LinkCheckStopped = false;  // Abort on a missing target
 };
 

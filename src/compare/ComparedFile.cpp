@@ -70,8 +70,8 @@ void TComparedFile::Analyse(std::atomic<int>& percent, const std::atomic<bool>& 
     if (FAnalysis->Findings().NoHeader && !FAnalysis->Declined())
       FFileWarnings.Add(NotGedcomWarning(FPath));
     if (FAnalysis->FileEmpty()) FFileWarnings.Add(EmptyFileMessage(FPath));
-    if (const TScanFindings& found = FAnalysis->Findings(); found.DeepLines > 0)
-      FFileWarnings.Add(DeepLinesMessage(found.DeepLines, found.FirstDeepLine));
+    for (const std::string& message : ReaderLineMessages(FAnalysis->Findings()))
+      FFileWarnings.Add(message);
     FError = FAnalysis->Declined() ? NotGedcomReason() : FAnalysis->FileError();
     if (FError.empty()) {
       std::error_code ec;

@@ -63,8 +63,13 @@ std::int64_t TRecordViewer::ReadOn(std::int64_t wanted, OnRow&& onRow) {
     // tag longer than the cut is still counted.
     if (level == 0 && EqualNoCase(tag, FViewTag)) ++FRecordNo;
     FLevelTags[level].assign(tag);
-    const std::string_view value = FReader->Value;
+    std::string_view value = FReader->Value;
     if (!value.empty() && PathMatches(level, LineFlag(*FReader))) {
+      if (const auto& drops = FReader->PlusDrops(); !drops.empty()) [[unlikely]] {
+        ++FPlusDropValues;
+        FMarked = WithPlusDrops(value, drops, FReader->ValueCut);
+        value = FMarked;
+      }
       onRow(FRecordNo, value);
       ++found;
     }
@@ -95,7 +100,7 @@ bool TRecordViewer::ValueCut() const { return FReader->ValueCut; }
 void TRecordViewer::StreamValue(const std::function<void(std::string_view)>& onPiece) const {
   const TGedFile& file = FReader->File();
   TReadGed again(file, FReader->LineOffset, file.Size());
-  again.StreamValue(onPiece);
+  again.StreamValue(onPiece, true);
 }
 
 bool CanView(std::string_view viewPath) { return viewPath.find(",N") == std::string_view::npos; }
@@ -128,7 +133,8 @@ std::string LinePath(const std::string (&levelTags)[kViewLevels], int level,
   return path;
 }
 
-std::string BigViewText(std::string_view value) {
+std::string BigViewText(std::string_view decoded) {
+  const std::string value = MarkPlusDrops(decoded);
   std::string text = "Press [Esc] to quit this window\n\n";
   text.reserve(text.size() + value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
@@ -140,6 +146,11 @@ std::string BigViewText(std::string_view value) {
     }
   }
   return text;
+}
+
+std::string PlusDropNote(std::int64_t values) {
+  return std::string(kPlusDropMark) + " marks a \"+\" dropped before a continuation line: " +
+         std::to_string(values) + (values == 1 ? " value" : " values");
 }
 
 }  // namespace tagmetry

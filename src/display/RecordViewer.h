@@ -13,6 +13,7 @@
 
 #include "GedFile.h"
 #include "PathKey.h"
+#include "PlusDrops.h"
 
 namespace tagmetry {
 
@@ -29,8 +30,9 @@ constexpr std::size_t kViewValueBytes = std::size_t{1} << 20;
 
 struct TViewRow {
   std::int64_t RecordNo = 0;
-  // The line's value as bytes (continuation lines joined by CR); a value cut
-  // for the view ends with CR and CutValueText.
+  // The line's value as bytes (continuation lines joined by CR), with
+  // kPlusDropByte where a '+' was dropped; a value cut for the view ends with
+  // CR and CutValueText.
   std::string Value;
   std::int64_t ValueSize = 0;  // bytes of the whole value
 };
@@ -76,6 +78,8 @@ class TRecordViewer {
   // last match of the file completed a batch, Ended stays false until the next
   // (empty) batch.
   bool Ended() const { return FEnded; }
+  // Values listed so far that lost a '+' to the continuation rules.
+  std::int64_t PlusDropValues() const { return FPlusDropValues; }
 
   const std::string& ViewPath() const { return FViewPath; }
   // The record tag: ViewPath before its first ".", all of it when it has none.
@@ -97,6 +101,8 @@ class TRecordViewer {
   std::int64_t FRecordNo = 0;
   std::string FLevelTags[kViewLevels];
   bool FEnded = false;
+  std::int64_t FPlusDropValues = 0;
+  std::string FMarked;  // the value with its drops marked
 };
 
 // False for a key that holds ",N" anywhere: such rows have no values to list.
@@ -116,9 +122,12 @@ std::string DataColumnTitle(std::string_view viewPath);
 std::string LinePath(const std::string (&levelTags)[kViewLevels], int level,
                      std::string_view value);
 // Text for the full-value view: "Press [Esc] to quit this window", an empty
-// line, then the value with each continuation line on a line of its own. Lines
-// end with LF; a CR that ends the value adds no line. Bytes as in the value:
-// read the result with the file's TTextDecoder to show it.
-std::string BigViewText(std::string_view value);
+// line, then the value (decoded, as TTextDecoder::Text gives it) with each
+// continuation line on a line of its own and its drops marked (MarkPlusDrops).
+// Lines end with LF; a CR that ends the value adds no line.
+std::string BigViewText(std::string_view decoded);
+// The note that says what the mark means: "«+» marks a "+" dropped before a
+// continuation line: N values".
+std::string PlusDropNote(std::int64_t values);
 
 }  // namespace tagmetry

@@ -21,10 +21,15 @@ struct TGedLine {
   std::string_view Tag;
   std::string_view Value;
   bool Deep = false;  // numbered kGedLevels or deeper, so read as continuation text
+  // A line with a level whose label lacks its closing "@" ("0 @I2 INDI"): the
+  // label is read up to the first space, the line's tag and value after it.
+  bool Unclosed = false;
 };
 
 // Splits the non-empty line [s, s + len). A line without a level of 0..6 is
 // continuation text: level 2, tag CONT, the whole line its value.
+// A label without its closing "@" ends at the first space; read whole, it
+// would take the tag and value with it and its lines would have no type.
 inline void ParseGedLine(const char* s, std::size_t len, TGedLine& out) {
   std::size_t i = 0;
   auto skipBlanks = [&] {
@@ -56,6 +61,7 @@ inline void ParseGedLine(const char* s, std::size_t len, TGedLine& out) {
   bool wellFormed = true;
   skipBlanks();
   out.XRef = {};
+  out.Unclosed = false;
   if (i < len && s[i] == '@') {
     ++i;
     const void* at = std::memchr(s + i, '@', len - i);
@@ -63,7 +69,14 @@ inline void ParseGedLine(const char* s, std::size_t len, TGedLine& out) {
       const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(at) - s);
       out.XRef = std::string_view(s + i, k - i);
       i = k + 1;
+    } else if (out.Tag.empty()) {
+      const void* blank = std::memchr(s + i, ' ', len - i);
+      const std::size_t k = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - s) : len;
+      out.XRef = std::string_view(s + i, k - i);
+      out.Unclosed = true;
+      i = k;
     } else {
+      // Continuation text keeps its old reading.
       out.XRef = std::string_view(s + i, len - i);
       i = len + 1;
       wellFormed = false;

@@ -137,8 +137,8 @@ bool TReadGed::ReadRawLine() {
   FNextOffset = FRunBase + reinterpret_cast<std::intptr_t>(s);
   TGedLine line;
   ParseGedLine(s, static_cast<std::size_t>(e - s), line);
-  if (line.Deep) [[unlikely]]
-    NoteDeepLine();
+  if (line.Deep | line.Unclosed) [[unlikely]]
+    NoteOddLine(line.Deep, line.Unclosed);
   FNextLevel = line.Level;
   FNextXRef = line.XRef;
   FNextTag = line.Tag;
@@ -149,8 +149,16 @@ bool TReadGed::ReadRawLine() {
   return true;
 }
 
-void TReadGed::NoteDeepLine() {
-  if (FDeepLines++ == 0) FFirstDeepLine = FNextLineNo;
+void TReadGed::NoteOddLine(bool deep, bool unclosed) {
+  if (deep) FDeep.Note(FNextLineNo);
+  if (unclosed) FUnclosed.Note(FNextLineNo);
+}
+
+void TReadGed::NotePlusDrop(std::int64_t at) {
+  // Drops at one place make one mark: both rules at once ("A+" then CONT "+"),
+  // or a '+' dropped from before an earlier mark ("A++" then CONT twice).
+  while (!FPlusAt.empty() && FPlusAt.back() >= at) FPlusAt.pop_back();
+  FPlusAt.push_back(at);
 }
 
 void TReadGed::CutNextValue() {
@@ -217,7 +225,7 @@ void TReadGed::ReadLongLine(const char* s, const char* e) {
     end.Append(piece);
   }
   const std::string_view all(text);
-  if (line.Deep) NoteDeepLine();
+  if (line.Deep || line.Unclosed) NoteOddLine(line.Deep, line.Unclosed);
   FNextLevel = line.Level;
   FNextXRef = all.substr(xrefAt, xrefSize);
   FNextTag = ownTag ? all.substr(tagAt, line.Tag.size()) : line.Tag;
@@ -257,6 +265,7 @@ bool TReadGed::NextLine() {
   FRunsAhead = 0;
   FKept = false;
   ContLines = ConcLines = 0;
+  FPlusAt.clear();
   if (!ReadRawLine()) return true;
   FHeld = true;
   if (FNextTag == kCont || FNextTag == kConc) JoinContinuations();
@@ -275,12 +284,15 @@ void TReadGed::JoinContinuations() {
       if (n++ == 0) (isCont ? FirstContLine : FirstConcLine) = FNextLineNo;
     }
     FHeld = false;
-    if (PlusOnly(isCont, FNextValue, !FNextCut)) FNextValue = {};
+    const bool lonePlus = PlusOnly(isCont, FNextValue, !FNextCut);
+    if (lonePlus) FNextValue = {};
     if (!counted) {
       if (TakesPlus(isCont, FJoined.empty() ? '\0' : FJoined.back())) {
         FJoined.pop_back();
         isCont = false;
+        NotePlusDrop(static_cast<std::int64_t>(FJoined.size()));
       }
+      if (lonePlus) NotePlusDrop(static_cast<std::int64_t>(FJoined.size()) + (isCont ? 1 : 0));
       if (!FNextCut && FJoined.size() + (isCont ? 1 : 0) + FNextValue.size() <= FKeepValue) {
         if (isCont) FJoined += '\r';
         FJoined.append(FNextValue);
@@ -288,10 +300,14 @@ void TReadGed::JoinContinuations() {
       }
       FJoinedEnd = TValueEnd::Of(FJoined);
       counted = true;
-    } else if (TakesPlus(isCont, FJoinedEnd.Last())) {
-      FJoinedEnd.DropPlus();
-      if (FJoined.size() > static_cast<std::size_t>(FJoinedEnd.Size)) FJoined.pop_back();
-      isCont = false;
+    } else {
+      if (TakesPlus(isCont, FJoinedEnd.Last())) {
+        FJoinedEnd.DropPlus();
+        if (FJoined.size() > static_cast<std::size_t>(FJoinedEnd.Size)) FJoined.pop_back();
+        isCont = false;
+        NotePlusDrop(FJoinedEnd.Size);
+      }
+      if (lonePlus) NotePlusDrop(FJoinedEnd.Size + (isCont ? 1 : 0));
     }
     if (isCont) AppendValue("\r", kCrEnd);
     AppendValue(FNextValue, FNextCut ? FNextEnd : TValueEnd::Of(FNextValue));
@@ -302,12 +318,15 @@ void TReadGed::JoinContinuations() {
   if (ValueCut) ValueLast = FJoinedEnd.Last();
 }
 
-bool TReadGed::StreamValue(const std::function<void(std::string_view)>& onPiece) {
+bool TReadGed::StreamValue(const std::function<void(std::string_view)>& onPiece, bool markPlusDrops) {
   FStreaming = true;
   if (!ReadRawLine()) return false;
   // The '+' bytes the value ends with are held back, counted: each CONT line
   // may take one back.
   std::int64_t pluses = 0;
+  // A dropped '+' is marked after the '+' bytes held before it, which a later
+  // CONT line may drop too (and so the two drops make one mark).
+  bool markHeld = false;
   auto handPluses = [&] {
     static const std::string kPluses(4096, '+');
     while (pluses > 0) {
@@ -315,8 +334,11 @@ bool TReadGed::StreamValue(const std::function<void(std::string_view)>& onPiece)
       onPiece(std::string_view(kPluses).substr(0, n));
       pluses -= static_cast<std::int64_t>(n);
     }
+    if (markHeld) onPiece(std::string_view(&kPlusDropByte, 1));
+    markHeld = false;
   };
   auto hand = [&](std::string_view piece) {
+    if (markHeld && !piece.empty()) handPluses();
     const std::size_t kept = piece.find_last_not_of('+');
     if (kept == std::string_view::npos) {
       pluses += static_cast<std::int64_t>(piece.size());
@@ -344,12 +366,15 @@ bool TReadGed::StreamValue(const std::function<void(std::string_view)>& onPiece)
     if (!isCont && FNextTag != kConc) break;
     // Whether a long line's value is a lone '+' shows only past its head.
     while (FLongRest && more.empty() && FNextValue == "+") FLongRest = LinePiece(more);
-    if (PlusOnly(isCont, FNextValue, !FLongRest && more.empty())) FNextValue = {};
+    const bool lonePlus = PlusOnly(isCont, FNextValue, !FLongRest && more.empty());
+    if (lonePlus) FNextValue = {};
     if (TakesPlus(isCont, pluses > 0 ? '+' : '\0')) {
       --pluses;
       isCont = false;
+      markHeld = markPlusDrops;
     }
     if (isCont) hand("\r");
+    if (lonePlus) markHeld = markPlusDrops;
     handLine();
   }
   handPluses();

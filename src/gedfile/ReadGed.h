@@ -8,11 +8,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ByteSurvey.h"
 #include "FileErrors.h"
 #include "GedFile.h"
 #include "LineBlocks.h"
+#include "LineTally.h"
+#include "PlusDrops.h"
 #include "ValueEnd.h"
 
 namespace tagmetry {
@@ -51,11 +54,15 @@ class TReadGed {
   std::int64_t PhysicalLinesRead() const { return FLineNo; }
   // Bytes of the range read from the file so far.
   std::int64_t BytesRead() const { return FBlocks.Position() - FBegin; }
-  // Lines numbered deeper than the last level, read as continuation text:
-  // how many so far (the look-ahead line included), and the physical line
-  // number of the first (0 when none).
-  std::int64_t DeepLines() const { return FDeepLines; }
-  std::int64_t FirstDeepLine() const { return FFirstDeepLine; }
+  // Lines numbered deeper than the last level, read as continuation text, so
+  // far (the look-ahead line included).
+  const TLineTally& DeepLines() const { return FDeep; }
+  // Lines whose label lacks its closing "@" (see ParseGedLine), so far.
+  const TLineTally& UnclosedLabels() const { return FUnclosed; }
+  // Where in the current line's whole value a '+' of the file was dropped by
+  // the continuation rules (a value ending in '+' before CONT, a CONT line of
+  // a lone '+'), in ascending order; empty for most lines.
+  const std::vector<std::int64_t>& PlusDrops() const { return FPlusAt; }
 
   // The bytes are surveyed as they are read (see TByteSurvey) while this is
   // on; off until told. An analysis turns it on before the first line and
@@ -77,8 +84,9 @@ class TReadGed {
   // keeping none of it: a value of any size costs no more than a block.
   // False when no line is left. Meant for a reader over a range that begins
   // at a line's LineOffset, to give that line's value whole; the reader is of
-  // no more use afterwards.
-  bool StreamValue(const std::function<void(std::string_view)>& onPiece);
+  // no more use afterwards. With `markPlusDrops`, kPlusDropByte is handed
+  // where PlusDrops would be.
+  bool StreamValue(const std::function<void(std::string_view)>& onPiece, bool markPlusDrops = false);
   // Bytes the reader's buffers hold room for.
   std::size_t BufferBytes() const;
 
@@ -120,7 +128,9 @@ class TReadGed {
   bool NextRun();
   // Copies the current line's texts out of the run they stand in.
   void KeepCurrent();
-  [[gnu::cold]] void NoteDeepLine();
+  // The look-ahead line is deep or its label unclosed.
+  [[gnu::cold]] void NoteOddLine(bool deep, bool unclosed);
+  void NotePlusDrop(std::int64_t at);
 
   std::unique_ptr<TGedFile> FOwnFile;
   const TGedFile& FFile;
@@ -136,7 +146,8 @@ class TReadGed {
   bool FSkipMark = false;  // drop a UTF-8 byte-order mark from the first line
   bool FHasMark = false;
   std::int64_t FLineNo = 0;          // physical lines consumed
-  std::int64_t FDeepLines = 0, FFirstDeepLine = 0;
+  TLineTally FDeep, FUnclosed;
+  std::vector<std::int64_t> FPlusAt;
   bool FSurveying = false;
   TByteSurveyor FSurveyor;
   std::string FHead;

@@ -222,9 +222,9 @@ Options:
   --values PATH          print every non-empty value of the lines whose tag path
                          is PATH (as INDI.BIRT.DATE,V; letter case ignored): the
                          record number, a tab and the value, continuation lines
-                         on lines of their own; no analysis report. A path the
-                         file does not hold is named with the nearest ones it
-                         holds (exit 1)
+                         on lines of their own, «+» where a "+" before CONT was
+                         dropped; no analysis report. A path the file does not
+                         hold is named with the nearest ones it holds (exit 1)
   --export FILE          also write the results workbook to FILE
   --links FILE           also write the links-and-targets workbook to FILE
                          (all targets and links; the link check asks nothing)
@@ -526,9 +526,9 @@ int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& er
       errno = 0;
       if (!(out << line)) throw TOutputFailed{};
     };
-    // Continuation lines start lines of their own.
+    // Continuation lines start lines of their own; a dropped '+' is marked.
     auto addText = [&](std::string_view decoded) {
-      for (char c : decoded) line += c == '\r' ? '\n' : c;
+      for (char c : MarkPlusDrops(decoded)) line += c == '\r' ? '\n' : c;
     };
     const std::int64_t listed = viewer.ShowAllData([&](std::int64_t recordNo, std::string_view value) {
       line = RecordNoText(recordNo);
@@ -553,6 +553,8 @@ int RunValues(const TReportOptions& options, std::ostream& out, std::ostream& er
       line += '\n';
       write();
     });
+    if (const std::int64_t marked = viewer.PlusDropValues(); marked > 0)
+      err << "warning: " << PlusDropNote(marked) << '\n';
     // Nothing listed: a mistyped path must not pass for one without values.
     if (listed == 0) {
       const std::string missing = MissingPathMessage(options.File, options.ValuesPath);
@@ -623,8 +625,7 @@ int RunChosen(const TReportOptions& options, std::ostream& out, std::ostream& er
     return kExitUnreadable;
   }
   if (analysis.FileEmpty()) answers.Warn(EmptyFileMessage(options.File));
-  if (const TScanFindings& found = analysis.Findings(); found.DeepLines > 0)
-    answers.Warn(DeepLinesMessage(found.DeepLines, found.FirstDeepLine));
+  for (const std::string& message : ReaderLineMessages(analysis.Findings())) answers.Warn(message);
   if (!analysis.FileError().empty()) {
     err << "tagmetry-report: " << FileNameText(options.File) << ": " << analysis.FileError() << '\n';
     return kExitUnreadable;

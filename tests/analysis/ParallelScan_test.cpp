@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "GedFile.h"
+#include "QuestionTexts.h"
 #include "RecordSplit.h"
 #include "TestSupport.h"
 
@@ -48,7 +49,8 @@ class TSeededAnswers : public tagmetry::TQuestions {
 
 struct TRunResult {
   Strings Entries, Sorted, Asked, Labels, Targets, Links, SavedTargets, SavedLinks, Stages;
-  std::int64_t LinesRead = 0, DeepLines = 0, FirstDeepLine = 0;
+  std::int64_t LinesRead = 0;
+  Strings ReaderLines;
   std::string FileError, Thrown, Charset;
   bool Empty = false, Declined = false;
 };
@@ -89,9 +91,8 @@ TRunResult Run(const std::string& path, unsigned seed, const TScanOptions& optio
   r.Asked = answers.Asked;
   r.Stages = progress.Stages;
   r.LinesRead = a.LinesRead();
-  r.DeepLines = a.Findings().DeepLines;
+  r.ReaderLines = tagmetry::ReaderLineMessages(a.Findings());
   r.Charset = a.CharsetText();
-  r.FirstDeepLine = a.Findings().FirstDeepLine;
   r.FileError = a.FileError();
   r.Empty = a.FileEmpty();
   r.Declined = a.Declined();
@@ -109,9 +110,8 @@ void ExpectSame(const TRunResult& one, const TRunResult& many) {
   EXPECT_EQ(one.SavedLinks, many.SavedLinks);
   EXPECT_EQ(one.Stages, many.Stages);
   EXPECT_EQ(one.LinesRead, many.LinesRead);
-  EXPECT_EQ(one.DeepLines, many.DeepLines);
+  EXPECT_EQ(one.ReaderLines, many.ReaderLines);
   EXPECT_EQ(one.Charset, many.Charset);
-  EXPECT_EQ(one.FirstDeepLine, many.FirstDeepLine);
   EXPECT_EQ(one.FileError, many.FileError);
   EXPECT_EQ(one.Thrown, many.Thrown);
   EXPECT_EQ(one.Empty, many.Empty);
@@ -201,6 +201,7 @@ TEST(ParallelScan, QuestionsAndTheirEffectsAsOnOneThread) {
       {"links to missing records", Records(300, "1 ASSO @X@\n1 ASSO @Y1@\n", 0, "")},
       {"lines too deep in every part", Records(300, "1 SOUR @S1@\n7 PAGE 12\n", 0, "")},
       {"a line too deep late in the file", Records(300, "", 260, "1 NOTE a\n8 b\n")},
+      {"labels without their closing @", Records(300, "1 @N1 NOTE x\n", 270, "0 @I9 INDI\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -382,6 +382,22 @@ class MainFormTest : public QObject {
              QStringLiteral("Done - 1 link without target, 1 line at level 7 or deeper read as text of "
                             "the line above (first: line 4)"));
   }
+
+  // A label without its closing "@" is read up to the first space: its record
+  // keeps its type, its rows show on that tab, and the status says so.
+  void unclosedLabelKeepsItsRecordsRows() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("u.ged"),
+                     "0 HEAD\n0 @I1@ INDI\n1 NAME Ann\n0 @I2 INDI\n1 NAME Bob\n1 OCCU smith\n0 TRLR\n"));
+    QCOMPARE(f.Statusbox->text(),
+             QStringLiteral("Done - 1 label without the closing \"@\" read up to the first space (first: line 4)"));
+    SelectTab(f, QStringLiteral("INDI"));
+    QCOMPARE(Row(f, 0)[3], QStringLiteral("2"));
+    bool occupation = false;
+    for (int r = 0; r < f.ResultGrid->rowCount(); ++r) occupation |= Row(f, r)[0] == QStringLiteral("    OCCU");
+    QVERIFY(occupation);
+  }
   void messageBoxHasExactlyTheButtonsAsked() {
     TQuestion q;
     q.Type = TDialogType::Warning;

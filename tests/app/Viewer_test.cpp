@@ -226,6 +226,30 @@ class ViewerTest : public QObject {
     QVERIFY(f.ResultGrid->isVisible());
   }
 
+  // A '+' the continuation rules dropped is marked in the list and the value
+  // view; the status line counts the marked values until the view ends.
+  void droppedPlusMarked() {
+    TWindow w;
+    TMainForm& f = *w.Form;
+    w.Open(WriteFile(w.AppData, QStringLiteral("p.ged"),
+                     "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE Blood group: A+\n2 CONT Eyes: blue\n"
+                     "0 @I2@ INDI\n1 NOTE plain\n0 TRLR\n"));
+    const QString done = f.Statusbox->text();
+    SelectTab(f, QStringLiteral("INDI"));
+    ClickRow(f, RowOf(f, QStringLiteral("    NOTE")));
+    QTest::mouseClick(f.ViewBut, Qt::LeftButton);
+    const QString mark = QStringLiteral("\u00AB+\u00BB");
+    QCOMPARE(Row(f, 0)[1], QStringLiteral("Blood group: A") + mark + QStringLiteral("Eyes: blue"));
+    QCOMPARE(Row(f, 1)[1], QStringLiteral("plain"));
+    QCOMPARE(f.Statusbox->text(), mark + QStringLiteral(" marks a \"+\" dropped before a continuation line: 1 value"));
+    ClickRow(f, 0);
+    QCOMPARE(f.BigView->toPlainText(),
+             QStringLiteral("Press [Esc] to quit this window\n\nBlood group: A") + mark + QStringLiteral("Eyes: blue"));
+    QTest::keyClick(f.BigView, Qt::Key_Escape);
+    f.ViewCancelButClick();
+    QCOMPARE(f.Statusbox->text(), done);
+  }
+
   void openWhileViewingEndsTheViewFirst() {
     TWindow w;
     TMainForm& f = *w.Form;

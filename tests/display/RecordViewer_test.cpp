@@ -289,6 +289,32 @@ TEST(RecordViewer, ContinuedValueFromTheFileInTheBigView) {
             "Press [Esc] to quit this window\n\nline one\nline two and more\n\nend");
 }
 
+// A '+' the continuation rules dropped is marked in the row, where the value
+// is kept (a cut one past its cut only counts), and the values counted.
+TEST(RecordViewer, MarksWhereAPlusWasDropped) {
+  const std::string m(1, kPlusDropByte);
+  const std::string longer(kViewValueBytes, 'x');
+  TempFile file("0 @I1@ INDI\n1 NOTE Blood group: A+\n2 CONT Eyes: blue\n0 @I2@ INDI\n1 NOTE a\n"
+                "2 CONT +\n0 @I3@ INDI\n1 NOTE plain+\n0 @I4@ INDI\n1 NOTE " + longer + "+\n2 CONT y\n");
+  TRecordViewer viewer(file.Path(), "INDI.NOTE,V");
+  const auto rows = viewer.ShowMoreData();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].Value, "Blood group: A" + m + "Eyes: blue");
+  EXPECT_EQ(rows[1].Value, "a\r" + m);
+  EXPECT_EQ(rows[2].Value, "plain+");
+  EXPECT_EQ(rows[3].Value.find(kPlusDropByte), std::string::npos);
+  EXPECT_EQ(viewer.PlusDropValues(), 3);
+  EXPECT_EQ(BigViewText(rows[0].Value), "Press [Esc] to quit this window\n\nBlood group: A\u00AB+\u00BBEyes: blue");
+  EXPECT_EQ(BigViewText(rows[1].Value), "Press [Esc] to quit this window\n\na\n\u00AB+\u00BB");
+  EXPECT_EQ(PlusDropNote(1), "\u00AB+\u00BB marks a \"+\" dropped before a continuation line: 1 value");
+
+  TRecordViewer all(file.Path(), "INDI.NOTE,V");
+  std::vector<std::string> values;
+  all.ShowAllData([&](std::int64_t, std::string_view value) { values.emplace_back(value); });
+  EXPECT_EQ(values[0], rows[0].Value);
+  EXPECT_EQ(all.PlusDropValues(), 3);
+}
+
 // On real files: for every key below level 0 (all of whose lines carry values)
 // the viewer lists exactly as many lines as the statistics counted.
 TEST(RecordViewer, ListsWhatTheStatisticsCounted) {

@@ -97,7 +97,7 @@ TEST(BlockSizes, PlainReadingOfTheSample) {
   // The yardstick itself, on one text read by hand.
   const auto plain = ReadPlainly("0 HEAD\r\n\r\n1 NOTE a+\r2 CONT b\n2 CONC c\n\n0 TRLR", false);
   const std::vector<tagmetry::fuzz::TPlainLine> expected = {
-      {0, "", "HEAD", "", 1, 0, 0}, {1, "", "NOTE", "abc", 3, 3, 'c'}, {0, "", "TRLR", "", 7, 0, 0}};
+      {0, "", "HEAD", "", 1, 0, 0}, {1, "", "NOTE", "abc", 3, 3, 'c', {1}}, {0, "", "TRLR", "", 7, 0, 0}};
   EXPECT_EQ(plain.Lines, expected);
   EXPECT_EQ(plain.PhysicalLines, 7);
 }

@@ -62,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"9 DATE 1900", {2, "", "CONT", "9 DATE 1900"}},
         SplitCase{"   ", {2, "", "CONT", ""}},
         SplitCase{"1", {1, "", "", ""}},
-        SplitCase{"0 @I1 INDI", {0, "I1 INDI", "", ""}},
+        // A label without its closing "@" ends at the first space.
+        SplitCase{"0 @I1 INDI", {0, "I1", "INDI", ""}},
+        SplitCase{"1 @N1 NOTE some text", {1, "N1", "NOTE", "some text"}},
+        SplitCase{"0 @I1", {0, "I1", "", ""}},
+        SplitCase{"0 @", {0, "", "", ""}},
         SplitCase{"6 TAG x", {6, "", "TAG", "x"}},
         SplitCase{"7 TAG x", {2, "", "CONT", "7 TAG x"}},
         SplitCase{"\t1 NAME x", {2, "", "CONT", "\t1 NAME x"}},
@@ -95,6 +99,38 @@ TEST(ReadGed, JoinsContinuationLines) {
     auto lines = ReadAll(c.Content);
     ASSERT_FALSE(lines.empty()) << c.Name;
     EXPECT_EQ(lines[0].Value, c.Value) << c.Name;
+  }
+}
+
+// Where each rule dropped a '+', in the joined value's bytes, whether the
+// value is kept whole or cut to its first bytes.
+TEST(ReadGed, TellsWhereAPlusWasDropped) {
+  using Drops = std::vector<std::int64_t>;
+  const struct {
+    const char* Name;
+    std::string Content;
+    Drops First, Second;  // of the first two lines
+  } cases[] = {
+      {"plus then cont", "0 NOTE abc+\n1 CONT def\n0 TRLR\n", {3}, {}},
+      {"plus then conc", "0 NOTE abc+\n1 CONC def\n0 TRLR\n", {}, {}},
+      {"cont plus", "0 NOTE abc\n1 CONT +\n0 TRLR\n", {4}, {}},
+      {"both at one place", "0 NOTE abc+\n1 CONT +\n0 TRLR\n", {3}, {}},
+      {"a chain", "0 NOTE a+\n1 CONT b+\n1 CONC c+\n1 CONT d\n0 NOTE e+\n", {1, 4}, {}},
+      {"two pluses lose one", "0 NOTE a++\n1 CONT b\n0 NOTE c\n1 CONT d+\n", {2}, {}},
+      {"the next line has its own", "0 NOTE a+\n1 CONT b\n0 NOTE c+\n1 CONT d\n", {1}, {1}},
+      {"no continuation", "0 NOTE a+\n0 NOTE b\n", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFile f(c.Content);
+    for (std::size_t keep : {std::size_t{1000}, std::size_t{2}}) {
+      TReadGed r(f.Path());
+      r.KeepValueBytes(keep);
+      ASSERT_TRUE(r.NextLine());
+      EXPECT_EQ(r.PlusDrops(), c.First) << keep;
+      ASSERT_TRUE(r.NextLine());
+      EXPECT_EQ(r.PlusDrops(), c.Second) << keep;
+    }
   }
 }
 
@@ -228,14 +264,17 @@ TEST(ReadGed, LastLineTrlrFollowedByEmptyLines) {
 }  // namespace
 
 // A line numbered deeper than the last level is read as text of the line
-// above, but counted, with the physical line of the first, however the file
-// is cut into blocks.
-TEST(ReadGed, CountsLinesNumberedTooDeep) {
+// above, and a label without its closing "@" up to the first space; both are
+// counted, with the physical line of the first, however the file is cut into
+// blocks.
+TEST(ReadGed, CountsLinesReadInAnUnusualWay) {
   const std::string longDeep = "9 NOTE " + std::string(300, 'x') + "\n";
+  const std::string longUnclosed = "1 @N1 NOTE " + std::string(300, 'y') + "\n";
   const struct {
     const char* Name;
     std::string Text;
     std::int64_t Deep, First;
+    std::int64_t Unclosed = 0, FirstUnclosed = 0;
   } cases[] = {
       {"level 7 under a link", "0 @I1@ INDI\n1 BIRT\n2 SOUR @S1@\n7 PAGE 12\n", 1, 4},
       {"several, blank line before", "0 HEAD\n\n1 NOTE a\n8 x\n 12 y\n6 DEEPEST z\n7 w\n", 3, 4},
@@ -244,6 +283,10 @@ TEST(ReadGed, CountsLinesNumberedTooDeep) {
       {"first line", "7 X\n0 HEAD\n", 1, 1},
       {"CR line ends", "0 HEAD\r1 NOTE a\r7 b\r7 c\r", 2, 3},
       {"a long line", "0 HEAD\n1 NOTE a\n" + longDeep + longDeep, 2, 3},
+      {"unclosed labels", "0 HEAD\n0 @I1@ INDI\n0 @I2 INDI\n1 @N1 NOTE x\n", 0, 0, 2, 3},
+      {"an unclosed label on a long line", "0 HEAD\n" + longUnclosed, 0, 0, 1, 2},
+      // Continuation text keeps its reading, and is not counted.
+      {"text that begins with @", "0 HEAD\n1 NOTE a\n@home\n", 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -253,8 +296,10 @@ TEST(ReadGed, CountsLinesNumberedTooDeep) {
       TReadGed r(file, 0, file.Size(), block);
       while (r.NextLine()) {
       }
-      EXPECT_EQ(r.DeepLines(), c.Deep) << block;
-      EXPECT_EQ(r.FirstDeepLine(), c.First) << block;
+      EXPECT_EQ(r.DeepLines().Count, c.Deep) << block;
+      EXPECT_EQ(r.DeepLines().First, c.First) << block;
+      EXPECT_EQ(r.UnclosedLabels().Count, c.Unclosed) << block;
+      EXPECT_EQ(r.UnclosedLabels().First, c.FirstUnclosed) << block;
     }
   }
 }

@@ -37,24 +37,27 @@ std::vector<std::int64_t> LineOffsets(const std::string& path) {
 }
 
 std::string Streamed(const TGedFile& file, std::int64_t offset, std::size_t blockBytes,
-                     std::size_t* largestPiece = nullptr) {
+                     std::size_t* largestPiece = nullptr, bool markPlusDrops = false) {
   TReadGed r(file, offset, file.Size(), blockBytes);
   std::string value;
-  r.StreamValue([&](std::string_view piece) {
-    EXPECT_FALSE(piece.empty());
-    if (largestPiece) *largestPiece = std::max(*largestPiece, piece.size());
-    value.append(piece);
-  });
+  r.StreamValue(
+      [&](std::string_view piece) {
+        EXPECT_FALSE(piece.empty());
+        if (largestPiece) *largestPiece = std::max(*largestPiece, piece.size());
+        value.append(piece);
+      },
+      markPlusDrops);
   return value;
 }
 
-TEST(StreamValue, EveryLineAtEveryBlockSizeGivesThePlainValue) {
+struct Case {
+  const char* Name;
+  std::string Text;
+};
+
+std::vector<Case> Cases() {
   const std::string plus(300, '+');
-  struct Case {
-    const char* Name;
-    std::string Text;
-  };
-  const std::vector<Case> cases = {
+  return {
       {"continuation lines, LF",
        "0 HEAD\n0 @N1@ NOTE first+\n1 CONT +\n1 CONT x+\n1 CONT\n1 CONC ++\n1 CONT y\n\n\n1 CONC z\n"
        "1 SOUR @S1@\n0 TRLR\n"},
@@ -68,7 +71,10 @@ TEST(StreamValue, EveryLineAtEveryBlockSizeGivesThePlainValue) {
       {"a long line of '+' before CONT", "0 HEAD\n1 NOTE " + plus + "\n2 CONT " + plus + "\n2 CONT q\n"},
       {"the value after a long line", "0 HEAD\n1 NOTE " + std::string(333, 'a') + "\n1 NOTE b\n2 CONC c"},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(StreamValue, EveryLineAtEveryBlockSizeGivesThePlainValue) {
+  for (const Case& c : Cases()) {
     SCOPED_TRACE(c.Name);
     TempFile f(c.Text);
     TGedFile file(f.Path());
@@ -81,6 +87,30 @@ TEST(StreamValue, EveryLineAtEveryBlockSizeGivesThePlainValue) {
             << "line " << line << ", " << blockBytes << " bytes a block";
         if (testing::Test::HasFailure()) return;
       }
+    }
+  }
+}
+
+// The places a '+' was dropped, as the line reader tells them (whole or cut),
+// are where a streamed value marks them.
+TEST(StreamValue, MarksThePlusDropsTheReaderTells) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.Name);
+    TempFile f(c.Text);
+    TGedFile file(f.Path());
+    const auto offsets = LineOffsets(f.Path());
+    TReadGed whole(f.Path()), cut(f.Path());
+    cut.KeepValueBytes(5);
+    for (std::size_t line = 0; line < offsets.size(); ++line) {
+      ASSERT_TRUE(whole.NextLine());
+      ASSERT_TRUE(cut.NextLine());
+      EXPECT_EQ(cut.PlusDrops(), whole.PlusDrops()) << "line " << line;
+      const std::string marked = tagmetry::WithPlusDrops(whole.Value, whole.PlusDrops(), false);
+      for (std::size_t blockBytes : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64},
+                                     tagmetry::TLineBlocks::kBlockBytes})
+        EXPECT_EQ(Streamed(file, offsets[line], blockBytes, nullptr, true), marked)
+            << "line " << line << ", " << blockBytes << " bytes a block";
+      if (testing::Test::HasFailure()) return;
     }
   }
 }

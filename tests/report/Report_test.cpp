@@ -14,6 +14,7 @@
 
 #include "Charset.h"
 #include "PlainReading.h"
+#include "ReadGed.h"
 #include "RecordViewer.h"
 #include "TestSupport.h"
 #include "TextDecoder.h"
@@ -97,17 +98,35 @@ TEST(Report, TextRowsAndWarnings) {
   EXPECT_EQ(abort.Out.find("TRLR"), std::string::npos);
 }
 
-// A line numbered deeper than the last level turns the link above into text
-// and loses its tag: said, in text and JSON alike.
-TEST(Report, LinesTooDeepAreWarned) {
-  TempFile f("0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 SOUR @S1@\n7 PAGE 12\n8 x\n0 @S1@ SOUR\n0 TRLR\n");
-  const std::string warning = "2 lines at level 7 or deeper read as text of the line above (first: line 5)";
-  auto text = Report({f.Path()});
-  EXPECT_EQ(text.Code, 0);
-  EXPECT_EQ(text.Err, "warning: " + warning + "\n");
-  auto json = Report({"--json", f.Path()});
-  EXPECT_EQ(json.Code, 0);
-  EXPECT_NE(json.Out.find("\"messages\":[\"" + warning + "\"]"), std::string::npos) << json.Out;
+// Lines the reader reads in an unusual way are said, in text and JSON alike:
+// one numbered deeper than the last level turns the link above into text and
+// loses its tag; a label without its closing "@" ends at the first space, so
+// its record keeps its type and its rows.
+TEST(Report, LinesReadInAnUnusualWayAreWarned) {
+  const struct {
+    const char* Name;
+    std::string Content, Warning, Row;
+  } cases[] = {
+      {"too deep", "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 SOUR @S1@\n7 PAGE 12\n8 x\n0 @S1@ SOUR\n0 TRLR\n",
+       "2 lines at level 7 or deeper read as text of the line above (first: line 5)", "SOUR\t\t\t1"},
+      {"label without its closing @",
+       "0 HEAD\n0 @I1@ INDI\n1 NAME Ann\n0 @I2 INDI\n1 NAME Bob\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I2@\n0 TRLR\n",
+       "1 label without the closing \"@\" read up to the first space (first: line 4)", "INDI\t\t\t2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFile f(c.Content);
+    auto text = Report({f.Path()});
+    EXPECT_EQ(text.Code, 0);
+    // Warned alone: the record it names is found, no link is left without target.
+    EXPECT_EQ(text.Err, "warning: " + c.Warning + "\n");
+    EXPECT_NE(text.Out.find("\n" + c.Row), std::string::npos) << text.Out;
+    auto json = Report({"--json", f.Path()});
+    EXPECT_EQ(json.Code, 0);
+    std::string quoted;
+    for (char ch : c.Warning) quoted += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+    EXPECT_NE(json.Out.find("\"messages\":[\"" + quoted + "\"]"), std::string::npos) << json.Out;
+  }
 }
 
 TEST(Report, JsonDocument) {
@@ -225,6 +244,17 @@ TEST(Report, ValuesOfOnePath) {
   EXPECT_EQ(Report({"--values", "INDI.NAME,V", f.Path() + "x"}).Code, tagmetry::kExitUnreadable);
 }
 
+// A '+' the continuation rules dropped is marked where it stood, and the
+// values so marked are counted.
+TEST(Report, ValuesMarkWhereAPlusWasDropped) {
+  TempFile f("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE Blood group: A+\n2 CONT Eyes: blue\n"
+             "0 @I2@ INDI\n1 NOTE a\n2 CONT +\n2 CONT b+\n2 CONC c\n0 @I3@ INDI\n1 NOTE x+y\n0 TRLR\n");
+  auto r = Report({"--values", "INDI.NOTE,V", f.Path()});
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_EQ(r.Out, "   1\tBlood group: A\u00AB+\u00BBEyes: blue\n   2\ta\n\u00AB+\u00BB\nb+c\n   3\tx+y\n");
+  EXPECT_EQ(r.Err, "warning: \u00AB+\u00BB marks a \"+\" dropped before a continuation line: 2 values\n");
+}
+
 TEST(Report, ValuesLongerThanTheViewerShowsAreListedWhole) {
   const std::string big(tagmetry::kViewValueBytes * 2 + 3, 'v');
   TempFile f("0 @I1@ INDI\n1 NOTE " + big + "\n2 CONT " + big + "\n");
@@ -250,11 +280,13 @@ TEST(Report, LongValuesAreListedAsWhole) {
     std::string Header, Path;
     std::vector<std::string> Lines;  // the record's lines after "0 @I1@ INDI"
     std::string Charset;
+    std::vector<std::size_t> PlusDrops = {};  // where a '+' was dropped, marked
   };
   const std::vector<Case> cases = {
       {"UTF-8, one line", "1 CHAR UTF-8", "INDI.NOTE,V", {"1 NOTE " + utf8}, "UTF-8"},
       {"ANSEL, a chain", "1 CHAR ANSEL", "INDI.NOTE,V",
-       {"1 NOTE " + ansel, "2 CONC " + ansel + "+", "2 CONT " + ansel, "2 CONT", "2 CONC x"}, "ANSEL"},
+       {"1 NOTE " + ansel, "2 CONC " + ansel + "+", "2 CONT " + ansel, "2 CONT", "2 CONC x"}, "ANSEL",
+       {2 * ansel.size()}},
       {"ANSEL file, UTF-8 text", "1 CHAR ANSEL", "INDI.NOTE,V", {"1 NOTE " + utf8, "2 CONT " + utf8}, "ANSEL"},
       {"ANSEL file, UTF-8 text, a stray byte at its end", "1 CHAR ANSEL", "INDI.NOTE,V",
        {"1 NOTE " + utf8, "2 CONC \xE2"}, "ANSEL"},
@@ -269,9 +301,10 @@ TEST(Report, LongValuesAreListedAsWhole) {
     TempFile f(ged);
     // The value as the plain reading joins it, decoded whole.
     const auto plain = tagmetry::fuzz::ReadPlainly(ged, false);
-    const std::string& value = plain.Lines[c.Header.empty() ? 2 : 3].Value;
+    std::string value = plain.Lines[c.Header.empty() ? 2 : 3].Value;
+    for (const std::size_t at : c.PlusDrops) value.insert(at, 1, tagmetry::kPlusDropByte);
     std::string expected = "   1\t";
-    for (char ch : tagmetry::TTextDecoder(tagmetry::CharsetFromDeclared(c.Charset)).Text(value))
+    for (char ch : tagmetry::MarkPlusDrops(tagmetry::TTextDecoder(tagmetry::CharsetFromDeclared(c.Charset)).Text(value)))
       expected += ch == '\r' ? '\n' : ch;
     expected += '\n';
     auto r = Report({"--values", c.Path, f.Path()});

@@ -44,11 +44,17 @@ std::string ForEachRealFile(const std::vector<std::string>& names,
   for (const std::string& name : names) {
     const fs::path path = RealGedcomFile(name);
     if (path.empty())
-      missing += (missing.empty() ? "" : "; ") + MissingRealFile(name);
+      AddMissing(missing, MissingRealFile(name));
     else
       check(path);
   }
   return missing;
+}
+
+void AddMissing(std::string& missing, const std::string& more) {
+  if (more.empty()) return;
+  if (!missing.empty()) missing += "; ";
+  missing += more;
 }
 
 }  // namespace tagmetry::test

@@ -21,5 +21,7 @@ std::string MissingRealFile(const std::string& name);
 // checked, "" when none is missing.
 std::string ForEachRealFile(const std::vector<std::string>& names,
                             const std::function<void(const std::filesystem::path&)>& check);
+// Adds the reasons `more` (as ForEachRealFile gives them) to `missing`.
+void AddMissing(std::string& missing, const std::string& more);
 
 }  // namespace tagmetry::test

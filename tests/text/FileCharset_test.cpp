@@ -116,12 +116,12 @@ TEST(FileCharset, EveryRealFileNamesItsSet) {
   std::string missing;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File);
-    missing += tagmetry::test::ForEachRealFile({c.File}, [&](const std::filesystem::path& file) {
+    tagmetry::test::AddMissing(missing, tagmetry::test::ForEachRealFile({c.File}, [&](const std::filesystem::path& file) {
       const std::string path = file.string();
       const TFileCharset cs = tagmetry::ReadFileCharset(path);
       EXPECT_EQ(tagmetry::DescribeCharset(cs, path), c.Expected);
       EXPECT_EQ(cs.GedcomMajor(), c.Major);
-    });
+    }));
   }
   if (!missing.empty()) GTEST_SKIP() << missing;
 }

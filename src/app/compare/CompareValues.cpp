@@ -72,6 +72,8 @@ void TCompareWindow::MoreClick() {
   });
   ValuesGrid->scrollToTop();
   if (LastValueBatch(rows)) MoreBut->setEnabled(false);
+  if (const std::int64_t marked = FViewer->PlusDropValues(); marked > 0)
+    Statusbox->setText(QString::fromStdString(PlusDropNote(marked)));
 }
 
 void TCompareWindow::CloseValuesClick() {
