@@ -167,8 +167,8 @@ void TComparison::CompareFileValues(std::size_t file, const std::function<void()
   std::unordered_map<std::int64_t, std::string> fromTexts, toTexts;
   RunSideBySide(3, threads, [&](std::size_t job) {
     if (job == 0) FMoves[file] = FindValueMoves(*this, file);
-    if (job == 1) fromTexts = from.Texts(std::move(places.first));
-    if (job == 2) toTexts = to.Texts(std::move(places.second));
+    if (job == 1) fromTexts = from.Texts(std::move(places.first), true);
+    if (job == 2) toTexts = to.Texts(std::move(places.second), true);
   });
   stopIfCancelled();
   // Moves of whole entries across records after those inside record pairs.

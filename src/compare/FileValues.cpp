@@ -388,7 +388,8 @@ TRecordPlace TFileValues::Place(std::uint32_t record) const {
   return {FRecordOffsets[record], end, std::string(RecordLabel(record)), std::string(RecordType(record))};
 }
 
-std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std::int64_t> places) const {
+std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std::int64_t> places,
+                                                                 bool markPlusDrops) const {
   std::unordered_map<std::int64_t, std::string> texts;
   // Each place as its record and the how-manieth value of its entry there.
   struct TWant {
@@ -440,7 +441,11 @@ std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std
       const auto at = [](const TWant& x) { return std::make_pair(x.List, x.Ordinal); };
       auto k = std::lower_bound(groupBegin, groupEnd, here, [&](const TWant& x, const auto& v) { return at(x) < v; });
       for (; k != groupEnd && at(*k) == here; ++k) {
-        MakeValueForms(FText.Text(reader->Value), forms);
+        const auto& drops = reader->PlusDrops();
+        if (markPlusDrops && !drops.empty())
+          MakeValueForms(MarkPlusDrops(FText.Text(WithPlusDrops(reader->Value, drops, reader->ValueCut))), forms);
+        else
+          MakeValueForms(FText.Text(reader->Value), forms);
         texts.emplace(k->Place, forms.Exact);
         ++found;
       }

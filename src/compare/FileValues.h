@@ -187,7 +187,10 @@ class TFileValues : public TScanWork {
   // The values (as written, NFC) that TValues::At gave `places`, read from
   // the file again, only the records that hold them. Throws
   // EChangedSinceComparison when the file or a record is not as it was read.
-  std::unordered_map<std::int64_t, std::string> Texts(std::vector<std::int64_t> places) const;
+  // With `markPlusDrops`, as the value viewer shows them: kPlusDropMark where
+  // a '+' was dropped before a CONT line.
+  std::unordered_map<std::int64_t, std::string> Texts(std::vector<std::int64_t> places,
+                                                      bool markPlusDrops = false) const;
 
   // The scan's work (TScanWork).
   void Begin(const TTextDecoder& text) override;

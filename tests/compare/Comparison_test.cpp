@@ -300,14 +300,14 @@ TEST(Comparison, RecordTypesInAnotherLetterCaseShareATab) {
 const std::string kWritten =
     "0 HEAD\n1 CHAR UTF-8\n"
     "0 @I1@ INDI\n1 NAME Albert Augustus Charles//\n1 BIRT\n2 DATE 12 MAR 1637/1638\n"
-    "2 PLAC Carter, Kentucky\n1 NOTE Line one\n2 CONT line two\n"
+    "2 PLAC Carter, Kentucky\n1 NOTE Line one\n2 CONT line two\n1 OCCU Blood group: A+\n2 CONT Eyes: blue\n"
     "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 BIRT\n2 DATE  1 JAN 1900 \n2 PLAC boston\n"
     "0 @I3@ INDI\n1 NAME Cy /Lee/\n"
     "0 TRLR\n";
 const std::string kRewritten =
     "0 HEAD\n1 CHAR UTF-8\n"
     "0 @I1@ INDI\n1 NAME Albert Augustus Charles //\n1 BIRT\n2 DATE @#DJULIAN@ 12 MAR 1638\n"
-    "2 PLAC Carter,Kentucky\n1 NOTE Line one\n2 CONT line two\n"
+    "2 PLAC Carter,Kentucky\n1 NOTE Line one\n2 CONT line two\n1 OCCU Blood group: A+ Eyes: blue\n"
     "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 BIRT\n2 DATE 1 JAN 1900\n2 PLAC Boston\n"
     "0 @I4@ INDI\n1 NAME Di /Lee/\n"
     "0 TRLR\n";
@@ -341,6 +341,11 @@ TEST(ValueClasses, EachClassWithItsExamples) {
   const TValueClasses& date = RowOf(cmp, "INDI.BIRT.DATE,V").Values[1];
   ASSERT_EQ(date.ChangedFirst.size(), 1u);
   EXPECT_EQ(date.ChangedFirst[0].From, "12 MAR 1637/1638");
+  // A '+' dropped before a CONT line is marked where it stood.
+  const TValueClasses& occu = RowOf(cmp, "INDI.OCCU,V").Values[1];
+  ASSERT_EQ(occu.ChangedFirst.size(), 1u);
+  EXPECT_EQ(occu.ChangedFirst[0].From, "Blood group: A\u00AB+\u00BBEyes: blue");
+  EXPECT_EQ(occu.ChangedFirst[0].To, "Blood group: A+ Eyes: blue");
   EXPECT_EQ(date.ChangedFirst[0].To, "@#DJULIAN@ 12 MAR 1638");
   EXPECT_EQ(date.ChangedFirst[0].Record, "I1");
   ASSERT_EQ(date.SpacingFirst.size(), 1u);

@@ -245,12 +245,14 @@ TEST(CompareReport, FileWarningsAsOneFilesReportGivesThem) {
   const std::string headless = f.Write("headless.ged", "0 @I1@ INDI\n1 NAME Ann\n");
   const std::string empty = f.Write("empty.ged", "");
   const std::string deep = f.Write("deep.ged", "0 HEAD\n0 @I1@ INDI\n1 SOUR @S1@\n7 PAGE 12\n0 TRLR\n");
+  const std::string unclosed = f.Write("unclosed.ged", "0 HEAD\n0 @I1 INDI\n1 NAME Ann\n0 TRLR\n");
   const struct {
     std::string File, Warning;
   } cases[] = {
       {headless, headless + " does not begin with a GEDCOM header (0 HEAD)"},
       {empty, "The file " + empty + " is empty."},
       {deep, "1 line at level 7 or deeper read as text of the line above (first: line 4)"},
+      {unclosed, "1 label without the closing \"@\" read up to the first space (first: line 2)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File);
@@ -259,7 +261,9 @@ TEST(CompareReport, FileWarningsAsOneFilesReportGivesThem) {
     const std::string name = c.File.substr(c.File.rfind('/') + 1);
     EXPECT_NE(text.Out.find("== Warnings\n" + name + "\t" + c.Warning + "\n"), std::string::npos) << text.Out;
     const Result json = Compare({"--json", "--compare", f.Old.Path(), c.File});
-    EXPECT_NE(json.Out.find("\"file\":[\"" + c.Warning + "\"]"), std::string::npos) << json.Out;
+    std::string quoted;
+    tagmetry::Json(quoted, c.Warning);
+    EXPECT_NE(json.Out.find("\"file\":[" + quoted + "]"), std::string::npos) << json.Out;
   }
 }
 

@@ -124,8 +124,8 @@ TEST(Report, LinesReadInAnUnusualWayAreWarned) {
     auto json = Report({"--json", f.Path()});
     EXPECT_EQ(json.Code, 0);
     std::string quoted;
-    for (char ch : c.Warning) quoted += ch == '"' ? std::string("\\\"") : std::string(1, ch);
-    EXPECT_NE(json.Out.find("\"messages\":[\"" + quoted + "\"]"), std::string::npos) << json.Out;
+    tagmetry::Json(quoted, c.Warning);
+    EXPECT_NE(json.Out.find("\"messages\":[" + quoted + "]"), std::string::npos) << json.Out;
   }
 }
 
