@@ -196,10 +196,11 @@ void TReadGed::ReadLongLine(const char* s, const char* e) {
            before(line.Tag.data(), text.data() + text.size());
   };
   // The head as the whole line would give it: gathered until the value has
-  // begun, past any blanks that more of the line could still extend.
+  // begun, past any blanks that more of the line could still extend, and
+  // past a label that more of the line could still close.
   for (;;) {
     ParseGedLine(text.data(), text.size(), line);
-    if (!goesOn || (!line.Value.empty() &&
+    if (!goesOn || (!line.Value.empty() && !line.Unclosed &&
                     (tagInLine() || line.Value.find_first_not_of(' ') != std::string_view::npos)))
       break;
     std::string_view piece;

@@ -285,6 +285,7 @@ TEST(ReadGed, CountsLinesReadInAnUnusualWay) {
       {"a long line", "0 HEAD\n1 NOTE a\n" + longDeep + longDeep, 2, 3},
       {"unclosed labels", "0 HEAD\n0 @I1@ INDI\n0 @I2 INDI\n1 @N1 NOTE x\n", 0, 0, 2, 3},
       {"an unclosed label on a long line", "0 HEAD\n" + longUnclosed, 0, 0, 1, 2},
+      {"a label closed far along a long line", "0 HEAD\n0 @N " + std::string(300, 'x') + "@ NOTE v\n", 0, 0, 0, 0},
       // Continuation text keeps its reading, and is not counted.
       {"text that begins with @", "0 HEAD\n1 NOTE a\n@home\n", 0, 0, 0, 0},
   };
