@@ -39,11 +39,14 @@ TLineStatus WorstStatus(const TEntryConformance& e) {
   // From the least understood down.
   static constexpr TLineStatus kOrder[] = {TLineStatus::Misplaced,        TLineStatus::Undefined,
                                            TLineStatus::Unresolved,       TLineStatus::ExtensionDefined,
-                                           TLineStatus::UndocumentedExtension, TLineStatus::Extension,
-                                           TLineStatus::Continuation};
+                                           TLineStatus::UndocumentedExtension, TLineStatus::Extension};
   for (const TLineStatus s : kOrder)
     if (e.Lines[static_cast<std::size_t>(s)]) return s;
-  return TLineStatus::Standard;
+  // Continuation lines are allowed where they stand: they colour only a path
+  // that has no lines of its own.
+  const bool onlyContinued = e.Lines[static_cast<std::size_t>(TLineStatus::Standard)] == 0 &&
+                             e.Lines[static_cast<std::size_t>(TLineStatus::Continuation)] != 0;
+  return onlyContinued ? TLineStatus::Continuation : TLineStatus::Standard;
 }
 
 }  // namespace tagmetry

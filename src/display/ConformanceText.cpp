@@ -111,7 +111,11 @@ std::string StatusCellText(const TEntryConformance& e) {
     if (e.Lines[static_cast<std::size_t>(k)]) kinds.push_back(k);
   if (kinds.empty()) return {};
   if (kinds.size() == 1) return std::string(StatusText(static_cast<TLineStatus>(kinds[0])));
+  // Most first, but the continuation lines joined to a path's lines after the
+  // path's own: a note of 141 lines continued 1,814 times is a standard note.
+  const auto continued = [](int k) { return static_cast<TLineStatus>(k) == TLineStatus::Continuation; };
   std::stable_sort(kinds.begin(), kinds.end(), [&](int a, int b) {
+    if (continued(a) != continued(b)) return continued(b);
     return e.Lines[static_cast<std::size_t>(a)] > e.Lines[static_cast<std::size_t>(b)];
   });
   std::string text;

@@ -70,6 +70,9 @@ TEST(ConformanceCells, StatusMarkedWhereLinesWouldFailACheck) {
        TLineStatus::Extension},
       {Sums({{TLineStatus::Standard, 30}, {TLineStatus::Unresolved, 1}}), 0, "standard 30, unresolved 1 !",
        TLineStatus::Unresolved},
+      // Continuation lines joined to standard lines come after them and do not colour.
+      {Sums({{TLineStatus::Standard, 141}, {TLineStatus::Continuation, 1814}}), 0, "standard 141, continuation 1,814",
+       TLineStatus::Standard},
       {Sums({}), 0, "", TLineStatus::Standard},  // never judged
   };
   for (const Case& c : cases) {
