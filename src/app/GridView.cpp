@@ -102,7 +102,8 @@ void TGridView::FitSome(qint64 budgetMs, int leastRows) {
     if ((FFitNext & 63) == 0 && FFitNext - start >= leastRows && clock.elapsed() >= budgetMs) break;
   }
   for (int c = 0; c < columns; ++c) {
-    const int w = FWidest[static_cast<std::size_t>(c)];
+    int w = FWidest[static_cast<std::size_t>(c)];
+    if (FWidestFit > 0) w = std::min(w, FWidestFit);
     if (columnWidth(c) != w) setColumnWidth(c, w);
   }
   if (FFitNext < rows) ScheduleFit();

@@ -33,6 +33,9 @@ class TGridView : public QTableView {
   // The first rows are measured at once; the rest follow in slices of a few
   // milliseconds until done or until the rows change.
   void FitColumns(const std::vector<int>& least);
+  // No column fitted wider than `pixels` (0: no bound); a longer text is
+  // elided in its cell.
+  void SetWidestFit(int pixels) { FWidestFit = pixels; }
   // Rows still to measure (0: the widths are final).
   int RowsToFit() const;
   // Measures what is left at once (the screenshot helper and tests).
@@ -61,6 +64,7 @@ class TGridView : public QTableView {
   std::array<qreal, 128> FAdvance{};  // each ASCII letter's advance
   int FMargin = 0;
   int FFitNext = 0;
+  int FWidestFit = 0;
   unsigned FFitGeneration = 0;
 };
 

@@ -52,6 +52,17 @@ class GridViewTest : public QObject {
     QCOMPARE(grid.RowsToFit(), 0);
     QVERIFY(grid.columnWidth(0) >= grid.fontMetrics().horizontalAdvance(widest));
   }
+  void aBoundKeepsALongTextFromWideningItsColumn() {
+    TGridView grid;
+    grid.Model()->SetColumns({QStringLiteral("a"), QStringLiteral("b")}, {}, {});
+    const QString sentence(400, QLatin1Char('w'));
+    grid.Model()->SetRows(2, [sentence](int r, int c) { return c == 0 && r == 1 ? sentence : QStringLiteral("x"); });
+    grid.SetWidestFit(200);
+    grid.FitColumns({});
+    grid.FinishFitting();
+    QCOMPARE(grid.columnWidth(0), 200);
+    QVERIFY(grid.columnWidth(1) < 200);
+  }
 };
 
 QTEST_MAIN(GridViewTest)

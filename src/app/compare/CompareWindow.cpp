@@ -209,6 +209,9 @@ void TCompareWindow::BuildControls() {
   Grid->horizontalHeader()->setStretchLastSection(true);
   Grid->setTabKeyNavigation(false);  // Tab goes on to the next control
   Grid->setWordWrap(false);
+  // A file's long sentence (its conformance) must not push the other file's
+  // column out of sight: it is elided, whole in its tooltip.
+  Grid->SetWidestFit(60 * Grid->fontMetrics().averageCharWidth());
   // A few rows at the least; below that the window scrolls.
   Grid->setMinimumHeight(Grid->horizontalHeader()->sizeHint().height() +
                          4 * Grid->verticalHeader()->defaultSectionSize() + 2 * Grid->frameWidth());
@@ -474,8 +477,12 @@ void TCompareWindow::ShowFiles() {
                                                       : Display(TTextDecoder(), line.Cells[i]);
       },
       [lines](int r, int c, int role) -> QVariant {
-        if (role != Qt::TextAlignmentRole || c == 0) return QVariant();
-        return static_cast<int>((*lines)[static_cast<std::size_t>(r)].Numeric ? kRight : kLeft);
+        const TSummaryLine& line = (*lines)[static_cast<std::size_t>(r)];
+        if (c == 0) return QVariant();
+        if (role == Qt::ToolTipRole && !line.Numeric)
+          return Display(TTextDecoder(), line.Cells[static_cast<std::size_t>(c - 1)]);
+        if (role != Qt::TextAlignmentRole) return QVariant();
+        return static_cast<int>(line.Numeric ? kRight : kLeft);
       });
 }
 
