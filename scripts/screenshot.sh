@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the real window on X (under Xvfb) after analysing a sample file and
 # saves three pictures for the README: the statistics of one tab, the data
-# viewer on one of its rows, and the tab with a conformance row chosen; and the Compare window on two sample files, on a
+# viewer on one of its rows, and the conformance columns of an odd export; and the Compare window on two sample files, on a
 # record type's tab and on its Records tab.
 #   scripts/screenshot.sh [BUILD_DIR] [FILE.ged] [TAB] [ROW]
 set -euo pipefail
@@ -20,8 +20,11 @@ shoot() {
 }
 shoot docs/screenshots/main-window.png "$tab" "$row"
 shoot docs/screenshots/data-view.png "$tab" "$row" view
-# The Allowed and Status columns, on the row of a program's own tag.
-shoot docs/screenshots/conformance.png "$tab" "${CONFORMANCE_ROW:-1}"
+# The Allowed and Status columns on an export with extensions, misplaced and
+# undefined tags and values of the wrong form; the row of a doubled date chosen.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$build/bin/tagmetry_screenshot" samples/export.ged docs/screenshots/conformance.png INDI 3
+echo "wrote docs/screenshots/conformance.png"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
   "$build/bin/tagmetry_compare_screenshot" samples/compare/family.ged samples/compare/family-reexported.ged \
   docs/screenshots/compare-window.png INDI
