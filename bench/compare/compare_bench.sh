@@ -19,7 +19,7 @@ hyperfine -N -i --warmup 1 --runs "$runs" --output=null \
   -n "analyse second" "$report $second" \
   -n "compare first with second" "$report --compare $first $second"
 
-peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+peak() { (/usr/bin/time -f %M "$@" 2>&1 >/dev/null || true) | tail -1; }
 a=$(peak "$report" "$first")
 b=$(peak "$report" "$second")
 c=$(peak "$report" --compare "$first" "$second")
