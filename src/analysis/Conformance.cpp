@@ -214,8 +214,9 @@ void TConformPart::Continuations(const TReadGed& reader, const TOpen& line, cons
       if (!(FVersion.Types[line.Type].Continued & k.Kind))
         status = FRun.FContinues & k.Kind ? TLineStatus::Misplaced : TLineStatus::Undefined;
     } else if (!IsExtension(line.Status) && line.Status != TLineStatus::ExtensionDefined) {
-      // A program's own line may go on as it likes; below a line out of place nothing is known.
-      status = TLineStatus::Unresolved;
+      // A program's own line may go on as it likes; the rest of a line not
+      // understood is not understood either, as that line.
+      status = line.Status;
     }
     e.Lines[static_cast<std::size_t>(status)] += k.Lines;
     if (!FRun.KeepBreaks || (status != TLineStatus::Misplaced && status != TLineStatus::Undefined)) continue;

@@ -91,15 +91,20 @@ std::vector<std::string> ByTag(const TComparison& cmp, const std::map<std::strin
 }
 
 // "Lost: 13 extension paths, 2 standard paths": every path the file lost
-// entirely, by its status in the reference, the most first.
-std::string LostByStatus(const TComparison& cmp, std::size_t file) {
+// entirely (the tops of the lost branches, `under` marks them and their
+// branches), by its status in the reference, the most first.
+std::string LostByStatus(const TComparison& cmp, std::size_t file, const std::vector<bool>& under) {
   const TComparedFile& reference = *cmp.Files()[cmp.Reference()];
   const TConformance& c = reference.Analysis().Conformance();
   if (!c.Judged()) return {};
   std::array<std::int64_t, kLineStatuses> paths{};
-  for (const TCompareRow& row : cmp.Rows())
-    if (row.Statuses[file] == TEntryStatus::Gone && row.Files[cmp.Reference()])
-      ++paths[static_cast<std::size_t>(c.Entry(row.Files[cmp.Reference()]->Index).MainStatus())];
+  for (std::size_t r = 0; r < cmp.Rows().size(); ++r) {
+    const TCompareRow& row = cmp.Rows()[r];
+    const TStats* e = row.Files[cmp.Reference()];
+    // A path whose every line was kept elsewhere lost nothing.
+    if (under[r] && row.Statuses[file] == TEntryStatus::Gone && e && e->Count > row.Values[file].Elsewhere)
+      ++paths[static_cast<std::size_t>(c.Entry(e->Index).MainStatus())];
+  }
   std::vector<TLineStatus> order(std::begin(kStatusOrder), std::end(kStatusOrder));
   std::stable_sort(order.begin(), order.end(), [&](TLineStatus a, TLineStatus b) {
     return paths[static_cast<std::size_t>(a)] > paths[static_cast<std::size_t>(b)];
@@ -167,11 +172,16 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
   }
   // " in N records": the paired records that lost values at these rows or
   // below them; nothing when no value says which.
-  const auto lostIn = [&](const std::vector<std::size_t>& tops) {
+  // The rows at or below `tops`.
+  const auto branches = [&](const std::vector<std::size_t>& tops) {
     std::vector<bool> under(cmp.Rows().size(), false);
     for (std::size_t r : tops) under[r] = true;
     for (std::size_t r = 0; r < under.size(); ++r)
       if (parents[r] < r && under[parents[r]]) under[r] = true;
+    return under;
+  };
+  const auto lostIn = [&](const std::vector<std::size_t>& tops) {
+    const std::vector<bool> under = branches(tops);
     std::int64_t records = 0;
     for (const TRecordMatch& m : cmp.Records(file))
       for (const TRecordDiff& d : m.Differing)
@@ -213,7 +223,7 @@ std::vector<std::string> RoundTripSummary(const TComparison& cmp, std::size_t fi
   };
 
   // What was really lost first: whole entries, entries in part, values.
-  if (std::string lost = LostByStatus(cmp, file); !lost.empty()) lines.push_back(std::move(lost));
+  if (std::string lost = LostByStatus(cmp, file, branches(gone)); !lost.empty()) lines.push_back(std::move(lost));
   for (std::string& l : ByTag(cmp, flagsOfTags, gone, file, "Lost entirely:", true, lostIn))
     lines.push_back(std::move(l));
   std::stable_sort(fewer.begin(), fewer.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

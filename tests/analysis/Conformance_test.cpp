@@ -242,7 +242,8 @@ TEST(Conformance, ContinuationLinesWhereTheyMayStand) {
       {&five, "INDI.NOTE,V", TLineStatus::Standard, 1},
       {&five, "INDI.NAME,V", TLineStatus::Misplaced, 1},
       {&five, "INDI._X,V", TLineStatus::Continuation, 1},
-      {&five, "INDI.DATE,V", TLineStatus::Unresolved, 1},  // its CONT; text without a level is none
+      {&five, "INDI.DATE,V", TLineStatus::Misplaced, 2},  // with its CONT; text without a level is none
+      {&five, "INDI.DATE,V", TLineStatus::Unresolved, 0},
       {&five, "SUBM.ADDR,V", TLineStatus::Continuation, 1},
       {&five, "SUBM.ADDR,V", TLineStatus::Misplaced, 1},
       {&seven, "INDI.NOTE,V", TLineStatus::Continuation, 1},
@@ -252,7 +253,6 @@ TEST(Conformance, ContinuationLinesWhereTheyMayStand) {
     SCOPED_TRACE(c.Path);
     EXPECT_EQ(c.File->Lines(c.Path, c.Status), c.Lines);
   }
-  EXPECT_EQ(five.Lines("INDI.DATE,V", TLineStatus::Misplaced), 1);
   const auto& breaks = seven.Analysis.Conformance().Breaks();
   ASSERT_EQ(breaks.size(), 1u);
   EXPECT_EQ(breaks[0].Line, 7);

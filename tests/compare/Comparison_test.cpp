@@ -447,7 +447,7 @@ TEST(RoundTripSummary, WhatTheRoundTripDidFirst) {
             (std::vector<std::string>{
                 // Real losses first, with the records that lost them; RIN
                 // moved whole, so it is no loss.
-                "Lost: 2 standard paths",
+                "Lost: 1 standard path",
                 "Lost entirely: QUAY under INDI.BIRT.SOUR: 2 lines in 2 records",
                 "Lost in part: INDI.BIRT.SOUR.PAGE: 1 of 2 lines in 1 record",
                 "Values gone: 1, e.g. INDI.BIRT.SOUR.PAGE \"5\" (I2)",
@@ -472,13 +472,14 @@ TEST(RoundTripSummary, WhatTheRoundTripDidFirst) {
 TEST(RoundTripSummary, LostPathsByTheirStatus) {
   const std::string head = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n";
   const std::string before = head +
-                             "0 @I1@ INDI\n1 NAME A\n1 _UID 1\n1 _MILT x\n2 DATE 1900\n1 AKA y\n"
+                             "0 @I1@ INDI\n1 NAME A\n1 _UID 1\n1 _MILT x\n2 DATE 1900\n1 AKA y\n2 CONT y2\n2 CONT y3\n"
                              "1 NOTE a\n2 CONT b\n2 CONT c\n1 RESI\n2 DATE 1900\n0 TRLR\n";
   const std::string after = head + "0 @I1@ INDI\n1 NAME A\n0 TRLR\n";
   Compared c({&before, &after});
   const std::vector<std::string> summary = RoundTripSummary(*c.Comparison, 1);
   ASSERT_FALSE(summary.empty());
-  // INDI.NOTE, mostly continuation lines, counts as the standard path it is.
+  // INDI.NOTE, mostly continuation lines, counts as the standard path it is;
+  // INDI.AKA with its continuation lines as the undefined one it is.
   EXPECT_EQ(summary[0], "Lost: 3 standard paths, 2 extension paths, 1 extension-defined path, 1 undefined path");
   EXPECT_NE(c.Comparison->Files()[0]->ConformanceSummary().find("GEDCOM 5.5.1 (declared). 4 paths"), std::string::npos)
       << c.Comparison->Files()[0]->ConformanceSummary();

@@ -255,7 +255,8 @@ TEST(KeptElsewhere, WhatARoundTripRewroteIsNotLost) {
   ASSERT_EQ(people.ChangedFirst.size(), 1u);
   EXPECT_EQ(people.ChangedFirst[0].Label, "I2");
   const std::vector<std::string> summary = RoundTripSummary(cmp, 1);
-  for (const char* line : {"Lost entirely: NOTE with a value under INDI: 1 line in 1 record",
+  // Only the note is lost by a path: what moved or went elsewhere is not.
+  for (const char* line : {"Lost: 1 standard path", "Lost entirely: NOTE with a value under INDI: 1 line in 1 record",
                            "Kept elsewhere: INDI.NOTE with a value in NOTE records (1 of 2 values)",
                            "Moved: INDI.ALIA to INDI.NAME.GIVN (1 of 1 values)"})
     EXPECT_NE(std::find(summary.begin(), summary.end(), line), summary.end()) << line;
