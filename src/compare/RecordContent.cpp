@@ -104,8 +104,18 @@ bool TRecordContent::Wants(const std::string* tags, int level) const {
 void TRecordContent::SetName(std::string_view name, bool dropSlashes) {
   if (FHasName) return;
   FHasName = true;
-  for (char c : name)
-    if (!(dropSlashes && c == '/')) FNames += c;
+  // Shown between other words: a single space where the slashes or the
+  // file left several, none at the ends.
+  const std::size_t start = FNames.size();
+  for (char c : name) {
+    if (dropSlashes && c == '/') continue;
+    if (c == ' ' || c == '\t') {
+      if (FNames.size() > start && FNames.back() != ' ') FNames += ' ';
+    } else {
+      FNames += c;
+    }
+  }
+  if (FNames.size() > start && FNames.back() == ' ') FNames.pop_back();
   FNameEnds[FNameEnds.size() - 1] = FNames.size();
 }
 

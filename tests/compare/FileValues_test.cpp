@@ -199,4 +199,31 @@ TEST(FileValues, BlankLinesOfAFileWithoutRecords) {
   EXPECT_EQ(values.RecordCount(), 0u);
 }
 
+// The name that examples and record lists show beside a label.
+TEST(RecordContent, ShownNamesHaveSingleSpaces) {
+  const struct {
+    const char* Line;
+    const char* Shown;
+  } cases[] = {
+      {"1 NAME Victoria  /Hanover/", "Victoria Hanover"},
+      {"1 NAME Thomas of_Woodstock //", "Thomas of_Woodstock"},
+      {"1 NAME /Smith/ John", "Smith John"},
+      {"1 NAME  Ann\t/Lee/ ", "Ann Lee"},
+      {"1 NAME //", ""},
+  };
+  std::string text = "0 HEAD\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    text += "0 @I" + std::to_string(i) + "@ INDI\n" + cases[i].Line + "\n";
+  test::TempFile file(text + "0 TRLR\n");
+  TRunProgress progress;
+  TAnalysis analysis(progress);
+  TFileValues values;
+  analysis.ScanWork = &values;
+  analysis.Scan(file.Path());
+  const std::atomic<bool> cancel{false};
+  ASSERT_TRUE(values.FinishScan(file.Path(), analysis, cancel));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(values.Content().Name(static_cast<std::uint32_t>(i + 1)), cases[i].Shown) << cases[i].Line;
+}
+
 }  // namespace
