@@ -108,8 +108,8 @@ void TRecordContent::SetName(std::string_view name, bool dropSlashes) {
   // file left several, none at the ends.
   const std::size_t start = FNames.size();
   for (char c : name) {
-    if (dropSlashes && c == '/') continue;
-    if (c == ' ' || c == '\t') {
+    // The slashes around a surname part it from the given names.
+    if (c == ' ' || c == '\t' || (dropSlashes && c == '/')) {
       if (FNames.size() > start && FNames.back() != ' ') FNames += ' ';
     } else {
       FNames += c;

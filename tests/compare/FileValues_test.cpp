@@ -208,6 +208,7 @@ TEST(RecordContent, ShownNamesHaveSingleSpaces) {
       {"1 NAME Victoria  /Hanover/", "Victoria Hanover"},
       {"1 NAME Thomas of_Woodstock //", "Thomas of_Woodstock"},
       {"1 NAME /Smith/ John", "Smith John"},
+      {"1 NAME Edward Anthony Richard/Windsor/", "Edward Anthony Richard Windsor"},
       {"1 NAME  Ann\t/Lee/ ", "Ann Lee"},
       {"1 NAME //", ""},
   };

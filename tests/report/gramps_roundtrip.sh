@@ -98,5 +98,66 @@ assert birth["spacing"] > 1000 and birth["gone"] == 0 and birth["new"] == 0, bir
 assert any("@#DJULIAN@" in x["to"] for x in birth["changedFirst"]), birth["changedFirst"]
 # The divorces moved, so no family counts as having lost something.
 assert d["records"][0]["FAM"]["lost"] == 0 and d["records"][0]["FAM"]["changed"] == 83, d["records"][0]["FAM"]
-print("round trip through Gramps: %d entries, %d people, %d relabelled" % (len(d["entries"]), people, indi["relabelled"]))
+
+def records(path, charset):
+    """Each record's lines by label: (tags from the record's own, value with its CONT and CONC)."""
+    out, label, tags, lines = {}, None, [], None
+    for raw in open(path, encoding=charset, errors="replace"):
+        parts = raw.rstrip("\r\n").split(" ", 2)
+        if not parts[0].isdigit():
+            continue
+        level = int(parts[0])
+        if level == 0:
+            label = parts[1].strip("@") if len(parts) > 2 and parts[1].startswith("@") else None
+            tags, lines = [parts[2].split(" ")[0] if label else parts[1]], None
+            if label:
+                lines = out.setdefault(label, [])
+            continue
+        if lines is None or len(parts) < 2:
+            continue
+        tag, value = parts[1], parts[2] if len(parts) > 2 else ""
+        if tag in ("CONT", "CONC") and lines:
+            t, v = lines[-1]
+            lines[-1] = (t, v + ("\n" if tag == "CONT" else "") + value)
+            continue
+        tags = tags[:level] + [tag]
+        lines.append((".".join(tags), value))
+    return out
+
+def shown_name(lines):
+    """The record's first NAME as examples show it: letters and digits only, case-folded."""
+    for tags, value in lines:
+        if tags.count(".") == 1 and tags.endswith(".NAME"):
+            return re.sub(r"[\W_]", "", value).casefold()
+    return ""
+
+# Every example names the record that holds the value, with that record's
+# name: the old value in the first file's record, the new in its partner.
+old_records, new_records = records(a_ged, "latin-1"), records(b_ged, "utf-8")
+partner = dict(indi["pairs"])
+for kind in d["records"][0].values():
+    partner.update(dict(kind.get("pairs", [])))
+checked = 0
+for e in d["entries"]:
+    v = e["files"][1].get("values")
+    if not v:
+        continue
+    tags = e["path"].rsplit(",", 1)[0]
+    for key, side in (("spacingFirst", 0), ("caseFirst", 0), ("changedFirst", 0), ("goneFirst", 0), ("newFirst", 1)):
+        for x in v.get(key, []):
+            if not x["record"]:
+                continue
+            held = x.get("value", x.get("from")) if side == 0 else x["value"]
+            if not held.isascii() or "\u00ab" in held:
+                continue
+            recs = old_records if side == 0 else new_records
+            lines = recs.get(x["record"], [])
+            assert (tags, held) in lines, (e["path"], key, x)
+            assert re.sub(r"[\W_]", "", x["name"]).casefold() == shown_name(lines), (e["path"], key, x)
+            if "to" in x and x["to"].isascii():
+                other = new_records.get(partner.get(x["record"], x["record"]), [])
+                assert (tags, x["to"]) in other, (e["path"], key, x, "partner")
+            checked += 1
+assert checked > 20, checked
+print("round trip through Gramps: %d entries, %d people, %d relabelled, %d examples" % (len(d["entries"]), people, indi["relabelled"], checked))
 PY
