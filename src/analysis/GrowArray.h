@@ -10,7 +10,8 @@
 
 namespace tagmetry {
 
-template <class T>
+// `First`: the room the first value reserves; many small arrays start small.
+template <class T, std::size_t First = 1024>
 class TGrowArray {
   static_assert(std::is_trivially_copyable_v<T>);
 
@@ -68,7 +69,7 @@ class TGrowArray {
  private:
   void Reserve(std::size_t n) {
     if (n <= FCapacity) return;
-    std::size_t capacity = FCapacity < 1024 ? 1024 : FCapacity * 2;
+    std::size_t capacity = FCapacity < First ? First : FCapacity * 2;
     if (capacity < n) capacity = n;
     if (capacity > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
     void* p = std::realloc(FData, capacity * sizeof(T));

@@ -27,31 +27,25 @@ class TAnalysis;
 class TValueGatherer;
 
 // An array of plain values that grows without copying what it holds: a first
-// block grown in place up to kBlock values, then blocks of kBlock each.
+// block grown in place up to kBlock values, from a few (an entry of a garbage
+// file holds one value, and there are millions of them), then blocks of
+// kBlock each.
 template <class T>
 class TBlockArray {
  public:
   static constexpr std::size_t kBlock = std::size_t{1} << 14;
   std::size_t size() const { return FSize; }
-  const T& operator[](std::size_t i) const { return FBlocks[i / kBlock][i % kBlock]; }
+  const T& operator[](std::size_t i) const { return i < kBlock ? FFirst[i] : FRest[i / kBlock - 1][i % kBlock]; }
   void push_back(const T& value) {
     if (FSize < kBlock) {
       FFirst.push_back(value);
-      if (FBlocks.empty()) FBlocks.push_back(nullptr);
-      FBlocks[0] = &FFirst[0];
     } else {
-      if (FSize % kBlock == 0) {
-        FRest.push_back(std::make_unique_for_overwrite<T[]>(kBlock));
-        FBlocks.push_back(FRest.back().get());
-      }
+      if (FSize % kBlock == 0) FRest.push_back(std::make_unique_for_overwrite<T[]>(kBlock));
       FRest.back()[FSize % kBlock] = value;
     }
     ++FSize;
   }
-  void shrink_to_fit() {
-    FFirst.shrink_to_fit();
-    if (FSize) FBlocks[0] = &FFirst[0];
-  }
+  void shrink_to_fit() { FFirst.shrink_to_fit(); }
   // Frees the whole blocks before value `i`, for a reader that copies the
   // values out in order and reads none of them again.
   void ReleaseBefore(std::size_t i) {
@@ -60,14 +54,12 @@ class TBlockArray {
         FFirst.clear();
       else
         FRest[FReleased - 1].reset();
-      FBlocks[FReleased] = nullptr;
     }
   }
 
  private:
-  TGrowArray<T> FFirst;
+  TGrowArray<T, 4> FFirst;
   std::vector<std::unique_ptr<T[]>> FRest;
-  std::vector<const T*> FBlocks;
   std::size_t FSize = 0;
   std::size_t FReleased = 0;  // blocks freed by ReleaseBefore
 };
