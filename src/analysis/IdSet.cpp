@@ -12,7 +12,8 @@ namespace tagmetry {
 void TIdSet::Clear() {
   FArena.clear();
   FArena.shrink_to_fit();
-  FTable.assign(64, Slot{0, kEmpty, 0});
+  // A fresh table: assign would keep the large one's memory.
+  std::vector<Slot>(64, Slot{0, kEmpty, 0}).swap(FTable);
   FMask = FTable.size() - 1;
   FCount = 0;
 }

@@ -314,6 +314,8 @@ void TFileValues::Take(TValueGatherer& part, std::int64_t linesBefore, const std
 }
 
 void TFileValues::Finish() {
+  FLabels.shrink_to_fit();
+  FContent.Shrink();
   FLabelEnds.shrink_to_fit();
   FRecordTypes.shrink_to_fit();
   FRecordOffsets.shrink_to_fit();

@@ -231,6 +231,12 @@ void TRecordContent::Append(TRecordContent& part) {
   part = TRecordContent();
 }
 
+void TRecordContent::Shrink() {
+  for (auto* a : {&FKeys, &FWholes, &FNameEnds, &FLinkEnds, &FLinkCounts, &FLinkPlaces}) a->shrink_to_fit();
+  FNames.shrink_to_fit();
+  FLinks.shrink_to_fit();
+}
+
 std::string_view TRecordContent::Slice(const std::string& text, const TGrowArray<std::uint64_t>& ends,
                                        std::size_t i) {
   const std::size_t begin = i == 0 ? 0 : ends[i - 1];

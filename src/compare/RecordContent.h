@@ -33,6 +33,8 @@ class TRecordContent {
   void Finish();
   // Takes over the records of `part`, finished, as the ones after these.
   void Append(TRecordContent& part);
+  // Gives back the room reserved ahead, once the last record is in.
+  void Shrink();
 
   std::size_t Count() const { return FKeys.size(); }
   // The record's content without its links; 0 when it has none.

@@ -23,7 +23,12 @@ void TRecordLabels::Add(std::string_view label, std::string_view recordTag) {
 }
 
 void TRecordLabels::Finish() {
+  // Each type's list made to measure: they are held as long as the comparison.
+  std::vector<std::size_t> counts(FTypes.size(), 0);
+  for (const TRef& r : FRefs) ++counts[r.Type];
   FSorted.assign(FTypes.size(), {});
+  for (std::size_t t = 0; t < FTypes.size(); ++t) FSorted[t].reserve(counts[t]);
+  FArena.shrink_to_fit();
   for (const TRef& r : FRefs) FSorted[r.Type].emplace_back(FArena.data() + r.Offset, r.Length);
   FRefs = {};
   for (auto& labels : FSorted) {
