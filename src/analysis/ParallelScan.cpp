@@ -11,11 +11,9 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "Analysis.h"
+#include "FreeMemory.h"
 #include "PathKey.h"
 #include "ReadGed.h"
 #include "RecordSplit.h"
@@ -54,14 +52,6 @@ struct TScanPart {
 };
 
 namespace {
-
-// Hands memory freed by the scan threads back to the system: their heaps
-// would otherwise keep it while this thread scans on alone.
-void ReleaseFreeMemory() {
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
-}
 
 constexpr std::size_t kLabelsAhead = 8;
 // Labels a scan on this thread notes before it takes them in.

@@ -77,6 +77,8 @@ class TComparedFile {
   const TRecordLabels& Labels() const { return FLabels; }
   // The file's values by entry, for comparing them.
   const TFileValues& Values() const { return FValues; }
+  // Once the comparison is done: see TFileValues::ReleaseHashes.
+  void ReleaseValueHashes() { FValues.ReleaseHashes(); }
   // Where a viewer finds the file's values.
   const TAnalysis& Analysis() const { return *FAnalysis; }
   // How the file keeps to its GEDCOM version, in a sentence; empty when it

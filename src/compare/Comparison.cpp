@@ -17,6 +17,7 @@
 #include "WorkerThreads.h"
 
 #include "ByteText.h"
+#include "FreeMemory.h"
 #include "FlagChanges.h"
 #include "LinkClasses.h"
 #include "RecordChanges.h"
@@ -32,6 +33,12 @@ TComparison::TComparison(std::vector<std::string> paths, TNotGedcom notGedcom) {
 }
 
 TComparison::~TComparison() = default;
+
+void TComparison::ReleaseValueHashes() {
+  for (auto& f : FFiles) f->ReleaseValueHashes();
+  // The threads that read the files gathered the values in heaps of their own.
+  ReleaseFreeMemory();
+}
 
 bool TComparison::AllRead() const {
   return std::all_of(FFiles.begin(), FFiles.end(), [](const auto& f) { return f->Readable(); });

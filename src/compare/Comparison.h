@@ -33,6 +33,10 @@ class TComparison {
   // called or the progress seam reports Cancelled; files that cannot be read
   // are named in Files() and left out.
   void Run(TRunProgress& progress);
+  // After Run, for a comparison kept to be shown: the values' hashes served
+  // the comparing only (FindValueMoves needs them); what shows a value's text
+  // needs only where it stands, which is kept.
+  void ReleaseValueHashes();
   // From any thread: stops a Run within a fraction of a second.
   void Cancel() { FCancel.store(true); }
 

@@ -185,33 +185,35 @@ class TValueGatherer : public TScanWork::TPart {
 };
 
 void TFileValues::TValues::Add(std::uint64_t folded, std::uint32_t exact, std::uint32_t spaced, std::uint32_t record) {
-  const std::size_t i = FKept.size();
+  const std::size_t i = FRecords.size();
   if (i >= 0xFFFFFFFFu) throw std::length_error("too many values to compare");
   const auto low = static_cast<std::uint16_t>(spaced);
   if (spaced != exact) FAnySpacing = true;
   FSpaced.push_back(low);
-  FKept.push_back({static_cast<std::uint32_t>(folded), static_cast<std::uint32_t>(folded >> 32), exact, record});
+  FKept.push_back({static_cast<std::uint32_t>(folded), static_cast<std::uint32_t>(folded >> 32), exact});
+  FRecords.push_back(record);
 }
 
 void TFileValues::TValues::Append(TValues& part, std::uint32_t recordsBefore) {
-  if (FKept.size() == 0 && recordsBefore == 0) {
+  if (FRecords.size() == 0 && recordsBefore == 0) {
     FKept = std::move(part.FKept);
+    FRecords = std::move(part.FRecords);
     FSpaced = std::move(part.FSpaced);
     FAnySpacing = part.FAnySpacing;
     return;
   }
-  if (FKept.size() + part.FKept.size() >= 0xFFFFFFFFu) throw std::length_error("too many values to compare");
+  if (FRecords.size() + part.FRecords.size() >= 0xFFFFFFFFu) throw std::length_error("too many values to compare");
   // The part's values are let go a block at a time as they are copied, so
   // merging parts holds no second copy of them.
-  for (std::size_t i = 0; i < part.FKept.size(); ++i) {
+  for (std::size_t i = 0; i < part.FRecords.size(); ++i) {
     if (i % TBlockArray<TKept>::kBlock == 0) {
       part.FKept.ReleaseBefore(i);
+      part.FRecords.ReleaseBefore(i);
       part.FSpaced.ReleaseBefore(i);
     }
-    TKept k = part.FKept[i];
-    k.Record += recordsBefore;
     FSpaced.push_back(part.FSpaced[i]);
-    FKept.push_back(k);
+    FKept.push_back(part.FKept[i]);
+    FRecords.push_back(part.FRecords[i] + recordsBefore);
   }
   if (part.FAnySpacing) FAnySpacing = true;
   part = TValues();
@@ -323,6 +325,7 @@ void TFileValues::Finish() {
   for (auto& values : FValues)
     if (values) {
       values->FKept.shrink_to_fit();
+      values->FRecords.shrink_to_fit();
       values->FSpaced.shrink_to_fit();
     }
 }
@@ -366,6 +369,14 @@ bool TFileValues::Read(const std::string& path, const TTextDecoder& text, const 
     if (list < FValues.size() && FValues[list]) FIndex.emplace(k, list);
   Finish();
   return true;
+}
+
+void TFileValues::ReleaseHashes() {
+  for (auto& values : FValues)
+    if (values) {
+      values->FKept = {};
+      values->FSpaced = {};
+    }
 }
 
 const TFileValues::TValues* TFileValues::Find(std::string_view key) const {

@@ -76,14 +76,15 @@ class TFileValues : public TScanWork {
   // The values of one entry in file order, kept compact and read as TValue.
   class TValues {
    public:
-    std::size_t size() const { return FKept.size(); }
-    bool empty() const { return FKept.size() == 0; }
+    std::size_t size() const { return FRecords.size(); }
+    bool empty() const { return FRecords.size() == 0; }
     TValue operator[](std::size_t i) const;
-    // Parts of operator[], for what needs only some.
+    // Parts of operator[], for what needs only some. The hashes are gone
+    // once ReleaseHashes was called; where each value stands stays.
     std::uint64_t Folded(std::size_t i) const { return FKept[i].Folded(); }
     std::uint64_t Exact(std::size_t i) const;
     std::uint64_t Spaced(std::size_t i) const;
-    std::uint32_t Record(std::size_t i) const { return FKept[i].Record; }
+    std::uint32_t Record(std::size_t i) const { return FRecords[i]; }
     // Some value's spaced form differs from its exact one.
     bool AnySpacing() const { return FAnySpacing; }
     // Where the value stands, for Texts to read it again; never 0.
@@ -128,12 +129,14 @@ class TFileValues : public TScanWork {
     void Append(TValues& part, std::uint32_t recordsBefore);
 
     std::uint32_t FId = 0;  // the file's index of this list
-    // One value as kept: 16 bytes, written in one place.
+    // One value's hashes as kept: 12 bytes, written in one place; its record
+    // apart, as it outlives them.
     struct TKept {
-      std::uint32_t FoldedLow, FoldedHigh, Exact, Record;
+      std::uint32_t FoldedLow, FoldedHigh, Exact;
       std::uint64_t Folded() const { return std::uint64_t{FoldedHigh} << 32 | FoldedLow; }
     };
     TBlockArray<TKept> FKept;
+    TBlockArray<std::uint32_t> FRecords;
     // The spaced form's hash, 16 bits of it: it only tells spacing from case
     // among values alike once folded, and most values have a space to drop.
     TBlockArray<std::uint16_t> FSpaced;
@@ -154,6 +157,10 @@ class TFileValues : public TScanWork {
   // ScanWork): names them by the run's entries. A value longer than the scan
   // keeps is only whole in the file: then the file is read again with Read.
   bool FinishScan(const std::string& path, const TAnalysis& analysis, const std::atomic<bool>& cancel);
+
+  // Lets go of the values' hashes, for a comparison that is done: only where
+  // each value stands is kept, for Texts.
+  void ReleaseHashes();
 
   // The values of an entry by its key (letter case ignored); null when none.
   const TValues* Find(std::string_view key) const;

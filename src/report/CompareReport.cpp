@@ -661,6 +661,7 @@ int RunCompare(const TReportOptions& options, std::ostream& out, std::ostream& e
   try {
     TComparison cmp(options.Files, options.Strict ? TNotGedcom::Refuse : TNotGedcom::Compare);
     cmp.Run(*MakeTerminalProgress(err, progressTerminal));
+    cmp.ReleaseValueHashes();
     for (const auto& f : cmp.Files())
       if (!f->Readable()) err << "tagmetry-report: " << FileNameText(f->Path()) << ": " << f->Error() << '\n';
 #ifdef TAGMETRY_HAVE_EXPORT

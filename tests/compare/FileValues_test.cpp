@@ -162,6 +162,14 @@ TEST(FileValues, GatheredInScanPartsAsReadAlone) {
         EXPECT_EQ(scanned, dumps.front());
       }
       dumps.push_back(scanned);
+      // Once the hashes are let go, each value is still read where it stands.
+      std::vector<std::int64_t> places;
+      for (const std::string& key : keys)
+        if (const TFileValues::TValues* list = values.Find(key))
+          for (std::size_t i = 0; i < list->size(); ++i) places.push_back(list->At(i));
+      const auto texts = values.Texts(places);
+      values.ReleaseHashes();
+      EXPECT_EQ(values.Texts(places), texts);
     }
     EXPECT_GT(keys.size(), 3u);
   }

@@ -305,7 +305,11 @@ void TCompareWindow::BuildControls() {
 
 void TCompareWindow::Start() {
   if (Running() || FDone) return;
-  if (FWorker->Start([this] { FComparison->Run(*FWorkerProgress); })) CancelBut->setEnabled(true);
+  const auto run = [this] {
+    FComparison->Run(*FWorkerProgress);
+    FComparison->ReleaseValueHashes();
+  };
+  if (FWorker->Start(run)) CancelBut->setEnabled(true);
 }
 
 void TCompareWindow::RunAgainClick() {
