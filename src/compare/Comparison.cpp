@@ -308,6 +308,8 @@ void TComparison::Run(TRunProgress& progress) {
       std::rethrow_exception(e);
     }
   progress.ShowProgress(false);
+  // What the reading threads freed (their scans' tables) is not kept for the comparing.
+  ReleaseFreeMemory();
 
   progress.Stage("Comparing");
   try {
