@@ -19,6 +19,7 @@
 #include "ByteText.h"
 #include "FreeMemory.h"
 #include "FlagChanges.h"
+#include "LineAlignment.h"
 #include "LinkClasses.h"
 #include "RecordChanges.h"
 #include "RecordPairing.h"
@@ -113,6 +114,7 @@ void TComparison::CompareFileValues(std::size_t file, const std::function<void()
   // each record lost and gained.
   std::vector<std::size_t> compared;
   std::vector<std::size_t> sizes(FRows.size(), 0);
+  TDeepEntries deep;
   for (std::size_t r = 0; r < FRows.size(); ++r) {
     const TCompareRow& row = FRows[r];
     const char flag = row.Shown->Flag;
@@ -121,7 +123,14 @@ void TComparison::CompareFileValues(std::size_t file, const std::function<void()
     const auto* b = row.Files[file] ? to.Find(row.Shown->Path()) : nullptr;
     sizes[r] = (a ? a->size() : 0) + (b ? b->size() : 0);
     if (a && b) compared.push_back(r);
+    if (row.Shown->Level < 2) continue;
+    if (a) deep.From.push_back(a);
+    if (b) deep.To.push_back(b);
   }
+  // Which substructure stands for which where a record repeats them.
+  const TLineAlignment aligned = AlignLines(from, FFiles[FReference]->Path(), to, FFiles[file]->Path(), pairs, deep,
+                                            *fromTargets, *toTargets, threads);
+  stopIfCancelled();
   // A job per row and task, the largest first, so that no thread is left
   // with a large one at the end.
   std::vector<std::pair<std::size_t, bool>> jobs;  // row, value classes (else record changes)
@@ -130,7 +139,7 @@ void TComparison::CompareFileValues(std::size_t file, const std::function<void()
     if (sizes[r]) jobs.emplace_back(r, false);
   std::stable_sort(jobs.begin(), jobs.end(),
                    [&](const auto& x, const auto& y) { return sizes[x.first] > sizes[y.first]; });
-  TRecordChanges changes(FRecords[file], FRows, FReference, file, from, to, *fromTargets, *toTargets);
+  TRecordChanges changes(FRecords[file], FRows, FReference, file, from, to, *fromTargets, *toTargets, &aligned);
   RunSideBySide(jobs.size(), threads, [&](std::size_t job) {
     // Cancel skips the jobs not yet begun.
     if (FCancel.load(std::memory_order_relaxed)) return;
@@ -143,9 +152,9 @@ void TComparison::CompareFileValues(std::size_t file, const std::function<void()
     const auto* a = from.Find(row.Shown->Path());
     const auto* b = to.Find(row.Shown->Path());
     if (row.Shown->Flag == 'L') {
-      row.Values[file] = CompareLinks(*a, *b, paired, *fromTargets, *toTargets, from, to);
+      row.Values[file] = CompareLinks(*a, *b, paired, *fromTargets, *toTargets, from, to, &aligned);
     } else {
-      row.Values[file] = CompareValues(*a, *b, paired, from, to);
+      row.Values[file] = CompareValues(*a, *b, paired, from, to, &aligned);
     }
   });
   stopIfCancelled();

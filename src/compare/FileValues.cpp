@@ -10,6 +10,7 @@
 #include "Analysis.h"
 #include "ByteText.h"
 #include "GedFile.h"
+#include "LineKeys.h"
 #include "PathKey.h"
 #include "ReadGed.h"
 #include "ValueForms.h"
@@ -41,36 +42,6 @@ std::uint64_t Widen(std::uint64_t folded, std::uint32_t own, std::uint64_t kind)
   h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
   return folded ^ h ^ (h >> 31);
 }
-
-void UpperInPlace(std::string& s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
-
-// The entry key of each line as a pass of its own over a file or a record
-// finds it: a line after a level gap is left out, as the analysis omits it.
-class TLineKeys {
- public:
-  // False for a line left out; Key is set when the line holds a value.
-  bool Next(const TReadGed& reader) {
-    const std::int32_t level = reader.Level;
-    if (level > FLastLevel + 1) return false;
-    FLastLevel = level;
-    std::string& tag = Tags[level];
-    tag.assign(PathTag(reader.Tag));
-    UpperInPlace(tag);
-    const char flag = level > 0 ? ValueFlag(reader.Value) : 'N';
-    HasValue = flag == 'V' || flag == 'L';
-    if (HasValue) BuildPathKey(Key, Tags, level, flag);
-    return true;
-  }
-  std::string Tags[kPathLevels];
-  std::string Key;
-  bool HasValue = false;
-
- private:
-  std::int32_t FLastLevel = 0;
-};
 
 }  // namespace
 

@@ -74,8 +74,10 @@ TFileValues::TValue LinkOf(const TFileValues::TValues& values, std::size_t i) {
 TValueClasses CompareLinks(const TFileValues::TValues& reference, const TFileValues::TValues& other,
                            const TRecordPairing& paired, const TLinkTargets& referenceTargets,
                            const TLinkTargets& otherTargets, const TFileValues& referenceFile,
-                           const TFileValues& otherFile) {
+                           const TFileValues& otherFile, const TLineAlignment* aligned) {
   const TFileValues::TValues &va = reference, &vb = other;
+  const std::vector<TSlot> sa = aligned ? aligned->ReferenceSlots(va) : std::vector<TSlot>();
+  const std::vector<TSlot> sb = aligned ? aligned->OtherSlots(vb) : std::vector<TSlot>();
   TValueClasses c;
   c.Compared = true;
   TIndexes a(va.size()), b(vb.size());
@@ -86,15 +88,15 @@ TValueClasses CompareLinks(const TFileValues::TValues& reference, const TFileVal
   c.Kept = PairValues(
       a, b,
       [&](std::uint32_t i) {
-        return InPair(LinkKeyOfReference(LinkOf(va, i), referenceTargets, paired),
-                      paired ? paired(va.Record(i)) : kNoRecord);
+        return InPairOrSlot(LinkKeyOfReference(LinkOf(va, i), referenceTargets, paired), sa, i,
+                            paired ? paired(va.Record(i)) : kNoRecord);
       },
-      [&](std::uint32_t j) { return InPair(LinkKeyOfOther(LinkOf(vb, j), otherTargets), vb.Record(j)); }, none, va,
-      vb, referenceFile);
+      [&](std::uint32_t j) { return InPairOrSlot(LinkKeyOfOther(LinkOf(vb, j), otherTargets), sb, j, vb.Record(j)); },
+      none, va, vb, referenceFile);
   if (paired)
     c.Changed = PairValues(
-        a, b, [&](std::uint32_t i) { return paired(va.Record(i)); }, [&](std::uint32_t j) { return vb.Record(j); },
-        c.ChangedFirst, va, vb, referenceFile);
+        a, b, [&](std::uint32_t i) { return SlotOrRecord(sa, i, paired(va.Record(i))); },
+        [&](std::uint32_t j) { return SlotOrRecord(sb, j, vb.Record(j)); }, c.ChangedFirst, va, vb, referenceFile);
   CountLeftOver(c, a, b, va, vb, referenceFile, otherFile);
   return c;
 }

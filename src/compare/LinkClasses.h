@@ -47,9 +47,11 @@ TFileValues::TValue LinkOf(const TFileValues::TValues& values, std::size_t i);
 // Counts kept, changed, gone and new links of one entry (spacing and case are
 // not classes of a link) and picks the examples, lines only: the comparison
 // reads their texts.
+class TLineAlignment;
 TValueClasses CompareLinks(const TFileValues::TValues& reference, const TFileValues::TValues& other,
                            const TRecordPairing& paired,
                            const TLinkTargets& referenceTargets, const TLinkTargets& otherTargets,
-                           const TFileValues& referenceFile, const TFileValues& otherFile);
+                           const TFileValues& referenceFile, const TFileValues& otherFile,
+                           const TLineAlignment* aligned = nullptr);
 
 }  // namespace tagmetry

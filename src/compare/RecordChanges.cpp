@@ -7,6 +7,7 @@
 
 #include "EntryComparison.h"
 #include "FileValues.h"
+#include "LineAlignment.h"
 #include "LinkClasses.h"
 #include "LowerBoundFrom.h"
 #include "RecordPairing.h"
@@ -38,7 +39,8 @@ std::pair<std::size_t, std::size_t> Group(const TValues* values, std::uint32_t r
 
 TRecordChanges::TRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRow>& rows, std::size_t reference,
                                std::size_t file, const TFileValues& from, const TFileValues& to,
-                               const TLinkTargets& fromTargets, const TLinkTargets& toTargets)
+                               const TLinkTargets& fromTargets, const TLinkTargets& toTargets,
+                               const TLineAlignment* aligned)
     : FPairs(pairs),
       FRows(rows),
       FReference(reference),
@@ -47,6 +49,7 @@ TRecordChanges::TRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRo
       FTo(to),
       FFromTargets(fromTargets),
       FToTargets(toTargets),
+      FAligned(aligned),
       FToReference(to.RecordCount(), kNoRecord),
       FKinds(from.RecordCount(), 0),
       FLostCount(from.RecordCount(), 0),
@@ -68,6 +71,11 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
   const TRecordPairing paired = [&](std::uint32_t x) { return x < pairs.size() ? pairs[x] : kNoRecord; };
   const TValues* a = row.Files[FReference] ? FFrom.Find(row.Shown->Path()) : nullptr;
   const TValues* b = row.Files[FFile] ? FTo.Find(row.Shown->Path()) : nullptr;
+  const std::vector<TSlot> sa = FAligned && a ? FAligned->ReferenceSlots(*a) : std::vector<TSlot>();
+  const std::vector<TSlot> sb = FAligned && b ? FAligned->OtherSlots(*b) : std::vector<TSlot>();
+  const auto inSlot = [](std::uint64_t key, const std::vector<TSlot>& slots, std::size_t k) {
+    return slots.empty() || !slots[k] ? key : InSlot(key, slots[k]);
+  };
   // Keys with their value's index, so that the first value apart can be named.
   std::vector<std::pair<std::uint64_t, std::size_t>> keysA, keysB;
   std::size_t hintA = 0, hintB = 0;
@@ -84,9 +92,9 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
     keysA.clear();
     keysB.clear();
     for (std::size_t k = i; k < j; ++k)
-      keysA.emplace_back(link ? LinkKeyOfReference(LinkOf(*a, k), FFromTargets, paired) : a->Folded(k), k);
+      keysA.emplace_back(inSlot(link ? LinkKeyOfReference(LinkOf(*a, k), FFromTargets, paired) : a->Folded(k), sa, k), k);
     for (std::size_t k = bi; k < bj; ++k)
-      keysB.emplace_back(link ? LinkKeyOfOther(LinkOf(*b, k), FToTargets) : b->Folded(k), k);
+      keysB.emplace_back(inSlot(link ? LinkKeyOfOther(LinkOf(*b, k), FToTargets) : b->Folded(k), sb, k), k);
     std::sort(keysA.begin(), keysA.end());
     std::sort(keysB.begin(), keysB.end());
     // Found again: the multisets' common part. The first value of each side

@@ -15,6 +15,7 @@
 namespace tagmetry {
 
 class TFileValues;
+class TLineAlignment;
 class TLinkTargets;
 class TTextDecoder;
 struct TCompareRow;
@@ -67,10 +68,12 @@ struct TRecordDiff {
 class TRecordChanges {
  public:
   // `rows` and their values of `file` against `reference`, links read through
-  // each file's targets. All are read until Finish; only Finish writes `pairs`.
+  // each file's targets, values below a repeated substructure found again
+  // only in the one `aligned` matched (when given). All are read until
+  // Finish; only Finish writes `pairs`.
   TRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRow>& rows, std::size_t reference,
                  std::size_t file, const TFileValues& from, const TFileValues& to, const TLinkTargets& fromTargets,
-                 const TLinkTargets& toTargets);
+                 const TLinkTargets& toTargets, const TLineAlignment* aligned = nullptr);
   ~TRecordChanges();
   TRecordChanges(const TRecordChanges&) = delete;
   TRecordChanges& operator=(const TRecordChanges&) = delete;
@@ -96,6 +99,7 @@ class TRecordChanges {
   std::size_t FReference, FFile;
   const TFileValues &FFrom, &FTo;
   const TLinkTargets &FFromTargets, &FToTargets;
+  const TLineAlignment* FAligned;
   std::vector<std::uint32_t> FToReference;  // per record of the other file, the reference's
   std::vector<std::uint8_t> FKinds;         // per reference record, what it did
   // Per reference record: at how many rows it lost values, and the first two.

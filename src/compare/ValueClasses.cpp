@@ -14,7 +14,7 @@ using TValues = TFileValues::TValues;
 
 TValueClasses CompareValues(const TFileValues::TValues& reference, const TFileValues::TValues& other,
                             const TRecordPairing& paired, const TFileValues& referenceFile,
-                            const TFileValues& otherFile) {
+                            const TFileValues& otherFile, const TLineAlignment* aligned) {
   TValueClasses c;
   c.Compared = true;
   const TValues &va = reference, &vb = other;
@@ -23,26 +23,30 @@ TValueClasses CompareValues(const TFileValues::TValues& reference, const TFileVa
   for (std::uint32_t j = 0; j < b.size(); ++j) b[j] = j;
   // Each stage inside record pairs: a value kept in another record is not kept.
   const auto partner = [&](std::uint32_t i) { return paired ? paired(va.Record(i)) : kNoRecord; };
+  const std::vector<TSlot> sa = aligned ? aligned->ReferenceSlots(va) : std::vector<TSlot>();
+  const std::vector<TSlot> sb = aligned ? aligned->OtherSlots(vb) : std::vector<TSlot>();
   std::vector<TValueExample> none;
   c.Kept = PairValues(
-      a, b, [&](std::uint32_t i) { return InPair(va.Exact(i), partner(i)); },
-      [&](std::uint32_t j) { return InPair(vb.Exact(j), vb.Record(j)); }, none, va, vb, referenceFile);
+      a, b, [&](std::uint32_t i) { return InPairOrSlot(va.Exact(i), sa, i, partner(i)); },
+      [&](std::uint32_t j) { return InPairOrSlot(vb.Exact(j), sb, j, vb.Record(j)); }, none, va, vb, referenceFile);
   // Where every value is spaced as it is written, spacing pairs nothing the
   // exact stage left.
   if (va.AnySpacing() || vb.AnySpacing())
     c.Spacing = PairValues(
-        a, b, [&](std::uint32_t i) { return InPair(va.Spaced(i), partner(i)); },
-        [&](std::uint32_t j) { return InPair(vb.Spaced(j), vb.Record(j)); }, c.SpacingFirst, va, vb, referenceFile);
+        a, b, [&](std::uint32_t i) { return InPairOrSlot(va.Spaced(i), sa, i, partner(i)); },
+        [&](std::uint32_t j) { return InPairOrSlot(vb.Spaced(j), sb, j, vb.Record(j)); }, c.SpacingFirst, va, vb,
+        referenceFile);
   c.Case = PairValues(
-      a, b, [&](std::uint32_t i) { return InPair(va.Folded(i), partner(i)); },
-      [&](std::uint32_t j) { return InPair(vb.Folded(j), vb.Record(j)); }, c.CaseFirst, va, vb, referenceFile);
+      a, b, [&](std::uint32_t i) { return InPairOrSlot(va.Folded(i), sa, i, partner(i)); },
+      [&](std::uint32_t j) { return InPairOrSlot(vb.Folded(j), sb, j, vb.Record(j)); }, c.CaseFirst, va, vb,
+      referenceFile);
 
   // Changed: in file order, each left-over reference value with the first
-  // left-over value of the paired record.
+  // left-over value of the paired record (of the matched substructure).
   if (paired)
     c.Changed = PairValues(
-        a, b, [&](std::uint32_t i) { return paired(va.Record(i)); }, [&](std::uint32_t j) { return vb.Record(j); },
-        c.ChangedFirst, va, vb, referenceFile);
+        a, b, [&](std::uint32_t i) { return SlotOrRecord(sa, i, paired(va.Record(i))); },
+        [&](std::uint32_t j) { return SlotOrRecord(sb, j, vb.Record(j)); }, c.ChangedFirst, va, vb, referenceFile);
   CountLeftOver(c, a, b, va, vb, referenceFile, otherFile);
   return c;
 }

@@ -63,10 +63,15 @@ struct TValueClasses {
 // The other file's record paired with a reference record, or kNoRecord.
 using TRecordPairing = std::function<std::uint32_t(std::uint32_t)>;
 
+class TLineAlignment;
+
 // Counts the classes and picks the examples (places only: see ExamplePlaces).
+// Values below a repeated substructure pair only inside the substructure
+// `aligned` matched (when given).
 TValueClasses CompareValues(const TFileValues::TValues& reference, const TFileValues::TValues& other,
                             const TRecordPairing& paired,
-                            const TFileValues& referenceFile, const TFileValues& otherFile);
+                            const TFileValues& referenceFile, const TFileValues& otherFile,
+                            const TLineAlignment* aligned = nullptr);
 
 // Where the examples' texts are read from: in the reference, in the other
 // file.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LineAlignment.h"
 #include "ValueClasses.h"
 
 namespace tagmetry {
@@ -74,6 +75,17 @@ inline std::uint64_t InPair(std::uint64_t key, std::uint32_t record) {
   std::uint64_t h = (key ^ (std::uint64_t{record} * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
   h ^= h >> 31;
   return record == kNoRecord ? ~h : h;
+}
+
+// A value's key in its slot (`slots`, per value, may be empty) when it has
+// one, else in its record pair as InPair.
+inline std::uint64_t InPairOrSlot(std::uint64_t key, const std::vector<TSlot>& slots, std::size_t i,
+                                  std::uint32_t record) {
+  return slots.empty() || !slots[i] ? InPair(key, record) : InSlot(key, slots[i]);
+}
+// Where a value may have changed into another: its slot, else `record`.
+inline std::uint64_t SlotOrRecord(const std::vector<TSlot>& slots, std::size_t i, std::uint32_t record) {
+  return slots.empty() || !slots[i] ? record : slots[i];
 }
 
 // Pairs left-over values of `a` with those of `b` that `keyOf` gives the same
