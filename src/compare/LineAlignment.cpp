@@ -69,8 +69,7 @@ std::size_t FirstOf(const TValues& values, std::uint32_t record) {
   return begin;
 }
 
-// Per entry, its values with a slot (as TLineAlignment keeps them).
-using TSlotLists = std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, TSlot>>>;
+using TSlotLists = TLineAlignment::TSlots;
 
 class TAligner {
  public:
@@ -90,13 +89,13 @@ class TAligner {
       const TNode& n = a[x];
       const TNode& parent = a[n.Parent];
       if (!n.Values || n.Parent == 0 || !parent.Repeated) continue;
-      const TSlot slot = parent.Partner == kNoLine ? UnmatchedSlot(record, n.Parent) : SlotOf(partner, parent.Partner);
-      fromOut[ListOf(*n.Values)].emplace_back(n.Index, slot);
+      const std::uint32_t line = parent.Partner == kNoLine ? n.Parent | TLineAlignment::kUnmatched : parent.Partner;
+      fromOut[ListOf(*n.Values)].emplace_back(n.Index, line);
     }
     for (std::uint32_t y = 1; y < b.size(); ++y) {
       const TNode& n = b[y];
       if (!n.Values || n.Parent == 0 || !b[n.Parent].Repeated) continue;
-      toOut[ListOf(*n.Values)].emplace_back(n.Index, SlotOf(partner, n.Parent));
+      toOut[ListOf(*n.Values)].emplace_back(n.Index, n.Parent);
     }
   }
 
@@ -283,14 +282,26 @@ class TAligner {
 
 }  // namespace
 
-std::vector<TSlot> TLineAlignment::Dense(const TSlots& slots, const TFileValues::TValues& values) {
-  if (values.empty()) return {};
+std::vector<TSlot> TLineAlignment::Dense(const std::vector<TSlots>& parts, const TFileValues::TValues& values,
+                                         bool reference) const {
+  std::vector<TSlot> dense;
+  if (values.empty()) return dense;
   const auto list = static_cast<std::uint32_t>(static_cast<std::uint64_t>(values.At(0) - 1) >> 32);
-  const auto it = slots.find(list);
-  if (it == slots.end()) return {};
-  std::vector<TSlot> dense(values.size(), 0);
-  for (const auto& [i, slot] : it->second)
-    if (i < dense.size()) dense[i] = slot;
+  for (const TSlots& part : parts) {
+    const auto it = part.find(list);
+    if (it == part.end()) continue;
+    if (dense.empty()) dense.assign(values.size(), 0);
+    for (const auto& [i, line] : it->second) {
+      if (i >= dense.size()) continue;
+      const std::uint32_t record = values.Record(i);
+      if (!reference)
+        dense[i] = SlotOf(record, line);
+      else if (line & kUnmatched)
+        dense[i] = UnmatchedSlot(record, line & ~kUnmatched);
+      else
+        dense[i] = SlotOf((*FPairs)[record], line);
+    }
+  }
   return dense;
 }
 
@@ -298,6 +309,7 @@ TLineAlignment AlignLines(const TFileValues& from, const std::string& fromPath, 
                           const std::string& toPath, const std::vector<std::uint32_t>& pairs, const TDeepEntries& deep,
                           const TLinkTargets& fromTargets, const TLinkTargets& toTargets, unsigned threads) {
   TLineAlignment out;
+  out.FPairs = &pairs;
   // The reference records whose pair may repeat a substructure.
   std::vector<bool> wanted(from.RecordCount(), false);
   std::vector<std::uint32_t> toReference(to.RecordCount(), kNoRecord);
@@ -322,22 +334,17 @@ TLineAlignment AlignLines(const TFileValues& from, const std::string& fromPath, 
 
   const std::unique_ptr<TGedFile> fromFile = OpenCompared(fromPath, from.Identity());
   const std::unique_ptr<TGedFile> toFile = OpenCompared(toPath, to.Identity());
-  // In runs of records, each run's slots gathered on its own and merged in order.
+  // In runs of records, each run's slots gathered on its own.
   const std::size_t runs = std::max<std::size_t>(1, std::min<std::size_t>(records.size() / 256, 64));
-  std::vector<TSlotLists> fromParts(runs), toParts(runs);
+  out.FFrom.resize(runs);
+  out.FTo.resize(runs);
   RunSideBySide(runs, std::max(1u, threads), [&](std::size_t run) {
     TAligner aligner(from, to, pairs, fromTargets, toTargets);
     const std::size_t begin = records.size() * run / runs, end = records.size() * (run + 1) / runs;
-    for (std::size_t k = begin; k < end; ++k) aligner.Align(*fromFile, *toFile, records[k], fromParts[run], toParts[run]);
+    for (std::size_t k = begin; k < end; ++k) aligner.Align(*fromFile, *toFile, records[k], out.FFrom[run], out.FTo[run]);
+    for (auto* part : {&out.FFrom[run], &out.FTo[run]})
+      for (auto& [list, slots] : *part) slots.shrink_to_fit();
   });
-  for (auto* parts : {&fromParts, &toParts}) {
-    TSlotLists& merged = parts == &fromParts ? out.FFrom : out.FTo;
-    for (TSlotLists& part : *parts)
-      for (auto& [list, slots] : part) {
-        auto& into = merged[list];
-        into.insert(into.end(), slots.begin(), slots.end());
-      }
-  }
   return out;
 }
 

@@ -39,10 +39,15 @@ struct TDeepEntries {
 
 class TLineAlignment {
  public:
+  // Per entry (by TValues::At's list), its values with a slot: the value's
+  // index and the line of its parent's partner in the other file's record
+  // (kUnmatched set when it has none: then its own record's line).
+  using TSlots = std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, std::uint32_t>>>;
+  static constexpr std::uint32_t kUnmatched = 0x80000000u;
   // Per value of `values` (an entry of the reference or of the other file),
   // its slot; empty when no value of the entry has one.
-  std::vector<TSlot> ReferenceSlots(const TFileValues::TValues& values) const { return Dense(FFrom, values); }
-  std::vector<TSlot> OtherSlots(const TFileValues::TValues& values) const { return Dense(FTo, values); }
+  std::vector<TSlot> ReferenceSlots(const TFileValues::TValues& values) const { return Dense(FFrom, values, true); }
+  std::vector<TSlot> OtherSlots(const TFileValues::TValues& values) const { return Dense(FTo, values, false); }
   // Record pairs whose line trees were aligned.
   std::size_t Aligned() const { return FAligned; }
 
@@ -50,10 +55,10 @@ class TLineAlignment {
   friend TLineAlignment AlignLines(const TFileValues&, const std::string&, const TFileValues&, const std::string&,
                                    const std::vector<std::uint32_t>&, const TDeepEntries&, const TLinkTargets&,
                                    const TLinkTargets&, unsigned);
-  // Per entry (by TValues::At's list), its values with a slot: index, slot.
-  using TSlots = std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, TSlot>>>;
-  static std::vector<TSlot> Dense(const TSlots& slots, const TFileValues::TValues& values);
-  TSlots FFrom, FTo;
+  std::vector<TSlot> Dense(const std::vector<TSlots>& parts, const TFileValues::TValues& values,
+                           bool reference) const;
+  const std::vector<std::uint32_t>* FPairs = nullptr;
+  std::vector<TSlots> FFrom, FTo;  // a part per run of records
   std::size_t FAligned = 0;
 };
 
