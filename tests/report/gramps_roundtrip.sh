@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A real round trip: a real file imported into Gramps and exported again,
 # then compared. Every entry's counts are held to the awk tag-path count of
-# each file, every relabelled person to the names in both files, and the
-# summary to what Gramps is known to do to this file. Skipped (77) where
+# each file, every relabelled person to the names in both files, each named
+# example and each differing person's values to the records that hold them,
+# and the summary to what Gramps is known to do to this file. Skipped (77) where
 # Gramps or mawk is not installed.
 #   gramps_roundtrip.sh TAGMETRY_REPORT GEDCOM_FILE TAGPATHS_AWK
 set -euo pipefail
@@ -158,6 +159,40 @@ for e in d["entries"]:
                 other = new_records.get(partner.get(x["record"], x["record"]), [])
                 assert (tags, x["to"]) in other, (e["path"], key, x, "partner")
             checked += 1
+
+def alike(text):
+    """A value with letter case and white space aside."""
+    return re.sub(r"\s", "", text).casefold()
+
+# A person's value gone is at no line of that path of the person it paired
+# with (every person pairs here), a new one at none of the reference's.
+back = {new: old for old, new in partner.items()}
+for e in d["entries"]:
+    v = e["files"][1].get("values")
+    if not v or not e["path"].startswith("INDI.") or e["path"].endswith(",L"):
+        continue
+    tags = e["path"].rsplit(",", 1)[0]
+    for key, theirs, pairs in (("goneFirst", new_records, partner), ("newFirst", old_records, back)):
+        for x in v.get(key, []):
+            held = x.get("value", x.get("from") or x.get("to"))
+            other = theirs.get(pairs.get(x["record"], x["record"]), [])
+            assert all(t != tags or alike(w) != alike(held) for t, w in other), (e["path"], key, x)
+
+# Every person listed as differing is named as its record names it, each
+# row's old value stands in the person, the new one in its partner.
+for x in indi["differing"]:
+    if not (x["label"] and x["to"]) or not x["name"].isascii():
+        continue
+    mine, theirs = old_records.get(x["label"], []), new_records.get(x["to"], [])
+    assert re.sub(r"[\W_]", "", x["name"]).casefold() == shown_name(mine), x
+    for row in x["rows"]:
+        tags = row["path"].rsplit(",", 1)[0]
+        if row["path"].endswith(",L"):
+            continue
+        for text, lines in ((row.get("from"), mine), (row.get("to"), theirs)):
+            if text and text.isascii() and "\u00ab" not in text:
+                assert (tags, text) in lines, (x["label"], x["to"], row)
+        checked += 1
 assert checked > 20, checked
-print("round trip through Gramps: %d entries, %d people, %d relabelled, %d examples" % (len(d["entries"]), people, indi["relabelled"], checked))
+print("round trip through Gramps: %d entries, %d people, %d relabelled, %d examples and differing values" % (len(d["entries"]), people, indi["relabelled"], checked))
 PY
