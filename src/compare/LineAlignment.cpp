@@ -1,12 +1,15 @@
 #include "LineAlignment.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <iterator>
 #include <memory>
 #include <unordered_map>
 
 #include "LineKeys.h"
 #include "LinkClasses.h"
+#include "LowerBoundFrom.h"
 #include "RecordLines.h"
 #include "RecordPairing.h"
 #include "SideBySide.h"
@@ -56,17 +59,11 @@ std::uint64_t TagKey(const std::string& tag, char flag) {
   return (h & kTagBits) | std::uint64_t{static_cast<unsigned char>(flag)} << 56;
 }
 
-// The first value of `values` in `record` or after it.
-std::size_t FirstOf(const TValues& values, std::uint32_t record) {
-  std::size_t begin = 0, end = values.size();
-  while (begin < end) {
-    const std::size_t mid = begin + (end - begin) / 2;
-    if (values.Record(mid) < record)
-      begin = mid + 1;
-    else
-      end = mid;
-  }
-  return begin;
+// The first value of `values` in `record` or after it, searched from where
+// the last search of the list ended: records come mostly in file order.
+std::size_t FirstOf(const TValues& values, std::uint32_t record, std::size_t& hint) {
+  hint = LowerBoundFrom(values.size(), hint, [&](std::size_t i) { return values.Record(i) < record; });
+  return hint;
 }
 
 using TSlotLists = TLineAlignment::TSlots;
@@ -130,11 +127,14 @@ class TAligner {
         if (level > 0) n.Parent = stack[level - 1];
         stack[level] = at;
         n.Tag = TagKey(keys.Tags[level], keys.Flag);
-        const TValues* list = keys.HasValue && level > 0 ? values.Find(keys.Key) : nullptr;
+        const TValues* list = keys.HasValue && level > 0 ? Entry(values, keys.Key, reference) : nullptr;
         if (list) {
           auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == list; });
           if (it == seen.end()) {
-            seen.push_back({list, {FirstOf(*list, record), 0}});
+            std::vector<std::size_t>& hints = reference ? FFromHints : FToHints;
+            const std::uint32_t id = ListOf(*list);
+            if (id >= hints.size()) hints.resize(id + 1, 0);
+            seen.push_back({list, {FirstOf(*list, record, hints[id]), 0}});
             it = seen.end() - 1;
           }
           const std::size_t i = it->second.first + it->second.second++;
@@ -276,6 +276,18 @@ class TAligner {
   }
 
   const TFileValues &FFrom, &FTo;
+  std::vector<std::size_t> FFromHints, FToHints;  // per list, where its last search ended
+  // The entries by key as read here, found once.
+  struct TKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, const TValues*, TKeyHash, std::equal_to<>> FFromEntries, FToEntries;
+  const TValues* Entry(const TFileValues& values, const std::string& key, bool reference) {
+    auto& entries = reference ? FFromEntries : FToEntries;
+    if (const auto it = entries.find(std::string_view(key)); it != entries.end()) return it->second;
+    return entries.emplace(key, values.Find(key)).first->second;
+  }
   const std::vector<std::uint32_t>& FPairs;
   const TLinkTargets &FFromTargets, &FToTargets;
 };
@@ -326,9 +338,31 @@ TLineAlignment AlignLines(const TFileValues& from, const std::string& fromPath, 
   };
   for (const TValues* v : deep.From) mark(v, true);
   for (const TValues* v : deep.To) mark(v, false);
+  // A record written back line for line (spacing and case aside), its links
+  // to the same records in the same order, aligns each line with its own.
+  const TRecordPairing paired = [&](std::uint32_t r) { return r < pairs.size() ? pairs[r] : kNoRecord; };
+  TValueForms scratch;
+  std::string text;
+  const auto links = [&](const TFileValues& file, std::uint32_t record, bool reference) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> found;  // place, target key
+    file.Content().EachLink(record, [&](std::uint64_t place, std::string_view label) {
+      text.clear();
+      text += '@';
+      text += label;
+      text += '@';
+      TFileValues::TValue link;
+      link.Folded = HashForms(text, scratch).Folded;
+      found.emplace_back(place,
+                         reference ? LinkKeyOfReference(link, fromTargets, paired) : LinkKeyOfOther(link, toTargets));
+    });
+    return found;
+  };
+  const auto alike = [&](std::uint32_t r, std::uint32_t p) {
+    return from.Content().WholeKey(r) == to.Content().WholeKey(p) && links(from, r, true) == links(to, p, false);
+  };
   std::vector<std::uint32_t> records;
   for (std::uint32_t r = 0; r < wanted.size(); ++r)
-    if (wanted[r] && r < pairs.size() && pairs[r] != kNoRecord) records.push_back(r);
+    if (wanted[r] && r < pairs.size() && pairs[r] != kNoRecord && !alike(r, pairs[r])) records.push_back(r);
   out.FAligned = records.size();
   if (records.empty()) return out;
 
