@@ -3,8 +3,8 @@
 # then compared. Every entry's counts are held to the awk tag-path count of
 # each file, every relabelled person to the names in both files, each named
 # example and each differing person's values to the records that hold them,
-# and the summary to what Gramps is known to do to this file. Skipped (77) where
-# Gramps or mawk is not installed.
+# and the summary to what Gramps is known to do to this file. Skipped (77)
+# where Gramps or mawk is not installed.
 #   gramps_roundtrip.sh TAGMETRY_REPORT GEDCOM_FILE TAGPATHS_AWK
 set -euo pipefail
 report="$1"
