@@ -61,6 +61,7 @@ std::string WhyWrong(const standard::TVersion& v, const standard::TType& type, c
 
 TConformPart::TConformPart(const TConformance& run) : FRun(run), FVersion(run.Version()) {
   FFile.Type = standard::kFileType;
+  FFile.Kind = Kind(FFile.Type, FFile.Status);
 }
 
 void TConformPart::Grow(std::uint32_t entry) {
@@ -77,18 +78,17 @@ const TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const T
                                                    char flag) {
   TDecision& d = FDecisions[entry];
   d = {};
-  d.Known = true;
-  d.ParentType = parent.Type;
-  d.ParentStatus = parent.Status;
+  d.ParentKind = parent.Kind;
   // Tags are compared in upper case, as most programs read them.
   std::string_view upper = tag;
   if (std::any_of(tag.begin(), tag.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
     FTag = UpperAscii(tag);
     upper = FTag;
   }
+  const standard::TChild* child = nullptr;
   if (parent.Type != kNoType) {
-    d.Child = FindChild(FVersion, parent.Type, upper, flag == 'L');
-    d.Status = d.Child                   ? TLineStatus::Standard
+    child = FindChild(FVersion, parent.Type, upper, flag == 'L');
+    d.Status = child                     ? TLineStatus::Standard
                : IsExtensionTag(upper)   ? TLineStatus::Extension
                : DefinesTag(FVersion, upper) ? TLineStatus::Misplaced
                                              : TLineStatus::Undefined;
@@ -99,81 +99,87 @@ const TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const T
   } else {
     d.Status = TLineStatus::Unresolved;
   }
-  if (const standard::TChild* child = d.Child) {
+  if (child) {
     TEntryConformance& e = FEntries[entry];
     if (!e.HasAllowed) {
       e.HasAllowed = true;
       e.Min = child->Min;
       e.Max = child->Max;
     }
+    d.Type = child->Type;
+    d.Slot = child->Slot;
+    d.Over = child->Max == kMany ? 0 : std::uint32_t{child->Max} + 1;
     // Counted only where a number can break: at most Max, at least Min.
     d.Counted = parent.Type != standard::kFileType && (child->Max != kMany || child->Min > 0);
-    d.Checked = standard::IsCheckedForm(FVersion.Types[child->Type].Form);
+    const standard::TType& type = FVersion.Types[child->Type];
+    if (standard::IsCheckedForm(type.Form)) d.Checked = &type;
     d.Required = !FRun.FRequired[child->Type].empty();
   }
   return d;
 }
 
-std::uint8_t TConformPart::CountChild(int level, std::uint8_t slot) {
+std::uint32_t TConformPart::CountChild(int level, std::uint8_t slot) {
   const auto l = static_cast<std::size_t>(level);
-  std::uint8_t& count = FCounts[l][slot];
-  std::uint32_t& stamp = FStamps[l][slot];
-  if (stamp != FOpen[l].Stamp) {
-    stamp = FOpen[l].Stamp;
-    count = 0;
+  TChildCount& c = FChildren[l][slot];
+  if (c.Stamp != FOpen[l].Stamp) {
+    c.Stamp = FOpen[l].Stamp;
+    c.Count = 0;
   }
-  if (count < 255) ++count;
-  return count;
+  return ++c.Count;
 }
 
 void TConformPart::Line(const TReadGed& reader, int level, std::string_view tag, char flag, const TStats& entry) {
   for (; FTop >= level; --FTop)
-    if (FOpen[FTop].Required) Close(FTop);
+    if (FOpen[FTop].Required) [[unlikely]] Close(FTop);
   const std::uint32_t index = entry.Index;
-  if (index >= FDecisions.size()) Grow(index);
-  TOpen& line = FOpen[level];
+  if (index >= FDecisions.size()) [[unlikely]] Grow(index);
   const TOpen& parent = level == 0 ? FFile : FOpen[level - 1];
-  const TDecision& known = FDecisions[index];
-  const TDecision& d = known.Known && known.ParentType == parent.Type && known.ParentStatus == parent.Status
-                           ? known
-                           : Decide(index, parent, tag, flag);
+  const TDecision* d = &FDecisions[index];
+  if (d->ParentKind != parent.Kind) [[unlikely]] d = &Decide(index, parent, tag, flag);
   TEntryConformance& e = FEntries[index];
+  ++e.Lines[static_cast<std::size_t>(d->Status)];
+  TOpen& line = FOpen[level];
+  line.Type = d->Type;
+  line.Status = d->Status;
+  line.Kind = Kind(d->Type, d->Status);
+  line.Required = d->Required;
   line.Entry = index;
   line.Line = reader.LineNo;
-  line.Status = d.Status;
-  line.Required = d.Required;
-  ++e.Lines[static_cast<std::size_t>(d.Status)];
-  if (const standard::TChild* child = d.Child) {
-    line.Type = child->Type;
-    if (d.Counted && CountChild(level - 1, child->Slot) == child->Max + 1) {
-      ++e.TooMany;
-      if (FRun.KeepBreaks)
-        NoteBreak(reader.LineNo, index, JoinText({"more than ", std::to_string(child->Max), " under one parent"}));
-    }
-    if (d.Checked) {
+  if (d->Type != kNoType) {
+    if (++FStamp == 0) [[unlikely]] ForgetStamps();
+    line.Stamp = FStamp;
+    if (d->Counted && CountChild(level - 1, d->Slot) == d->Over) [[unlikely]]
+      TooMany(reader, index, d->Over - 1);
+    if (const standard::TType* type = d->Checked) {
       ++e.ValuesChecked;
-      const standard::TType& type = FVersion.Types[child->Type];
-      if (const char* why = standard::WrongValue(FVersion, type, reader.Value)) [[unlikely]] {
+      if (const char* why = standard::WrongValue(FVersion, *type, reader.Value)) [[unlikely]] {
         ++e.BadValues;
-        BadValue(reader, type, index, why);
+        BadValue(reader, *type, index, why);
       }
     }
-    if (line.Type == FRun.FSchemaTag) [[unlikely]]
-      FDocumented.emplace_back(reader.Value.substr(0, reader.Value.find(' ')));
-    if (++FStamp == 0) [[unlikely]] {
-      // After 2^32 lines a stamp could come back: every count is forgotten.
-      for (auto& stamps : FStamps) std::fill(std::begin(stamps), std::end(stamps), 0u);
-      FStamp = 1;
-    }
-    line.Stamp = FStamp;
-  } else {
-    line.Type = kNoType;
-    if (FRun.KeepBreaks && (d.Status == TLineStatus::Misplaced || d.Status == TLineStatus::Undefined))
-      NotAllowed(reader, level, entry, d.Status);
+    if (d->Type == FRun.FSchemaTag) [[unlikely]]
+      SchemaTag(reader);
+  } else if (FRun.KeepBreaks && (d->Status == TLineStatus::Misplaced || d->Status == TLineStatus::Undefined)) {
+    NotAllowed(reader, level, entry, d->Status);
   }
   if (reader.ContLines | reader.ConcLines) [[unlikely]]
     Continuations(reader, line, entry, e);
   FTop = level;
+}
+
+void TConformPart::ForgetStamps() {
+  // After 2^32 lines a stamp could come back: every count is forgotten.
+  for (auto& level : FChildren) std::fill(std::begin(level), std::end(level), TChildCount{});
+  FStamp = 1;
+}
+
+void TConformPart::TooMany(const TReadGed& reader, std::uint32_t entry, std::uint32_t max) {
+  ++FEntries[entry].TooMany;
+  if (FRun.KeepBreaks) NoteBreak(reader.LineNo, entry, JoinText({"more than ", std::to_string(max), " under one parent"}));
+}
+
+void TConformPart::SchemaTag(const TReadGed& reader) {
+  FDocumented.emplace_back(reader.Value.substr(0, reader.Value.find(' ')));
 }
 
 void TConformPart::BadValue(const TReadGed& reader, const standard::TType& type, std::uint32_t entry,
@@ -238,7 +244,8 @@ void TConformPart::Close(int level) {
   if (line.Type == kNoType) return;
   const auto l = static_cast<std::size_t>(level);
   for (const auto& [slot, min] : FRun.FRequired[line.Type]) {
-    if (FStamps[l][slot] == line.Stamp && FCounts[l][slot] >= min) continue;
+    const TChildCount& c = FChildren[l][slot];
+    if (c.Stamp == line.Stamp && c.Count >= min) continue;
     const standard::TChild& child = FVersion.Childs[FVersion.Types[line.Type].FirstChild + slot];
     ++FTooFew[{line.Entry, std::string_view(child.Tag)}];
     if (FRun.KeepBreaks)

@@ -101,28 +101,37 @@ class TConformPart {
 
  private:
   friend class TConformance;
+  // A line's type and status in one number, to tell at once whether a
+  // decision was made under a parent alike.
+  static constexpr std::uint32_t Kind(std::uint16_t type, TLineStatus status) {
+    return type | std::uint32_t{static_cast<std::uint8_t>(status)} << 16;
+  }
+  static constexpr std::uint32_t kNoKind = 0xFFFFFFFFu;
   struct TOpen {
     std::uint16_t Type = standard::kNoType;  // kNoType: not a standard line
     TLineStatus Status = TLineStatus::Standard;
-    std::uint32_t Entry = 0;
-    std::int64_t Line = 0;
-    // Its children per slot of Type are counted in FCounts[level], valid
-    // where FStamps[level] holds Stamp: opening a line clears nothing.
-    std::uint32_t Stamp = 0;
     bool Required = false;  // has required children to look for
+    std::uint32_t Kind = 0;  // Kind(Type, Status)
+    std::uint32_t Entry = 0;
+    // Its children per slot of Type are counted in FChildren[level], valid
+    // where their stamp is Stamp: opening a line clears nothing.
+    std::uint32_t Stamp = 0;
+    std::int64_t Line = 0;
   };
   // What a line of an entry is under a parent of a given type and status:
   // the same for every such line, so looked up once per entry while the
   // parent stays alike.
   struct TDecision {
-    bool Known = false;
-    std::uint16_t ParentType = standard::kNoType;
-    TLineStatus ParentStatus = TLineStatus::Standard;
+    std::uint32_t ParentKind = kNoKind;  // of the parent it was made for
+    std::uint16_t Type = standard::kNoType;  // the line's type; kNoType: not a standard line
     TLineStatus Status = TLineStatus::Standard;
-    const standard::TChild* Child = nullptr;  // set: a standard line
-    // What each such line costs: its children counted, its value checked,
-    // its required children looked for when it closes.
-    bool Counted = false, Checked = false, Required = false;
+    // What each such line costs: counted among its parent's children of
+    // Slot (Over of them are too many; 0: any number), its required children
+    // looked for when it closes, its value checked.
+    bool Counted = false, Required = false;
+    std::uint8_t Slot = 0;
+    std::uint32_t Over = 0;
+    const standard::TType* Checked = nullptr;  // the value's type, when judged
   };
   // The entry's decision, made again when its parent's type or status differ.
   const TDecision& Decide(std::uint32_t entry, const TOpen& parent, std::string_view tag, char flag);
@@ -133,9 +142,12 @@ class TConformPart {
   [[gnu::cold]] void BadValue(const TReadGed& reader, const standard::TType& type, std::uint32_t entry,
                               const char* why);
   [[gnu::cold]] void NotAllowed(const TReadGed& reader, int level, const TStats& entry, TLineStatus status);
+  [[gnu::cold]] void TooMany(const TReadGed& reader, std::uint32_t entry, std::uint32_t max);
+  [[gnu::cold]] void SchemaTag(const TReadGed& reader);
+  [[gnu::cold]] void ForgetStamps();
   void Close(int level);
   // Parent line `level` holds one more child of `slot`: how many now.
-  std::uint8_t CountChild(int level, std::uint8_t slot);
+  std::uint32_t CountChild(int level, std::uint8_t slot);
   void NoteBreak(std::int64_t line, std::uint32_t entry, std::string why);
 
   const TConformance& FRun;
@@ -145,8 +157,11 @@ class TConformPart {
   TOpen FFile;  // the parent of the records
   int FTop = -1;
   std::uint32_t FStamp = 0;
-  std::uint8_t FCounts[kLevels][256] = {};
-  std::uint32_t FStamps[kLevels][256] = {};
+  struct TChildCount {
+    std::uint32_t Stamp = 0;
+    std::uint32_t Count = 0;
+  };
+  TChildCount FChildren[kLevels][256] = {};
   std::string FTag;  // scratch: a tag in upper case
   std::vector<TEntryConformance> FEntries;
   std::vector<TDecision> FDecisions;  // per entry

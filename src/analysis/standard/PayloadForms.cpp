@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 
 #include "ByteText.h"
 
@@ -156,29 +158,90 @@ class TDateReader {
 
 bool Ended(const TWords& w) { return w.AtEnd() && !w.Bad(); }
 
-// The common "1 FEB 1808", "FEB 1808" or "1808", told without the general
-// reader; false leaves the value to it.
-bool PlainDate(std::string_view value, bool seven) {
-  std::string_view words[3];
-  std::size_t n = 0;
-  for (;;) {
-    const std::size_t space = value.find(' ');
-    if (n == 3) return false;
-    words[n++] = value.substr(0, space);
-    if (space == std::string_view::npos) break;
-    value.remove_prefix(space + 1);
+bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+constexpr std::uint32_t Key3(const char* p) {
+  return std::uint32_t{static_cast<unsigned char>(p[0])} << 16 | std::uint32_t{static_cast<unsigned char>(p[1])} << 8 |
+         static_cast<unsigned char>(p[2]);
+}
+
+// A Gregorian month as written in upper case, the three bytes at `p`.
+bool GregorianMonth(const char* p) {
+  switch (Key3(p)) {
+    case Key3("JAN"): case Key3("FEB"): case Key3("MAR"): case Key3("APR"):
+    case Key3("MAY"): case Key3("JUN"): case Key3("JUL"): case Key3("AUG"):
+    case Key3("SEP"): case Key3("OCT"): case Key3("NOV"): case Key3("DEC"):
+      return true;
+    default:
+      return false;
   }
-  const std::string_view year = words[n - 1];
-  if (!Digits(year) || (!seven && year.size() > 4)) return false;
-  if (n == 1) return true;
-  const std::string_view month = words[n - 2];
-  if (month.size() != 3 || std::find(std::begin(kGregorian), std::end(kGregorian), month) == std::end(kGregorian))
-    return false;
-  return n == 2 || (Digits(words[0], 2) && Number(words[0]) >= 1 && Number(words[0]) <= 31);
+}
+
+// What a date of the common shape held.
+struct TQuickDate {
+  bool Day = false;
+};
+
+// The common "1 FEB 1808", "FEB 1808" or "1808" from `p`, in upper case with
+// single spaces: where it ends (the end or a space), or null when the date is
+// not of that shape and is left to the general reader.
+const char* QuickDate(const char* p, const char* end, bool seven, TQuickDate& got) {
+  if (p == end) return nullptr;
+  const char* q = p;
+  while (q != end && IsDigit(*q)) ++q;
+  if (q == p) {
+    if (end - p < 5 || !GregorianMonth(p) || p[3] != ' ') return nullptr;
+    p += 4;
+  } else if (q - p <= 2 && end - q >= 6 && q[0] == ' ' && GregorianMonth(q + 1) && q[4] == ' ') {
+    const int day = q - p == 1 ? p[0] - '0' : (p[0] - '0') * 10 + (p[1] - '0');
+    if (day < 1 || day > 31) return nullptr;
+    got.Day = true;
+    p = q + 5;
+  } else {
+    p = q;  // the year itself
+  }
+  q = p;
+  while (q != end && IsDigit(*q)) ++q;
+  if (q == p || (!seven && q - p > 4) || (q != end && *q != ' ')) return nullptr;
+  return q;
+}
+
+// `p` begins with `word`: past it.
+bool Skip(const char*& p, const char* end, std::string_view word) {
+  if (static_cast<std::size_t>(end - p) < word.size() || std::memcmp(p, word.data(), word.size()) != 0) return false;
+  p += word.size();
+  return true;
+}
+
+// The common dates in one pass: a date of the common shape, alone or after
+// ABT, CAL, EST, BEF or AFT, and BET ... AND ..., FROM ... [TO ...], TO ....
+// False leaves the value to the general reader.
+bool QuickDateValue(std::string_view value, bool seven) {
+  const char* p = value.data();
+  const char* const end = p + value.size();
+  TQuickDate got;
+  auto date = [&] { return (p = QuickDate(p, end, seven, got)) != nullptr; };
+  if (value.size() > 4 && value[3] == ' ') {
+    switch (Key3(p)) {
+      case Key3("ABT"): case Key3("CAL"): case Key3("EST"): case Key3("BEF"): case Key3("AFT"):
+        p += 4;
+        return date() && p == end;
+      case Key3("BET"):
+        p += 4;
+        return date() && Skip(p, end, " AND ") && date() && p == end;
+      default:
+        break;
+    }
+  }
+  if (Skip(p, end, "FROM ")) return date() && (p == end || (Skip(p, end, " TO ") && date() && p == end));
+  if (Skip(p, end, "TO ")) return date() && p == end;
+  return date() && p == end;
 }
 
 bool IsDateExact(std::string_view value, bool seven) {
-  if (std::count(value.begin(), value.end(), ' ') == 2 && PlainDate(value, seven)) return true;
+  TQuickDate got;
+  if (QuickDate(value.data(), value.data() + value.size(), seven, got) == value.data() + value.size() && got.Day)
+    return true;
   TWords w(value, !seven);
   const std::string_view day = w.Take(), month = w.Take(), year = w.Take();
   if (!Digits(day, 2) || Number(day) < 1 || Number(day) > 31 || !Digits(year)) return false;
@@ -199,7 +262,7 @@ bool IsPeriod(TWords& w, bool seven) {
 
 bool IsDateValue(std::string_view value, bool seven) {
   if (value.empty()) return seven;
-  if (PlainDate(value, seven)) return true;
+  if (QuickDateValue(value, seven)) return true;
   // A phrase alone: "(about the time of the war)".
   if (!seven && value.front() == '(' && value.back() == ')') return true;
   TWords w(value, !seven);
@@ -248,6 +311,11 @@ bool IsAge(std::string_view value, bool seven) {
 }
 
 bool IsTime(std::string_view value, bool seven) {
+  // The common "13:02:11" at a glance.
+  if (value.size() == 8 && value[2] == ':' && value[5] == ':' && IsDigit(value[0]) && IsDigit(value[1]) &&
+      IsDigit(value[3]) && IsDigit(value[4]) && IsDigit(value[6]) && IsDigit(value[7]) &&
+      (value[0] - '0') * 10 + (value[1] - '0') <= 23 && value[3] <= '5' && value[6] <= '5')
+    return true;
   if (seven && !value.empty() && value.back() == 'Z') value.remove_suffix(1);
   const std::size_t c1 = value.find(':');
   if (c1 == std::string_view::npos) return false;
@@ -282,8 +350,11 @@ bool IsEnumList(const TVersion& v, const TType& type, std::string_view value) {
 }
 
 bool IsPointer(std::string_view value) {
-  return value.size() >= 3 && value.front() == '@' && value.back() == '@' &&
-         value.find('@', 1) == value.size() - 1;
+  if (value.size() < 3 || value.front() != '@' || value.back() != '@') return false;
+  // Labels are short: a loop reads them faster than a call to search.
+  for (std::size_t i = 1; i + 1 < value.size(); ++i)
+    if (value[i] == '@') return false;
+  return true;
 }
 
 }  // namespace

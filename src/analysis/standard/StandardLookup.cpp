@@ -49,9 +49,18 @@ const TChild* FindPath(const TVersion& v, std::string_view dottedPath, bool link
 bool InSet(const TVersion& v, std::uint16_t set, std::string_view value) {
   if (set == kNoSet) return false;
   const TEnumSet& s = v.Sets[set];
+  // Read up to the value's length and its end, without measuring each known value first.
   for (std::uint32_t i = 0; i < s.Count; ++i) {
-    const std::string_view known = v.Values[s.First + i];
-    if (known.size() == value.size() && (v.FoldValues ? EqualNoCase(known, value) : known == value)) return true;
+    const char* known = v.Values[s.First + i];
+    std::size_t at = 0;
+    if (v.FoldValues) {
+      while (at < value.size() && known[at] &&
+             AsciiUpper(static_cast<unsigned char>(known[at])) == AsciiUpper(static_cast<unsigned char>(value[at])))
+        ++at;
+    } else {
+      while (at < value.size() && known[at] && known[at] == value[at]) ++at;
+    }
+    if (at == value.size() && !known[at]) return true;
   }
   return false;
 }
