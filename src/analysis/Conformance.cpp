@@ -60,8 +60,7 @@ std::string WhyWrong(const standard::TVersion& v, const standard::TType& type, c
 }  // namespace
 
 TConformPart::TConformPart(const TConformance& run) : FRun(run), FVersion(run.Version()) {
-  FFile.Type = standard::kFileType;
-  FFile.Kind = Kind(FFile.Type, FFile.Status);
+  FOpen[0].Kind = Kind(standard::kFileType, TLineStatus::Standard);
 }
 
 void TConformPart::Grow(std::uint32_t entry) {
@@ -74,11 +73,22 @@ void TConformPart::NoteBreak(std::int64_t line, std::uint32_t entry, std::string
   if (FRun.KeepBreaks) FBreaks.push_back({line, entry, std::move(why)});
 }
 
-const TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const TOpen& parent, std::string_view tag,
-                                                   char flag) {
+void TConformPart::Flush(std::uint32_t entry, TDecision& d) {
+  if (!d.Lines) return;
+  TEntryConformance& e = FEntries[entry];
+  e.Lines[static_cast<std::size_t>(StatusOf(d.Kind))] += d.Lines;
+  if (d.Checked) e.ValuesChecked += d.Lines;
+  d.Lines = 0;
+}
+
+TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const TOpen& parent, std::string_view tag,
+                                             char flag) {
   TDecision& d = FDecisions[entry];
+  Flush(entry, d);
   d = {};
   d.ParentKind = parent.Kind;
+  const std::uint16_t parentType = TypeOf(parent.Kind);
+  const TLineStatus parentStatus = StatusOf(parent.Kind);
   // Tags are compared in upper case, as most programs read them.
   std::string_view upper = tag;
   if (std::any_of(tag.begin(), tag.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
@@ -86,19 +96,21 @@ const TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const T
     upper = FTag;
   }
   const standard::TChild* child = nullptr;
-  if (parent.Type != kNoType) {
-    child = FindChild(FVersion, parent.Type, upper, flag == 'L');
-    d.Status = child                     ? TLineStatus::Standard
-               : IsExtensionTag(upper)   ? TLineStatus::Extension
-               : DefinesTag(FVersion, upper) ? TLineStatus::Misplaced
-                                             : TLineStatus::Undefined;
+  TLineStatus status;
+  if (parentType != kNoType) {
+    child = FindChild(FVersion, parentType, upper, flag == 'L');
+    status = child                       ? TLineStatus::Standard
+             : IsExtensionTag(upper)     ? TLineStatus::Extension
+             : DefinesTag(FVersion, upper) ? TLineStatus::Misplaced
+                                           : TLineStatus::Undefined;
   } else if (IsExtensionTag(upper)) {
-    d.Status = TLineStatus::Extension;
-  } else if (IsExtension(parent.Status) || parent.Status == TLineStatus::ExtensionDefined) {
-    d.Status = TLineStatus::ExtensionDefined;
+    status = TLineStatus::Extension;
+  } else if (IsExtension(parentStatus) || parentStatus == TLineStatus::ExtensionDefined) {
+    status = TLineStatus::ExtensionDefined;
   } else {
-    d.Status = TLineStatus::Unresolved;
+    status = TLineStatus::Unresolved;
   }
+  d.Kind = Kind(child ? child->Type : kNoType, status);
   if (child) {
     TEntryConformance& e = FEntries[entry];
     if (!e.HasAllowed) {
@@ -106,11 +118,10 @@ const TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const T
       e.Min = child->Min;
       e.Max = child->Max;
     }
-    d.Type = child->Type;
     d.Slot = child->Slot;
     d.Over = child->Max == kMany ? 0 : std::uint32_t{child->Max} + 1;
     // Counted only where a number can break: at most Max, at least Min.
-    d.Counted = parent.Type != standard::kFileType && (child->Max != kMany || child->Min > 0);
+    d.Counted = parentType != standard::kFileType && (child->Max != kMany || child->Min > 0);
     const standard::TType& type = FVersion.Types[child->Type];
     if (standard::IsCheckedForm(type.Form)) d.Checked = &type;
     d.Required = !FRun.FRequired[child->Type].empty();
@@ -118,58 +129,19 @@ const TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const T
   return d;
 }
 
-std::uint32_t TConformPart::CountChild(int level, std::uint8_t slot) {
-  const auto l = static_cast<std::size_t>(level);
-  TChildCount& c = FChildren[l][slot];
-  if (c.Stamp != FOpen[l].Stamp) {
-    c.Stamp = FOpen[l].Stamp;
+std::uint32_t TConformPart::CountChild(int place, std::uint8_t slot) {
+  const auto p = static_cast<std::size_t>(place);
+  TChildCount& c = FChildren[p][slot];
+  if (c.Stamp != FOpen[p].Stamp) {
+    c.Stamp = FOpen[p].Stamp;
     c.Count = 0;
   }
   return ++c.Count;
 }
 
-void TConformPart::Line(const TReadGed& reader, int level, std::string_view tag, char flag, const TStats& entry) {
-  for (; FTop >= level; --FTop)
-    if (FOpen[FTop].Required) [[unlikely]] Close(FTop);
-  const std::uint32_t index = entry.Index;
-  if (index >= FDecisions.size()) [[unlikely]] Grow(index);
-  const TOpen& parent = level == 0 ? FFile : FOpen[level - 1];
-  const TDecision* d = &FDecisions[index];
-  if (d->ParentKind != parent.Kind) [[unlikely]] d = &Decide(index, parent, tag, flag);
-  TEntryConformance& e = FEntries[index];
-  ++e.Lines[static_cast<std::size_t>(d->Status)];
-  TOpen& line = FOpen[level];
-  line.Type = d->Type;
-  line.Status = d->Status;
-  line.Kind = Kind(d->Type, d->Status);
-  line.Required = d->Required;
-  line.Entry = index;
-  line.Line = reader.LineNo;
-  if (d->Type != kNoType) {
-    if (++FStamp == 0) [[unlikely]] ForgetStamps();
-    line.Stamp = FStamp;
-    if (d->Counted && CountChild(level - 1, d->Slot) == d->Over) [[unlikely]]
-      TooMany(reader, index, d->Over - 1);
-    if (const standard::TType* type = d->Checked) {
-      ++e.ValuesChecked;
-      if (const char* why = standard::WrongValue(FVersion, *type, reader.Value)) [[unlikely]] {
-        ++e.BadValues;
-        BadValue(reader, *type, index, why);
-      }
-    }
-    if (d->Type == FRun.FSchemaTag) [[unlikely]]
-      SchemaTag(reader);
-  } else if (FRun.KeepBreaks && (d->Status == TLineStatus::Misplaced || d->Status == TLineStatus::Undefined)) {
-    NotAllowed(reader, level, entry, d->Status);
-  }
-  if (reader.ContLines | reader.ConcLines) [[unlikely]]
-    Continuations(reader, line, entry, e);
-  FTop = level;
-}
-
 void TConformPart::ForgetStamps() {
   // After 2^32 lines a stamp could come back: every count is forgotten.
-  for (auto& level : FChildren) std::fill(std::begin(level), std::end(level), TChildCount{});
+  for (auto& place : FChildren) std::fill(std::begin(place), std::end(place), TChildCount{});
   FStamp = 1;
 }
 
@@ -184,6 +156,7 @@ void TConformPart::SchemaTag(const TReadGed& reader) {
 
 void TConformPart::BadValue(const TReadGed& reader, const standard::TType& type, std::uint32_t entry,
                             const char* why) {
+  ++FEntries[entry].BadValues;
   std::vector<TBadValue>& first = FBadFirst[entry];
   if (first.size() >= TConformance::kBadFirst && !FRun.KeepBreaks) return;
   std::string text = WhyWrong(FVersion, type, why);
@@ -204,8 +177,10 @@ void TConformPart::NotAllowed(const TReadGed& reader, int level, const TStats& e
                        : JoinText({"not allowed under ", path.substr(path.rfind('.') + 1)}));
 }
 
-void TConformPart::Continuations(const TReadGed& reader, const TOpen& line, const TStats& entry,
-                                 TEntryConformance& e) {
+void TConformPart::Continuations(const TReadGed& reader, const TOpen& line, const TStats& entry) {
+  TEntryConformance& e = FEntries[entry.Index];
+  const std::uint16_t lineType = TypeOf(line.Kind);
+  const TLineStatus lineStatus = StatusOf(line.Kind);
   const struct {
     std::int32_t Lines;
     std::int64_t First;
@@ -216,13 +191,13 @@ void TConformPart::Continuations(const TReadGed& reader, const TOpen& line, cons
   for (const auto& k : kinds) {
     if (!k.Lines) continue;
     TLineStatus status = TLineStatus::Continuation;
-    if (line.Type != kNoType) {
-      if (!(FVersion.Types[line.Type].Continued & k.Kind))
+    if (lineType != kNoType) {
+      if (!(FVersion.Types[lineType].Continued & k.Kind))
         status = FRun.FContinues & k.Kind ? TLineStatus::Misplaced : TLineStatus::Undefined;
-    } else if (!IsExtension(line.Status) && line.Status != TLineStatus::ExtensionDefined) {
+    } else if (!IsExtension(lineStatus) && lineStatus != TLineStatus::ExtensionDefined) {
       // A program's own line may go on as it likes; the rest of a line not
       // understood is not understood either, as that line.
-      status = line.Status;
+      status = lineStatus;
     }
     e.Lines[static_cast<std::size_t>(status)] += k.Lines;
     if (!FRun.KeepBreaks || (status != TLineStatus::Misplaced && status != TLineStatus::Undefined)) continue;
@@ -239,14 +214,22 @@ void TConformPart::Continuations(const TReadGed& reader, const TOpen& line, cons
   }
 }
 
-void TConformPart::Close(int level) {
-  const TOpen& line = FOpen[level];
-  if (line.Type == kNoType) return;
-  const auto l = static_cast<std::size_t>(level);
-  for (const auto& [slot, min] : FRun.FRequired[line.Type]) {
-    const TChildCount& c = FChildren[l][slot];
+void TConformPart::CloseFrom(int from) {
+  while (FRequiredOpen >> from) {
+    const int place = 31 - __builtin_clz(FRequiredOpen);
+    FRequiredOpen &= ~(1u << place);
+    Close(place);
+  }
+}
+
+void TConformPart::Close(int place) {
+  const TOpen& line = FOpen[place];
+  const std::uint16_t type = TypeOf(line.Kind);
+  const auto p = static_cast<std::size_t>(place);
+  for (const auto& [slot, min] : FRun.FRequired[type]) {
+    const TChildCount& c = FChildren[p][slot];
     if (c.Stamp == line.Stamp && c.Count >= min) continue;
-    const standard::TChild& child = FVersion.Childs[FVersion.Types[line.Type].FirstChild + slot];
+    const standard::TChild& child = FVersion.Childs[FVersion.Types[type].FirstChild + slot];
     ++FTooFew[{line.Entry, std::string_view(child.Tag)}];
     if (FRun.KeepBreaks)
       NoteBreak(line.Line, line.Entry, JoinText({"fewer than ", std::to_string(min), " ", child.Tag, " below it"}));
@@ -254,8 +237,8 @@ void TConformPart::Close(int level) {
 }
 
 void TConformPart::Finish() {
-  for (; FTop >= 0; --FTop)
-    if (FOpen[FTop].Required) Close(FTop);
+  CloseFrom(0);
+  for (std::uint32_t i = 0; i < FDecisions.size(); ++i) Flush(i, FDecisions[i]);
 }
 
 void TConformance::Begin(std::string_view declared, std::string_view chosen) {

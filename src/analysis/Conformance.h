@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GedLine.h"
 #include "Stats.h"
 #include "standard/StandardTables.h"
 
@@ -95,7 +96,8 @@ class TConformPart {
  public:
   explicit TConformPart(const TConformance& run);
   // A line as the scan counts it (`entry`: its number in the part's tables).
-  void Line(const TReadGed& reader, int level, std::string_view tag, char flag, const TStats& entry);
+  // Defined in ConformLine.h, to be inlined in the scan's loop.
+  inline void Line(const TReadGed& reader, int level, std::string_view tag, char flag, const TStats& entry);
   // Closes the lines still open: the end of the part.
   void Finish();
 
@@ -106,16 +108,16 @@ class TConformPart {
   static constexpr std::uint32_t Kind(std::uint16_t type, TLineStatus status) {
     return type | std::uint32_t{static_cast<std::uint8_t>(status)} << 16;
   }
+  static constexpr std::uint16_t TypeOf(std::uint32_t kind) { return static_cast<std::uint16_t>(kind); }
+  static constexpr TLineStatus StatusOf(std::uint32_t kind) { return static_cast<TLineStatus>(kind >> 16); }
   static constexpr std::uint32_t kNoKind = 0xFFFFFFFFu;
   struct TOpen {
-    std::uint16_t Type = standard::kNoType;  // kNoType: not a standard line
-    TLineStatus Status = TLineStatus::Standard;
-    bool Required = false;  // has required children to look for
-    std::uint32_t Kind = 0;  // Kind(Type, Status)
-    std::uint32_t Entry = 0;
-    // Its children per slot of Type are counted in FChildren[level], valid
-    // where their stamp is Stamp: opening a line clears nothing.
+    std::uint32_t Kind = TConformPart::Kind(standard::kNoType, TLineStatus::Standard);
+    // Its children per slot of its type are counted in FChildren at its
+    // place, valid where their stamp is Stamp: opening a line clears nothing.
     std::uint32_t Stamp = 0;
+    // Where it has required children to look for when it closes.
+    std::uint32_t Entry = 0;
     std::int64_t Line = 0;
   };
   // What a line of an entry is under a parent of a given type and status:
@@ -123,8 +125,7 @@ class TConformPart {
   // parent stays alike.
   struct TDecision {
     std::uint32_t ParentKind = kNoKind;  // of the parent it was made for
-    std::uint16_t Type = standard::kNoType;  // the line's type; kNoType: not a standard line
-    TLineStatus Status = TLineStatus::Standard;
+    std::uint32_t Kind = 0;              // the line's; type kNoType: not a standard line
     // What each such line costs: counted among its parent's children of
     // Slot (Over of them are too many; 0: any number), its required children
     // looked for when it closes, its value checked.
@@ -132,36 +133,44 @@ class TConformPart {
     std::uint8_t Slot = 0;
     std::uint32_t Over = 0;
     const standard::TType* Checked = nullptr;  // the value's type, when judged
+    // Lines judged by it, not yet added to the entry's sums.
+    std::int64_t Lines = 0;
   };
   // The entry's decision, made again when its parent's type or status differ.
-  const TDecision& Decide(std::uint32_t entry, const TOpen& parent, std::string_view tag, char flag);
+  TDecision& Decide(std::uint32_t entry, const TOpen& parent, std::string_view tag, char flag);
+  // Adds the lines a decision judged to its entry's sums.
+  void Flush(std::uint32_t entry, TDecision& d);
   // Room for entry `entry` in FEntries and FDecisions.
   void Grow(std::uint32_t entry);
   // The CONT and CONC lines the reader joined to the current line.
-  void Continuations(const TReadGed& reader, const TOpen& line, const TStats& entry, TEntryConformance& e);
+  void Continuations(const TReadGed& reader, const TOpen& line, const TStats& entry);
   [[gnu::cold]] void BadValue(const TReadGed& reader, const standard::TType& type, std::uint32_t entry,
                               const char* why);
   [[gnu::cold]] void NotAllowed(const TReadGed& reader, int level, const TStats& entry, TLineStatus status);
   [[gnu::cold]] void TooMany(const TReadGed& reader, std::uint32_t entry, std::uint32_t max);
   [[gnu::cold]] void SchemaTag(const TReadGed& reader);
   [[gnu::cold]] void ForgetStamps();
-  void Close(int level);
-  // Parent line `level` holds one more child of `slot`: how many now.
-  std::uint32_t CountChild(int level, std::uint8_t slot);
+  // Closes the open lines at places `from` and deeper that have required children.
+  void CloseFrom(int from);
+  void Close(int place);
+  // The line at `place` holds one more child of `slot`: how many now.
+  std::uint32_t CountChild(int place, std::uint8_t slot);
   void NoteBreak(std::int64_t line, std::uint32_t entry, std::string why);
 
   const TConformance& FRun;
   const standard::TVersion& FVersion;
-  static constexpr int kLevels = 8;
-  TOpen FOpen[kLevels];
-  TOpen FFile;  // the parent of the records
-  int FTop = -1;
+  // The open lines by place: 0 the file (the parent of the records), a
+  // line at level L at L + 1.
+  static constexpr int kPlaces = kGedLevels + 1;
+  TOpen FOpen[kPlaces];
+  // Bit p: the open line at place p has required children to look for.
+  std::uint32_t FRequiredOpen = 0;
   std::uint32_t FStamp = 0;
   struct TChildCount {
     std::uint32_t Stamp = 0;
     std::uint32_t Count = 0;
   };
-  TChildCount FChildren[kLevels][256] = {};
+  TChildCount FChildren[kPlaces][256] = {};
   std::string FTag;  // scratch: a tag in upper case
   std::vector<TEntryConformance> FEntries;
   std::vector<TDecision> FDecisions;  // per entry

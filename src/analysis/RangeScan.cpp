@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ConformLine.h"
 #include "PathKey.h"
 #include "ReadGed.h"
 

@@ -185,7 +185,7 @@ struct TQuickDate {
 // The common "1 FEB 1808", "FEB 1808" or "1808" from `p`, in upper case with
 // single spaces: where it ends (the end or a space), or null when the date is
 // not of that shape and is left to the general reader.
-const char* QuickDate(const char* p, const char* end, bool seven, TQuickDate& got) {
+const char* QuickDatePart(const char* p, const char* end, bool seven, TQuickDate& got) {
   if (p == end) return nullptr;
   const char* q = p;
   while (q != end && IsDigit(*q)) ++q;
@@ -197,9 +197,7 @@ const char* QuickDate(const char* p, const char* end, bool seven, TQuickDate& go
     if (day < 1 || day > 31) return nullptr;
     got.Day = true;
     p = q + 5;
-  } else {
-    p = q;  // the year itself
-  }
+  }  // else the digits are the year itself
   q = p;
   while (q != end && IsDigit(*q)) ++q;
   if (q == p || (!seven && q - p > 4) || (q != end && *q != ' ')) return nullptr;
@@ -220,7 +218,7 @@ bool QuickDateValue(std::string_view value, bool seven) {
   const char* p = value.data();
   const char* const end = p + value.size();
   TQuickDate got;
-  auto date = [&] { return (p = QuickDate(p, end, seven, got)) != nullptr; };
+  auto date = [&] { return (p = QuickDatePart(p, end, seven, got)) != nullptr; };
   if (value.size() > 4 && value[3] == ' ') {
     switch (Key3(p)) {
       case Key3("ABT"): case Key3("CAL"): case Key3("EST"): case Key3("BEF"): case Key3("AFT"):
@@ -239,9 +237,7 @@ bool QuickDateValue(std::string_view value, bool seven) {
 }
 
 bool IsDateExact(std::string_view value, bool seven) {
-  TQuickDate got;
-  if (QuickDate(value.data(), value.data() + value.size(), seven, got) == value.data() + value.size() && got.Day)
-    return true;
+  if (QuickDate(value, seven, true)) return true;
   TWords w(value, !seven);
   const std::string_view day = w.Take(), month = w.Take(), year = w.Take();
   if (!Digits(day, 2) || Number(day) < 1 || Number(day) > 31 || !Digits(year)) return false;
@@ -311,11 +307,6 @@ bool IsAge(std::string_view value, bool seven) {
 }
 
 bool IsTime(std::string_view value, bool seven) {
-  // The common "13:02:11" at a glance.
-  if (value.size() == 8 && value[2] == ':' && value[5] == ':' && IsDigit(value[0]) && IsDigit(value[1]) &&
-      IsDigit(value[3]) && IsDigit(value[4]) && IsDigit(value[6]) && IsDigit(value[7]) &&
-      (value[0] - '0') * 10 + (value[1] - '0') <= 23 && value[3] <= '5' && value[6] <= '5')
-    return true;
   if (seven && !value.empty() && value.back() == 'Z') value.remove_suffix(1);
   const std::size_t c1 = value.find(':');
   if (c1 == std::string_view::npos) return false;
@@ -350,16 +341,20 @@ bool IsEnumList(const TVersion& v, const TType& type, std::string_view value) {
 }
 
 bool IsPointer(std::string_view value) {
-  if (value.size() < 3 || value.front() != '@' || value.back() != '@') return false;
-  // Labels are short: a loop reads them faster than a call to search.
-  for (std::size_t i = 1; i + 1 < value.size(); ++i)
-    if (value[i] == '@') return false;
-  return true;
+  return value.size() >= 3 && value.front() == '@' && value.back() == '@' &&
+         value.find('@', 1) == value.size() - 1;
 }
 
 }  // namespace
 
-const char* WrongValue(const TVersion& v, const TType& type, std::string_view value) {
+bool QuickDate(std::string_view value, bool seven, bool exact) {
+  if (!exact) return QuickDateValue(value, seven);
+  TQuickDate got;
+  const char* end = value.data() + value.size();
+  return QuickDatePart(value.data(), end, seven, got) == end && got.Day;
+}
+
+const char* CheckValue(const TVersion& v, const TType& type, std::string_view value) {
   const bool seven = !v.FoldValues;
   // 5.x files often set values apart by more than one space.
   if (!seven) {

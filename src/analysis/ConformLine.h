@@ -1,0 +1,51 @@
+// The judging of one line, inlined in the scan's loop: it runs for every
+// line of the file, so it touches only the entry's decision and the open
+// lines, and leaves the rare cases to calls.
+#pragma once
+
+#include "Conformance.h"
+#include "ReadGed.h"
+#include "standard/PayloadForms.h"
+
+namespace tagmetry {
+
+inline void TConformPart::Line(const TReadGed& reader, int level, std::string_view tag, char flag,
+                               const TStats& entry) {
+  const int place = level + 1;
+  if (FRequiredOpen >> place) [[unlikely]]
+    CloseFrom(place);
+  const std::uint32_t index = entry.Index;
+  if (index >= FDecisions.size()) [[unlikely]]
+    Grow(index);
+  const TOpen& parent = FOpen[level];
+  TDecision* d = &FDecisions[index];
+  if (d->ParentKind != parent.Kind) [[unlikely]]
+    d = &Decide(index, parent, tag, flag);
+  ++d->Lines;
+  TOpen& line = FOpen[place];
+  line.Kind = d->Kind;
+  if (TypeOf(d->Kind) != standard::kNoType) {
+    if (++FStamp == 0) [[unlikely]]
+      ForgetStamps();
+    line.Stamp = FStamp;
+    if (d->Counted && CountChild(level, d->Slot) == d->Over) [[unlikely]]
+      TooMany(reader, index, d->Over - 1);
+    if (const standard::TType* type = d->Checked)
+      if (const char* why = standard::WrongValue(FVersion, *type, reader.Value)) [[unlikely]]
+        BadValue(reader, *type, index, why);
+    if (d->Required) {
+      line.Entry = index;
+      line.Line = reader.LineNo;
+      FRequiredOpen |= 1u << place;
+    }
+    if (TypeOf(d->Kind) == FRun.FSchemaTag) [[unlikely]]
+      SchemaTag(reader);
+  } else if (FRun.KeepBreaks) {
+    const TLineStatus status = StatusOf(d->Kind);
+    if (status == TLineStatus::Misplaced || status == TLineStatus::Undefined) NotAllowed(reader, level, entry, status);
+  }
+  if (reader.ContLines | reader.ConcLines) [[unlikely]]
+    Continuations(reader, line, entry);
+}
+
+}  // namespace tagmetry
