@@ -9,16 +9,26 @@
 
 namespace tagmetry {
 
+inline std::uint32_t TConformPart::CountChild(int place, std::uint8_t slot) {
+  const auto p = static_cast<std::size_t>(place);
+  TChildCount& c = FChildren[p][slot];
+  if (c.Stamp != FOpen[p].Stamp) {
+    c.Stamp = FOpen[p].Stamp;
+    c.Count = 0;
+  }
+  return ++c.Count;
+}
+
 inline void TConformPart::Line(const TReadGed& reader, int level, std::string_view tag, char flag,
                                const TStats& entry) {
   const int place = level + 1;
   if (FRequiredOpen >> place) [[unlikely]]
     CloseFrom(place);
   const std::uint32_t index = entry.Index;
-  if (index >= FDecisions.size()) [[unlikely]]
+  if (index >= FDecidable) [[unlikely]]
     Grow(index);
   const TOpen& parent = FOpen[level];
-  TDecision* d = &FDecisions[index];
+  TDecision* d = FDecided + index;
   if (d->ParentKind != parent.Kind) [[unlikely]]
     d = &Decide(index, parent, tag, flag);
   ++d->Lines;
@@ -38,7 +48,7 @@ inline void TConformPart::Line(const TReadGed& reader, int level, std::string_vi
       line.Line = reader.LineNo;
       FRequiredOpen |= 1u << place;
     }
-    if (TypeOf(d->Kind) == FRun.FSchemaTag) [[unlikely]]
+    if (d->Schema) [[unlikely]]
       SchemaTag(reader);
   } else if (FRun.KeepBreaks) {
     const TLineStatus status = StatusOf(d->Kind);

@@ -67,6 +67,8 @@ void TConformPart::Grow(std::uint32_t entry) {
   const std::size_t size = std::max<std::size_t>(entry + 1, FEntries.size() * 2);
   FEntries.resize(size);
   FDecisions.resize(size);
+  FDecided = FDecisions.data();
+  FDecidable = static_cast<std::uint32_t>(std::min<std::size_t>(size, 0xFFFFFFFFu));
 }
 
 void TConformPart::NoteBreak(std::int64_t line, std::uint32_t entry, std::string why) {
@@ -125,18 +127,9 @@ TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const TOpen& 
     const standard::TType& type = FVersion.Types[child->Type];
     if (standard::IsCheckedForm(type.Form)) d.Checked = &type;
     d.Required = !FRun.FRequired[child->Type].empty();
+    d.Schema = child->Type == FRun.FSchemaTag;
   }
   return d;
-}
-
-std::uint32_t TConformPart::CountChild(int place, std::uint8_t slot) {
-  const auto p = static_cast<std::size_t>(place);
-  TChildCount& c = FChildren[p][slot];
-  if (c.Stamp != FOpen[p].Stamp) {
-    c.Stamp = FOpen[p].Stamp;
-    c.Count = 0;
-  }
-  return ++c.Count;
 }
 
 void TConformPart::ForgetStamps() {

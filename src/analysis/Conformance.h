@@ -130,6 +130,7 @@ class TConformPart {
     // Slot (Over of them are too many; 0: any number), its required children
     // looked for when it closes, its value checked.
     bool Counted = false, Required = false;
+    bool Schema = false;  // HEAD.SCHMA.TAG: names a documented extension
     std::uint8_t Slot = 0;
     std::uint32_t Over = 0;
     const standard::TType* Checked = nullptr;  // the value's type, when judged
@@ -154,7 +155,7 @@ class TConformPart {
   void CloseFrom(int from);
   void Close(int place);
   // The line at `place` holds one more child of `slot`: how many now.
-  std::uint32_t CountChild(int place, std::uint8_t slot);
+  inline std::uint32_t CountChild(int place, std::uint8_t slot);
   void NoteBreak(std::int64_t line, std::uint32_t entry, std::string why);
 
   const TConformance& FRun;
@@ -174,6 +175,8 @@ class TConformPart {
   std::string FTag;  // scratch: a tag in upper case
   std::vector<TEntryConformance> FEntries;
   std::vector<TDecision> FDecisions;  // per entry
+  TDecision* FDecided = nullptr;        // FDecisions' first, for the scan's loop
+  std::uint32_t FDecidable = 0;         // and their number
   // Bad values kept per entry, the first few.
   std::map<std::uint32_t, std::vector<TBadValue>> FBadFirst;
   // Parent lines lacking a required child, by parent entry and child tag.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstring>
 
 #include "ByteText.h"
 
@@ -204,13 +203,6 @@ const char* QuickDatePart(const char* p, const char* end, bool seven, TQuickDate
   return q;
 }
 
-// `p` begins with `word`: past it.
-bool Skip(const char*& p, const char* end, std::string_view word) {
-  if (static_cast<std::size_t>(end - p) < word.size() || std::memcmp(p, word.data(), word.size()) != 0) return false;
-  p += word.size();
-  return true;
-}
-
 // The common dates in one pass: a date of the common shape, alone or after
 // ABT, CAL, EST, BEF or AFT, and BET ... AND ..., FROM ... [TO ...], TO ....
 // False leaves the value to the general reader.
@@ -219,6 +211,14 @@ bool QuickDateValue(std::string_view value, bool seven) {
   const char* const end = p + value.size();
   TQuickDate got;
   auto date = [&] { return (p = QuickDatePart(p, end, seven, got)) != nullptr; };
+  // `word` and a space follow: past them.
+  auto skip = [&](std::string_view word) {
+    if (static_cast<std::size_t>(end - p) <= word.size() || p[word.size()] != ' ') return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+      if (p[i] != word[i]) return false;
+    p += word.size() + 1;
+    return true;
+  };
   if (value.size() > 4 && value[3] == ' ') {
     switch (Key3(p)) {
       case Key3("ABT"): case Key3("CAL"): case Key3("EST"): case Key3("BEF"): case Key3("AFT"):
@@ -226,13 +226,14 @@ bool QuickDateValue(std::string_view value, bool seven) {
         return date() && p == end;
       case Key3("BET"):
         p += 4;
-        return date() && Skip(p, end, " AND ") && date() && p == end;
+        return date() && p != end && *p++ == ' ' && skip("AND") && date() && p == end;
       default:
         break;
     }
   }
-  if (Skip(p, end, "FROM ")) return date() && (p == end || (Skip(p, end, " TO ") && date() && p == end));
-  if (Skip(p, end, "TO ")) return date() && p == end;
+  if (value.size() > 5 && p[0] == 'F' && skip("FROM"))
+    return date() && (p == end || (*p++ == ' ' && skip("TO") && date() && p == end));
+  if (value.size() > 3 && p[0] == 'T' && skip("TO")) return date() && p == end;
   return date() && p == end;
 }
 
