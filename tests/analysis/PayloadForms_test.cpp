@@ -1,6 +1,8 @@
 // Values of a defined form, judged per version.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "standard/PayloadForms.h"
@@ -101,6 +103,55 @@ TEST(PayloadForms, Pointers) {
   const TChild* repo = FindPath(kV551, "SOUR.REPO", true);
   ASSERT_NE(repo, nullptr);
   EXPECT_EQ(WrongValue(kV551, kV551.Types[repo->Type], ""), nullptr);
+}
+
+// The quick yes given to the common values before the general readers must
+// never pass a value they refuse, and must catch the common shapes, or the
+// judging of a large file slows down unseen.
+TEST(PayloadForms, QuickYesOnlyWhereTheGeneralReaderAgrees) {
+  struct {
+    const char* Path;
+    const char* Values[40];
+  } forms[] = {
+      {"INDI.BIRT.DATE",
+       {"1 FEB 1808", "12 DEC 1999", "FEB 1808", "1808", "ABT 1850", "CAL 1 JAN 1800", "EST JAN 1800",
+        "BEF 1850", "AFT 3 MAR 1850", "BET 1850 AND 1860", "BET 1 JAN 1850 AND FEB 1860", "FROM 1850",
+        "FROM 1850 TO 1860", "TO 1 JAN 1850", "0 JAN 1900", "32 JAN 1900", "1 JAN", "JAN", "ABT", "ABT ",
+        "BET 1900 AND", "BET 1900  AND 1910", "BET 1900 AN 1910", "FROM 1900 TO", "FROM 1900 TO ",
+        "1 Jan 1900", "12345", "1 JAN 19000", "ABT 1 JAN 1900X", "1850 ", " 1850", "1 JANX 1900",
+        "123 JAN 1900", "1  JAN 1900", "10 AND 1900", "TO", "FROM", "BETWEEN 1850", "1850 BC", "@#DJULIAN@ 1850"}},
+      {"INDI.CHAN.DATE", {"3 MAR 2001", "31 DEC 1999", "MAR 2001", "2001", "0 MAR 2001", "3 MAR", "3 Mar 2001",
+                          "3 MAR 20011", "ABT 3 MAR 2001", "3 MAR 2001 ", "03 MAR 2001"}},
+      {"INDI.CHAN.DATE.TIME", {"13:02:11", "00:00:00", "23:59:59", "24:00:00", "23:60:00", "23:59:60", "13:02",
+                               "1:02:11", "13-02-11", "13:02:1x", "13:02:11.5", "13:02:11Z"}},
+      {"INDI.SEX", {"M", "F", "U", "X", "m", "", "MF", "M "}},
+      {"INDI.FAMC.PEDI", {"birth", "BIRTH", "adopted", "birt", "births", ""}},
+      {"INDI.SOUR.QUAY", {"0", "3", "4", "", "00", "1 "}},
+      {"INDI.DEAT", {"", "Y", "N", "Yes", " Y"}},
+      {"FAM.HUSB", {"@I1@", "@I@1@", "@@", "@I1", "I1@", "@I1@ ", "@ @", "@F13602@"}},
+  };
+  const char* common[] = {"1 FEB 1808", "FEB 1808", "1808", "ABT 1850", "BEF 1850", "BET 1850 AND 1860",
+                          "FROM 1850 TO 1860", "3 MAR 2001", "13:02:11", "M", "birth", "0", "Y", "@I1@"};
+  for (const TVersion* v : {&kV55, &kV551, &kV555, &kV70}) {
+    for (const auto& form : forms) {
+      const TChild* child = FindPath(*v, form.Path, std::string_view(form.Path) == "FAM.HUSB");
+      if (!child) continue;
+      const TType& type = v->Types[child->Type];
+      for (const char* value : form.Values) {
+        if (!value) break;
+        SCOPED_TRACE(std::string(v->Name) + " " + form.Path + " '" + value + "'");
+        if (QuickFit(*v, type, value)) {
+          EXPECT_EQ(CheckValue(*v, type, value), nullptr);
+        }
+        const bool isCommon = std::find_if(std::begin(common), std::end(common), [&](const char* c) {
+                                return std::string_view(c) == value;
+                              }) != std::end(common);
+        if (isCommon && CheckValue(*v, type, value) == nullptr) {
+          EXPECT_TRUE(QuickFit(*v, type, value));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
