@@ -74,7 +74,9 @@ class TComparedFile {
   const std::vector<TStats*>& SortedStats() const;
   // Records of a record type (letter case ignored); 0 when there are none.
   std::int64_t Records(std::string_view recordType) const;
+  // Empty once ReleaseLabels was called.
   const TRecordLabels& Labels() const { return FLabels; }
+  void ReleaseLabels() { FLabels = TRecordLabels(); }
   // The file's values by entry, for comparing them.
   const TFileValues& Values() const { return FValues; }
   // Once the comparison is done: see TFileValues::ReleaseHashes.

@@ -352,8 +352,11 @@ void TComparison::Run(TRunProgress& progress) {
           for (std::string& label : l.GoneFirst) label = reference.Text().Text(label);
           for (std::string& label : l.NewFirst) label = other.Text().Text(label);
         }
-        CompareFileValues(i, stopIfCancelled);
       }
+    // The labels were compared: their lists are not held through the comparing.
+    for (auto& f : FFiles) f->ReleaseLabels();
+    for (std::size_t i = 0; i < n && FReference < n; ++i)
+      if (i != FReference && stats[i]) CompareFileValues(i, stopIfCancelled);
   } catch (...) {
     // Nothing of a comparison that did not end is kept.
     FRows.clear();
