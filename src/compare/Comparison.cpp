@@ -128,8 +128,9 @@ void TComparison::CompareFileValues(std::size_t file, const std::function<void()
     if (b) deep.To.push_back(b);
   }
   // Which substructure stands for which where a record repeats them.
-  const TLineAlignment aligned = AlignLines(from, FFiles[FReference]->Path(), to, FFiles[file]->Path(), pairs, deep,
-                                            *fromTargets, *toTargets, threads);
+  const TLineAlignment aligned =
+      AlignLines(from, FFiles[FReference]->Path(), to, FFiles[file]->Path(), pairs, deep, *fromTargets, *toTargets,
+                 FFiles[FReference]->Text(), FFiles[file]->Text(), threads);
   stopIfCancelled();
   // A job per row and task, the largest first, so that no thread is left
   // with a large one at the end.

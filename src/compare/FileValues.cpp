@@ -43,7 +43,11 @@ std::uint64_t Widen(std::uint64_t folded, std::uint32_t own, std::uint64_t kind)
   return folded ^ h ^ (h >> 31);
 }
 
+std::atomic<bool> gWeakValueHashes{false};
+
 }  // namespace
+
+void WeakValueHashesForTests(bool on) { gWeakValueHashes.store(on); }
 
 // The values and records of one part of a file, gathered on the thread that
 // scans it; records and lines are numbered from the part's start.
@@ -84,7 +88,8 @@ class TValueGatherer : public TScanWork::TPart {
       if (reader.ValueCut && (flag == 'V' || flag == 'L') && list != kNoList) Incomplete = true;
       return;
     }
-    const TFormHashes h = IsAscii(reader.Value) ? HashForms(reader.Value, FScratch) : UnicodeHashes(reader.Value);
+    TFormHashes h = IsAscii(reader.Value) ? HashForms(reader.Value, FScratch) : UnicodeHashes(reader.Value);
+    if (gWeakValueHashes.load(std::memory_order_relaxed)) h = {reader.Value.size(), 0, 1};
     Content.Whole(level, tags[level], flag == 'V' ? h.Folded : 0);
     if (list >= Lists.size()) Lists.resize(list + 1);
     if (!Lists[list]) Lists[list] = std::make_unique<TFileValues::TValues>();

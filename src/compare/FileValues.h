@@ -26,6 +26,10 @@ namespace tagmetry {
 class TAnalysis;
 class TValueGatherer;
 
+// For tests: values gathered from now on are hashed by their length alone, so
+// values of one length collide, as a hash may by chance.
+void WeakValueHashesForTests(bool on);
+
 // An array of plain values that grows without copying what it holds: a first
 // block grown in place up to kBlock values, from a few (an entry of a garbage
 // file holds one value, and there are millions of them), then blocks of

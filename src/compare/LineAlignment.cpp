@@ -47,6 +47,8 @@ struct TNode {
   const TValues* Values = nullptr;   // its entry's values, when it holds one
   std::uint32_t Index = 0;           // in Values
   std::uint32_t Partner = kNoLine;   // the partner's line
+  std::uint32_t RawAt = 0, RawSize = 0;  // its value as read, in the record's bytes
+  bool Whole = false;                    // a value read whole, to confirm matches on
   bool Repeated = false;             // it or a line above it shares its tag with a sibling
   std::vector<std::uint32_t> Children;
 };
@@ -57,6 +59,10 @@ std::uint64_t TagKey(const std::string& tag, char flag) {
   std::uint64_t h = 0xCBF29CE484222325ull;
   for (char c : tag) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   return (h & kTagBits) | std::uint64_t{static_cast<unsigned char>(flag)} << 56;
+}
+
+bool IsAsciiText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The first value of `values` in `record` or after it, searched from where
@@ -71,17 +77,28 @@ using TSlotLists = TLineAlignment::TSlots;
 class TAligner {
  public:
   TAligner(const TFileValues& from, const TFileValues& to, const std::vector<std::uint32_t>& pairs,
-           const TLinkTargets& fromTargets, const TLinkTargets& toTargets)
-      : FFrom(from), FTo(to), FPairs(pairs), FFromTargets(fromTargets), FToTargets(toTargets) {}
+           const TLinkTargets& fromTargets, const TLinkTargets& toTargets, const TTextDecoder& fromText,
+           const TTextDecoder& toText, bool sameText)
+      : FFrom(from),
+        FTo(to),
+        FPairs(pairs),
+        FFromTargets(fromTargets),
+        FToTargets(toTargets),
+        FFromText(fromText),
+        FToText(toText),
+        FSameText(sameText) {}
 
   // Aligns the reference record `record` with its partner, adding the slots
   // of the values below a repeated substructure to `out`.
   void Align(const TGedFile& fromFile, const TGedFile& toFile, std::uint32_t record, TSlotLists& fromOut,
-             TSlotLists& toOut) {
+             TSlotLists& toOut, TSlotLists& fromDistinct, TSlotLists& toDistinct) {
     const std::uint32_t partner = FPairs[record];
-    std::vector<TNode> a = Read(fromFile, FFrom, record, true);
-    std::vector<TNode> b = Read(toFile, FTo, partner, false);
+    std::vector<TNode> a = Read(fromFile, FFrom, record, true, FRawA);
+    std::vector<TNode> b = Read(toFile, FTo, partner, false, FRawB);
     Match(a, b, 0, 0);
+    Confirm(a, b, 0, 0, fromDistinct, toDistinct);
+    for (std::uint32_t x = 1; x < a.size(); ++x)
+      if (a[x].Partner != kNoLine && !a[x].Children.empty()) Confirm(a, b, x, a[x].Partner, fromDistinct, toDistinct);
     for (std::uint32_t x = 1; x < a.size(); ++x) {
       const TNode& n = a[x];
       const TNode& parent = a[n.Parent];
@@ -103,7 +120,9 @@ class TAligner {
 
   // The lines of `record`, the level-0 line first, each with its entry's
   // value and the keys it is matched by.
-  std::vector<TNode> Read(const TGedFile& file, const TFileValues& values, std::uint32_t record, bool reference) {
+  std::vector<TNode> Read(const TGedFile& file, const TFileValues& values, std::uint32_t record, bool reference,
+                          std::string& raw) {
+    raw.clear();
     const TRecordPlace place = values.Place(record);
     char mark[3] = {};
     const bool skipMark = place.Begin == 0 && file.Size() >= 3 &&
@@ -149,6 +168,12 @@ class TAligner {
               n.Exact = list->Exact(i);
               n.Spaced = list->Spaced(i);
               n.Folded = list->Folded(i);
+              n.Whole = !reader.ValueCut && raw.size() + reader.Value.size() < 0xFFFFFFFFu;
+              if (n.Whole) {
+                n.RawAt = static_cast<std::uint32_t>(raw.size());
+                n.RawSize = static_cast<std::uint32_t>(reader.Value.size());
+                raw.append(reader.Value);
+              }
             }
           }
         }
@@ -163,6 +188,81 @@ class TAligner {
     for (TNode& n : nodes) n.Subtree = Mix(n.Tag ^ Mix(n.Exact + 0x9E3779B97F4A7C15ull));
     for (std::size_t x = nodes.size(); x-- > 1;) nodes[nodes[x].Parent].Subtree += Mix(nodes[x].Subtree);
     return nodes;
+  }
+
+  // The values of `x`'s children (in `a`) and `y`'s (in `b`) whose hashes
+  // match are held to their texts: where the texts differ, the hashes met by
+  // chance, and each such value is marked to pair at no stage whose form the
+  // texts do not share (1 exact, 2 spaced, 4 folded).
+  void Confirm(const std::vector<TNode>& a, const std::vector<TNode>& b, std::uint32_t x, std::uint32_t y,
+               TSlotLists& fromDistinct, TSlotLists& toDistinct) {
+    const auto values = [](const std::vector<TNode>& nodes, std::uint32_t parent) {
+      std::vector<std::uint32_t> list;
+      for (const std::uint32_t c : nodes[parent].Children)
+        if (nodes[c].Whole) list.push_back(c);
+      std::sort(list.begin(), list.end(), [&](std::uint32_t i, std::uint32_t j) {
+        return std::pair(nodes[i].Tag, nodes[i].Exact) < std::pair(nodes[j].Tag, nodes[j].Exact);
+      });
+      return list;
+    };
+    const std::vector<std::uint32_t> va = values(a, x), vb = values(b, y);
+    const auto key = [](const TNode& n) { return std::pair(n.Tag, n.Exact); };
+    for (std::size_t i = 0, j = 0; i < va.size() && j < vb.size();) {
+      if (key(a[va[i]]) < key(b[vb[j]])) {
+        ++i;
+        continue;
+      }
+      if (key(b[vb[j]]) < key(a[va[i]])) {
+        ++j;
+        continue;
+      }
+      std::size_t ie = i, je = j;
+      while (ie < va.size() && key(a[va[ie]]) == key(a[va[i]])) ++ie;
+      while (je < vb.size() && key(b[vb[je]]) == key(a[va[i]])) ++je;
+      ConfirmGroup(a, b, {va.begin() + static_cast<std::ptrdiff_t>(i), va.begin() + static_cast<std::ptrdiff_t>(ie)},
+                   {vb.begin() + static_cast<std::ptrdiff_t>(j), vb.begin() + static_cast<std::ptrdiff_t>(je)},
+                   fromDistinct, toDistinct);
+      i = ie;
+      j = je;
+    }
+  }
+
+  // Values of one tag whose exact hashes are equal on both sides: each
+  // paired with one of equal text; what is left on both sides met by chance.
+  void ConfirmGroup(const std::vector<TNode>& a, const std::vector<TNode>& b, std::vector<std::uint32_t> ga,
+                    std::vector<std::uint32_t> gb, TSlotLists& fromDistinct, TSlotLists& toDistinct) {
+    const auto rawA = [&](std::uint32_t i) { return std::string_view(FRawA).substr(a[i].RawAt, a[i].RawSize); };
+    const auto rawB = [&](std::uint32_t j) { return std::string_view(FRawB).substr(b[j].RawAt, b[j].RawSize); };
+    const auto forms = [&](std::uint32_t i, std::uint32_t j) {
+      MakeValueForms(FFromText.Text(rawA(i)), FFormsA);
+      MakeValueForms(FToText.Text(rawB(j)), FFormsB);
+    };
+    // Equal bytes are equal texts, unless the files' character sets read them apart.
+    const auto same = [&](std::uint32_t i, std::uint32_t j) {
+      if (rawA(i) == rawB(j) && (FSameText || IsAsciiText(rawA(i)))) return true;
+      forms(i, j);
+      return FFormsA.Exact == FFormsB.Exact;
+    };
+    for (auto i = ga.begin(); i != ga.end();) {
+      const auto j = std::find_if(gb.begin(), gb.end(), [&](std::uint32_t k) { return same(*i, k); });
+      if (j == gb.end()) {
+        ++i;
+        continue;
+      }
+      gb.erase(j);
+      i = ga.erase(i);
+    }
+    if (ga.empty() || gb.empty()) return;
+    // The forms each pair of what is left shares, in order; the rest none.
+    for (std::size_t k = 0; k < std::max(ga.size(), gb.size()); ++k) {
+      std::uint32_t distinct = 7;
+      if (k < ga.size() && k < gb.size()) {
+        forms(ga[k], gb[k]);
+        distinct = 1u | (FFormsA.Spaced != FFormsB.Spaced ? 2u : 0u) | (FFormsA.Folded != FFormsB.Folded ? 4u : 0u);
+      }
+      if (k < ga.size()) fromDistinct[ListOf(*a[ga[k]].Values)].emplace_back(a[ga[k]].Index, distinct);
+      if (k < gb.size()) toDistinct[ListOf(*b[gb[k]].Values)].emplace_back(b[gb[k]].Index, distinct);
+    }
   }
 
   // Matches the children of `x` (in `a`) with those of `y` (in `b`), tag by
@@ -290,9 +390,28 @@ class TAligner {
   }
   const std::vector<std::uint32_t>& FPairs;
   const TLinkTargets &FFromTargets, &FToTargets;
+  const TTextDecoder &FFromText, &FToText;
+  bool FSameText;            // both files read in one character set
+  std::string FRawA, FRawB;  // the records' values as read
+  TValueForms FFormsA, FFormsB;
 };
 
 }  // namespace
+
+std::vector<std::uint8_t> TLineAlignment::Distinct(const std::vector<TSlots>& parts,
+                                                   const TFileValues::TValues& values) {
+  std::vector<std::uint8_t> marks;
+  if (values.empty()) return marks;
+  const auto list = static_cast<std::uint32_t>(static_cast<std::uint64_t>(values.At(0) - 1) >> 32);
+  for (const TSlots& part : parts) {
+    const auto it = part.find(list);
+    if (it == part.end()) continue;
+    if (marks.empty()) marks.assign(values.size(), 0);
+    for (const auto& [i, mark] : it->second)
+      if (i < marks.size()) marks[i] = static_cast<std::uint8_t>(marks[i] | mark);
+  }
+  return marks;
+}
 
 std::vector<TSlot> TLineAlignment::Dense(const std::vector<TSlots>& parts, const TFileValues::TValues& values,
                                          bool reference) const {
@@ -319,7 +438,8 @@ std::vector<TSlot> TLineAlignment::Dense(const std::vector<TSlots>& parts, const
 
 TLineAlignment AlignLines(const TFileValues& from, const std::string& fromPath, const TFileValues& to,
                           const std::string& toPath, const std::vector<std::uint32_t>& pairs, const TDeepEntries& deep,
-                          const TLinkTargets& fromTargets, const TLinkTargets& toTargets, unsigned threads) {
+                          const TLinkTargets& fromTargets, const TLinkTargets& toTargets, const TTextDecoder& fromText,
+                          const TTextDecoder& toText, unsigned threads) {
   TLineAlignment out;
   out.FPairs = &pairs;
   // The reference records whose pair may repeat a substructure.
@@ -370,12 +490,14 @@ TLineAlignment AlignLines(const TFileValues& from, const std::string& fromPath, 
   const std::unique_ptr<TGedFile> toFile = OpenCompared(toPath, to.Identity());
   // In runs of records, each run's slots gathered on its own.
   const std::size_t runs = std::max<std::size_t>(1, std::min<std::size_t>(records.size() / 256, 64));
-  out.FFrom.resize(runs);
-  out.FTo.resize(runs);
+  for (auto* parts : {&out.FFrom, &out.FTo, &out.FFromDistinct, &out.FToDistinct}) parts->resize(runs);
+  const bool sameText = fromText.Charset() == toText.Charset();
   RunSideBySide(runs, std::max(1u, threads), [&](std::size_t run) {
-    TAligner aligner(from, to, pairs, fromTargets, toTargets);
+    TAligner aligner(from, to, pairs, fromTargets, toTargets, fromText, toText, sameText);
     const std::size_t begin = records.size() * run / runs, end = records.size() * (run + 1) / runs;
-    for (std::size_t k = begin; k < end; ++k) aligner.Align(*fromFile, *toFile, records[k], out.FFrom[run], out.FTo[run]);
+    for (std::size_t k = begin; k < end; ++k)
+      aligner.Align(*fromFile, *toFile, records[k], out.FFrom[run], out.FTo[run], out.FFromDistinct[run],
+                    out.FToDistinct[run]);
     for (auto* part : {&out.FFrom[run], &out.FTo[run]})
       for (auto& [list, slots] : *part) slots.shrink_to_fit();
   });

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FileValues.h"
+#include "TextDecoder.h"
 
 namespace tagmetry {
 
@@ -48,27 +49,40 @@ class TLineAlignment {
   // its slot; empty when no value of the entry has one.
   std::vector<TSlot> ReferenceSlots(const TFileValues::TValues& values) const { return Dense(FFrom, values, true); }
   std::vector<TSlot> OtherSlots(const TFileValues::TValues& values) const { return Dense(FTo, values, false); }
+  // Per value of `values`, the stages of pairing its hashes matched at by
+  // chance, found where its record was read again (1 exact, 2 spaced, 4
+  // folded: the texts differ in that form); empty when none of the entry's.
+  std::vector<std::uint8_t> ReferenceDistinct(const TFileValues::TValues& values) const {
+    return Distinct(FFromDistinct, values);
+  }
+  std::vector<std::uint8_t> OtherDistinct(const TFileValues::TValues& values) const {
+    return Distinct(FToDistinct, values);
+  }
   // Record pairs whose line trees were aligned.
   std::size_t Aligned() const { return FAligned; }
 
  private:
   friend TLineAlignment AlignLines(const TFileValues&, const std::string&, const TFileValues&, const std::string&,
                                    const std::vector<std::uint32_t>&, const TDeepEntries&, const TLinkTargets&,
-                                   const TLinkTargets&, unsigned);
+                                   const TLinkTargets&, const TTextDecoder&, const TTextDecoder&, unsigned);
   std::vector<TSlot> Dense(const std::vector<TSlots>& parts, const TFileValues::TValues& values,
                            bool reference) const;
   const std::vector<std::uint32_t>* FPairs = nullptr;
+  static std::vector<std::uint8_t> Distinct(const std::vector<TSlots>& parts, const TFileValues::TValues& values);
   std::vector<TSlots> FFrom, FTo;  // a part per run of records
+  std::vector<TSlots> FFromDistinct, FToDistinct;  // the same, by value: index, stages
   std::size_t FAligned = 0;
 };
 
 // Aligns the record pairs (`pairs`: the other file's record of each
 // reference record) where either record holds two values of one of `deep`'s
-// entries, reading both records again from `fromPath` and `toPath` on
-// `threads` threads. Throws EChangedSinceComparison when a file is no longer
-// the one compared.
+// entries, reading both records again from `fromPath` and `toPath` (in
+// `fromText` and `toText`) on `threads` threads; the values whose hashes
+// match in those records are confirmed on their texts. Throws
+// EChangedSinceComparison when a file is no longer the one compared.
 TLineAlignment AlignLines(const TFileValues& from, const std::string& fromPath, const TFileValues& to,
                           const std::string& toPath, const std::vector<std::uint32_t>& pairs, const TDeepEntries& deep,
-                          const TLinkTargets& fromTargets, const TLinkTargets& toTargets, unsigned threads);
+                          const TLinkTargets& fromTargets, const TLinkTargets& toTargets, const TTextDecoder& fromText,
+                          const TTextDecoder& toText, unsigned threads);
 
 }  // namespace tagmetry

@@ -10,6 +10,7 @@
 #include "LineAlignment.h"
 #include "LinkClasses.h"
 #include "LowerBoundFrom.h"
+#include "ValuePairing.h"
 #include "RecordPairing.h"
 #include "ValueMoves.h"
 
@@ -73,6 +74,8 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
   const TValues* b = row.Files[FFile] ? FTo.Find(row.Shown->Path()) : nullptr;
   const std::vector<TSlot> sa = FAligned && a ? FAligned->ReferenceSlots(*a) : std::vector<TSlot>();
   const std::vector<TSlot> sb = FAligned && b ? FAligned->OtherSlots(*b) : std::vector<TSlot>();
+  const std::vector<std::uint8_t> da = FAligned && a ? FAligned->ReferenceDistinct(*a) : std::vector<std::uint8_t>();
+  const std::vector<std::uint8_t> db = FAligned && b ? FAligned->OtherDistinct(*b) : std::vector<std::uint8_t>();
   const auto inSlot = [](std::uint64_t key, const std::vector<TSlot>& slots, std::size_t k) {
     return slots.empty() || !slots[k] ? key : InSlot(key, slots[k]);
   };
@@ -92,9 +95,9 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
     keysA.clear();
     keysB.clear();
     for (std::size_t k = i; k < j; ++k)
-      keysA.emplace_back(inSlot(link ? LinkKeyOfReference(LinkOf(*a, k), FFromTargets, paired) : a->Folded(k), sa, k), k);
+      keysA.emplace_back(inSlot(link ? LinkKeyOfReference(LinkOf(*a, k), FFromTargets, paired) : Confirmed(a->Folded(k), da, k, 4, 1), sa, k), k);
     for (std::size_t k = bi; k < bj; ++k)
-      keysB.emplace_back(inSlot(link ? LinkKeyOfOther(LinkOf(*b, k), FToTargets) : b->Folded(k), sb, k), k);
+      keysB.emplace_back(inSlot(link ? LinkKeyOfOther(LinkOf(*b, k), FToTargets) : Confirmed(b->Folded(k), db, k, 4, 2), sb, k), k);
     std::sort(keysA.begin(), keysA.end());
     std::sort(keysB.begin(), keysB.end());
     // Found again: the multisets' common part. The first value of each side

@@ -25,20 +25,23 @@ TValueClasses CompareValues(const TFileValues::TValues& reference, const TFileVa
   const auto partner = [&](std::uint32_t i) { return paired ? paired(va.Record(i)) : kNoRecord; };
   const std::vector<TSlot> sa = aligned ? aligned->ReferenceSlots(va) : std::vector<TSlot>();
   const std::vector<TSlot> sb = aligned ? aligned->OtherSlots(vb) : std::vector<TSlot>();
+  // Hashes that met by chance, as the texts read again showed.
+  const std::vector<std::uint8_t> da = aligned ? aligned->ReferenceDistinct(va) : std::vector<std::uint8_t>();
+  const std::vector<std::uint8_t> db = aligned ? aligned->OtherDistinct(vb) : std::vector<std::uint8_t>();
   std::vector<TValueExample> none;
   c.Kept = PairValues(
-      a, b, [&](std::uint32_t i) { return InPairOrSlot(va.Exact(i), sa, i, partner(i)); },
-      [&](std::uint32_t j) { return InPairOrSlot(vb.Exact(j), sb, j, vb.Record(j)); }, none, va, vb, referenceFile);
+      a, b, [&](std::uint32_t i) { return InPairOrSlot(Confirmed(va.Exact(i), da, i, 1, 1), sa, i, partner(i)); },
+      [&](std::uint32_t j) { return InPairOrSlot(Confirmed(vb.Exact(j), db, j, 1, 2), sb, j, vb.Record(j)); }, none, va, vb, referenceFile);
   // Where every value is spaced as it is written, spacing pairs nothing the
   // exact stage left.
   if (va.AnySpacing() || vb.AnySpacing())
     c.Spacing = PairValues(
-        a, b, [&](std::uint32_t i) { return InPairOrSlot(va.Spaced(i), sa, i, partner(i)); },
-        [&](std::uint32_t j) { return InPairOrSlot(vb.Spaced(j), sb, j, vb.Record(j)); }, c.SpacingFirst, va, vb,
+        a, b, [&](std::uint32_t i) { return InPairOrSlot(Confirmed(va.Spaced(i), da, i, 2, 1), sa, i, partner(i)); },
+        [&](std::uint32_t j) { return InPairOrSlot(Confirmed(vb.Spaced(j), db, j, 2, 2), sb, j, vb.Record(j)); }, c.SpacingFirst, va, vb,
         referenceFile);
   c.Case = PairValues(
-      a, b, [&](std::uint32_t i) { return InPairOrSlot(va.Folded(i), sa, i, partner(i)); },
-      [&](std::uint32_t j) { return InPairOrSlot(vb.Folded(j), sb, j, vb.Record(j)); }, c.CaseFirst, va, vb,
+      a, b, [&](std::uint32_t i) { return InPairOrSlot(Confirmed(va.Folded(i), da, i, 4, 1), sa, i, partner(i)); },
+      [&](std::uint32_t j) { return InPairOrSlot(Confirmed(vb.Folded(j), db, j, 4, 2), sb, j, vb.Record(j)); }, c.CaseFirst, va, vb,
       referenceFile);
 
   // Changed: in file order, each left-over reference value with the first

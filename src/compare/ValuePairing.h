@@ -83,6 +83,17 @@ inline std::uint64_t InPairOrSlot(std::uint64_t key, const std::vector<TSlot>& s
                                   std::uint32_t record) {
   return slots.empty() || !slots[i] ? InPair(key, record) : InSlot(key, slots[i]);
 }
+// A value's hash at one stage (`stage`: 1 exact, 2 spaced, 4 folded) made
+// its own where its texts showed the hash met another's by chance (`marks`,
+// per value, may be empty); `side` keeps the two files' apart.
+inline std::uint64_t Confirmed(std::uint64_t hash, const std::vector<std::uint8_t>& marks, std::size_t i,
+                               std::uint8_t stage, std::uint64_t side) {
+  if (marks.empty() || !(marks[i] & stage)) return hash;
+  std::uint64_t h = (std::uint64_t{i} << 2 | side) * 0x9E3779B97F4A7C15ull + stage;
+  h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
+  return hash ^ h ^ (h >> 29);
+}
+
 // Where a value may have changed into another: its slot, else `record`.
 inline std::uint64_t SlotOrRecord(const std::vector<TSlot>& slots, std::size_t i, std::uint32_t record) {
   return slots.empty() || !slots[i] ? record : slots[i];

@@ -106,5 +106,34 @@ TEST(LineAlignment, ChildrenAndCitationLinksKeptWhateverTheirOrder) {
   EXPECT_EQ(run.People(), "0/1/0");
 }
 
+TEST(LineAlignment, HashesThatMeetByChanceAreHeldToTheTexts) {
+  // Values hashed by their length alone: every date below meets the one it
+  // stands for by hash. The records are read again (a repeated event, a line
+  // added), and the texts tell what changed.
+  struct TWeak {
+    TWeak() { WeakValueHashesForTests(true); }
+    ~TWeak() { WeakValueHashesForTests(false); }
+  } weak;
+  const auto withDate = [](const std::string& date) {
+    return Ann(kFirst + "1 BIRT\n2 DATE " + date + "\n2 PLAC B\n2 SOUR @S1@\n3 PAGE p. 2\n1 NOTE Added\n");
+  };
+  const struct {
+    const char* Date;
+    const char* Dates;
+  } cases[] = {
+      {"3 FEB 1901", "changed 1: \"2 FEB 1901\" -> \"3 FEB 1901\" (I1 Ann Lee)"},
+      {"2FEB  1901", "spacing 1: \"2 FEB 1901\" -> \"2FEB  1901\" (I1 Ann Lee)"},
+      {"2 feb 1901", "case 1: \"2 FEB 1901\" -> \"2 feb 1901\" (I1 Ann Lee)"},
+      {"2 FEB 1901", ""},
+  };
+  for (const auto& c : cases) {
+    TRun run(Ann(kFirst + kSecond), withDate(c.Date));
+    const std::string dates = run.Classes("INDI.BIRT.DATE,V");
+    EXPECT_EQ(dates, c.Dates) << c.Date;
+    // Ann's other date and Bob's are kept.
+    EXPECT_EQ(run.Kept("INDI.BIRT.DATE,V") + (dates.empty() ? 0 : 1), 3) << c.Date;
+  }
+}
+
 }  // namespace
 }  // namespace tagmetry
