@@ -139,6 +139,8 @@ void TAnalysis::ReleaseWorkLists() {
   FTargets.Clear();
   FLinkParts = {};
   FListsMade = false;
+  FTargetsJudged = false;
+  FWrongTargets = {};
   FTargetList = {};
   FLinkList = {};
   FOccur.Clear();

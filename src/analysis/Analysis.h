@@ -207,6 +207,24 @@ class TAnalysis {
   // Readies the judging of the next scan by the file's declared version.
   void BeginConformance();
   void DropNullPointers(std::vector<std::string>& links) const;
+  // A link to a record of another type than its line asks for.
+  struct TWrongTarget {
+    std::size_t Ordinal;  // among the run's link lines, from 0
+    std::uint8_t Wanted;  // RecordKind
+    std::string Label;
+  };
+  // Checks the links of FLinkParts[k] against the record labels: those that
+  // name none go to `without` when given; when `judge`, those that name a
+  // record of another type than their line asks for go to `wrong`.
+  void CheckPartLinks(std::size_t k, std::size_t first, bool judge, TIdList* without,
+                      std::vector<TWrongTarget>& wrong) const;
+  // Runs `check` on each part side by side, judging the record types the
+  // links name once per run: per part, the index of its first link.
+  void CheckLinkParts(const std::function<void(std::size_t k, std::size_t first, bool judge,
+                                               std::vector<TWrongTarget>& wrong)>& check);
+  // The links to records of another type become bad values of their lines,
+  // found by reading the file again.
+  void SettleWrongTargets();
 
   TQuestions* FQuestions;
   TRunProgress& FProgress;
@@ -223,6 +241,8 @@ class TAnalysis {
   std::vector<std::string> FTargetList;
   std::vector<std::string> FLinkList;
   bool FListsMade = false;
+  bool FTargetsJudged = false;  // the record types the links name, this run
+  std::vector<TWrongTarget> FWrongTargets;
   unsigned FThreads = 1;  // of the last scan
   // Per-parent occurrences of the lines scanned so far.
   TOccurTally FOccur;

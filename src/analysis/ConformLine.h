@@ -40,9 +40,14 @@ inline void TConformPart::Line(const TReadGed& reader, int level, std::string_vi
     line.Stamp = FStamp;
     if (d->Counted && CountChild(level, d->Slot) == d->Over) [[unlikely]]
       TooMany(reader, index, d->Over - 1);
+    std::uint8_t target = d->Target;
     if (const standard::TType* type = d->Checked)
-      if (const char* why = standard::WrongValue(FVersion, *type, reader.Value)) [[unlikely]]
+      if (const char* why = standard::WrongValue(FVersion, *type, reader.Value)) [[unlikely]] {
         BadValue(reader, *type, index, why);
+        target = 0;
+      }
+    // The record a link names is known once every label is: judged then.
+    if (flag == 'L') FLinkTargets.push_back(target);
     if (d->Required) {
       line.Entry = index;
       line.Line = reader.LineNo;
@@ -50,9 +55,11 @@ inline void TConformPart::Line(const TReadGed& reader, int level, std::string_vi
     }
     if (d->Schema) [[unlikely]]
       SchemaTag(reader);
-  } else if (FRun.KeepBreaks) {
+  } else {
+    if (flag == 'L') FLinkTargets.push_back(0);
     const TLineStatus status = StatusOf(d->Kind);
-    if (status == TLineStatus::Misplaced || status == TLineStatus::Undefined) NotAllowed(reader, level, entry, status);
+    if (FRun.KeepBreaks && (status == TLineStatus::Misplaced || status == TLineStatus::Undefined))
+      NotAllowed(reader, level, entry, status);
   }
   if (reader.ContLines | reader.ConcLines) [[unlikely]]
     Continuations(reader, line, entry);

@@ -25,6 +25,21 @@ std::string_view StatusText(TLineStatus s) {
   return texts[static_cast<int>(s)];
 }
 
+namespace {
+constexpr std::string_view kRecordKinds[] = {"FAM", "INDI", "NOTE", "OBJE", "REPO", "SNOTE", "SOUR", "SUBM", "SUBN"};
+}  // namespace
+
+std::uint8_t RecordKind(std::string_view recordTag) {
+  if (recordTag.size() < 3 || recordTag.size() > 5) return 0;
+  for (std::size_t i = 0; i < std::size(kRecordKinds); ++i)
+    if (EqualNoCase(kRecordKinds[i], recordTag)) return static_cast<std::uint8_t>(i + 1);
+  return 0;
+}
+
+std::string_view RecordKindTag(std::uint8_t kind) {
+  return kind >= 1 && kind <= std::size(kRecordKinds) ? kRecordKinds[kind - 1] : std::string_view();
+}
+
 bool TEntryConformance::Mixed() const {
   int kinds = 0;
   for (std::int64_t n : Lines) kinds += n != 0;
@@ -126,6 +141,8 @@ TConformPart::TDecision& TConformPart::Decide(std::uint32_t entry, const TOpen& 
     d.Counted = parentType != standard::kFileType && (child->Max != kMany || child->Min > 0);
     const standard::TType& type = FVersion.Types[child->Type];
     if (standard::IsCheckedForm(type.Form)) d.Checked = &type;
+    if (type.Form == standard::TForm::Pointer || type.Form == standard::TForm::PointerOrNull)
+      d.Target = RecordKind(type.Target);
     d.Required = !FRun.FRequired[child->Type].empty();
     d.Schema = child->Type == FRun.FSchemaTag;
   }
@@ -264,6 +281,7 @@ void TConformance::Clear() {
   FMissing = {};
   FBreaks = {};
   FDocumented = {};
+  FLinkTargets = {};
   FJudged = false;
 }
 
@@ -303,6 +321,8 @@ void TConformance::Merge(TConformPart& part, std::int64_t linesBefore, const std
     FBreaks.push_back(std::move(b));
   }
   for (std::string& tag : part.FDocumented) FDocumented.push_back(std::move(tag));
+  FLinkTargets.insert(FLinkTargets.end(), part.FLinkTargets.begin(), part.FLinkTargets.end());
+  part.FLinkTargets = {};
   part.FDocumented = {};
   part.FEntries = {};
   part.FBadFirst = {};
@@ -347,6 +367,22 @@ void TConformance::Settle(const std::function<TStats*(std::string_view)>& find,
     lines[static_cast<std::size_t>(TLineStatus::UndocumentedExtension)] += ext;
     ext = 0;
   }
+}
+
+void TConformance::AddBadValues(std::vector<std::pair<std::uint32_t, TBadValue>> bad) {
+  if (bad.empty()) return;
+  auto byLine = [](const auto& a, const auto& b) { return a.Line < b.Line; };
+  for (auto& [entry, b] : bad) {
+    if (entry >= FEntries.size()) FEntries.resize(entry + 1);
+    ++FEntries[entry].BadValues;
+    if (KeepBreaks) FBreaks.push_back({b.Line, entry, JoinText({"'", b.Value, "' ", b.Why})});
+    std::vector<TBadValue>& first = FBadFirst[entry];
+    if (first.size() < kBadFirst || b.Line < first.back().Line) {
+      first.insert(std::upper_bound(first.begin(), first.end(), b, byLine), std::move(b));
+      if (first.size() > kBadFirst) first.pop_back();
+    }
+  }
+  if (KeepBreaks) std::stable_sort(FBreaks.begin(), FBreaks.end(), byLine);
 }
 
 const TEntryConformance& TConformance::Entry(std::uint32_t index) const {

@@ -89,6 +89,12 @@ struct TMissingRequired {
   std::int64_t Parents = 0;
 };
 
+// The record types a pointer may have to name, numbered from 1 as a record
+// tag reads without regard to case; 0: any other.
+std::uint8_t RecordKind(std::string_view recordTag);
+// The tag of record kind `kind` (1 and up).
+std::string_view RecordKindTag(std::uint8_t kind);
+
 class TConformance;
 
 // The judging of one part of the file, in file order.
@@ -134,6 +140,7 @@ class TConformPart {
     std::uint8_t Slot = 0;
     std::uint32_t Over = 0;
     const standard::TType* Checked = nullptr;  // the value's type, when judged
+    std::uint8_t Target = 0;  // RecordKind a pointer must name; 0: none
     // Lines judged by it, not yet added to the entry's sums.
     std::int64_t Lines = 0;
   };
@@ -183,6 +190,8 @@ class TConformPart {
   std::map<std::pair<std::uint32_t, std::string_view>, std::int64_t> FTooFew;
   std::vector<TBreak> FBreaks;
   std::vector<std::string> FDocumented;  // extension tags HEAD.SCHMA names
+  // Per link line (as the scan lists links), the RecordKind its record must be.
+  std::vector<std::uint8_t> FLinkTargets;
 };
 
 class TConformance {
@@ -221,6 +230,13 @@ class TConformance {
   const TEntryConformance& Entry(std::uint32_t index) const;
   const std::vector<TBadValue>& BadFirst(std::uint32_t index) const;
   const std::vector<TMissingRequired>& MissingRequired() const { return FMissing; }
+  // Per link line of the scans, in file order as the link check lists them,
+  // the RecordKind its record must be (0: any); empty when not judged.
+  const std::vector<std::uint8_t>& LinkTargets() const { return FLinkTargets; }
+  void ForgetLinkTargets() { FLinkTargets = {}; }
+  // Values found wrong after the scan (a pointer naming a record of another
+  // type), by entry, added to the sums, examples and breaks in file order.
+  void AddBadValues(std::vector<std::pair<std::uint32_t, TBadValue>> bad);
   // Every breaking line in file order (KeepBreaks).
   const std::vector<TBreak>& Breaks() const { return FBreaks; }
 
@@ -241,6 +257,7 @@ class TConformance {
   std::map<std::pair<std::uint32_t, std::string_view>, std::int64_t> FTooFew;
   std::vector<TMissingRequired> FMissing;
   std::vector<TBreak> FBreaks;
+  std::vector<std::uint8_t> FLinkTargets;
 };
 
 }  // namespace tagmetry

@@ -14,6 +14,7 @@ void TIdSet::Clear() {
   FArena.shrink_to_fit();
   // A fresh table: assign would keep the large one's memory.
   std::vector<Slot>(64, Slot{0, kEmpty, 0}).swap(FTable);
+  std::vector<std::uint8_t>(FTable.size(), 0).swap(FKinds);
   FMask = FTable.size() - 1;
   FCount = 0;
 }
@@ -41,7 +42,12 @@ bool TIdSet::Contains(std::string_view id) const {
   return FTable[Find(id, KeyOf(id))].Offset != kEmpty;
 }
 
-bool TIdSet::Insert(std::string_view id) {
+int TIdSet::KindOf(std::string_view id) const {
+  const std::size_t i = Find(id, KeyOf(id));
+  return FTable[i].Offset == kEmpty ? -1 : FKinds[i];
+}
+
+bool TIdSet::Insert(std::string_view id, std::uint8_t kind) {
   const std::uint64_t key = KeyOf(id);
   const std::size_t i = Find(id, key);
   if (FTable[i].Offset != kEmpty) return false;
@@ -50,6 +56,7 @@ bool TIdSet::Insert(std::string_view id) {
   s.Key = key;
   s.Offset = static_cast<std::uint32_t>(FArena.size());
   s.Length = static_cast<std::uint32_t>(id.size());
+  FKinds[i] = kind;
   FArena.append(id);
   if (++FCount * 2 > FTable.size()) Grow();
   return true;
@@ -69,12 +76,16 @@ void TIdSet::Rehash(std::size_t size) {
   AdviseHugePages(old.data(), size * sizeof(Slot));
   old.assign(size, Slot{0, kEmpty, 0});
   old.swap(FTable);
+  std::vector<std::uint8_t> oldKinds(size, 0);
+  oldKinds.swap(FKinds);
   FMask = FTable.size() - 1;
-  for (const Slot& s : old) {
+  for (std::size_t k = 0; k < old.size(); ++k) {
+    const Slot& s = old[k];
     if (s.Offset == kEmpty) continue;
     std::size_t i = Spread(s.Key) & FMask;
     while (FTable[i].Offset != kEmpty) i = (i + 1) & FMask;
     FTable[i] = s;
+    FKinds[i] = oldKinds[k];
   }
 }
 

@@ -15,8 +15,11 @@ class TIdSet {
   TIdSet() { Clear(); }
   void Clear();
   // False when an identifier equal without regard to case is already there.
-  bool Insert(std::string_view id);
+  // `kind` is a number of the caller's kept with it (a record's type).
+  bool Insert(std::string_view id, std::uint8_t kind = 0);
   bool Contains(std::string_view id) const;
+  // The kind `id` was inserted with, or -1 when it is not there.
+  int KindOf(std::string_view id) const;
   // Starts fetching the slot where `id` is looked for: a run of lookups that
   // prefetches a few ahead waits far less on memory once the set outgrows
   // the caches.
@@ -54,6 +57,7 @@ class TIdSet {
   void Rehash(std::size_t size);
 
   std::vector<Slot> FTable;
+  std::vector<std::uint8_t> FKinds;  // by slot of FTable
   std::string FArena;
   std::size_t FMask = 0;
   std::size_t FCount = 0;

@@ -48,4 +48,44 @@ std::vector<TLinkHolder> FindLinkHolders(const std::string& gedPath, const TFile
   return holders;
 }
 
+void FindLinkLines(const std::string& gedPath, const TFileIdentity& expected, const std::vector<std::size_t>& ordinals,
+                   std::vector<TLinkLine>& lines, const std::vector<std::string>& labels,
+                   std::vector<std::string>& recordTags, const std::function<bool()>& cancelled) {
+  lines.assign(ordinals.size(), {});
+  recordTags.assign(labels.size(), {});
+  // Labels alike without regard to case name one record: the first of them is looked for.
+  std::unordered_map<std::string, std::size_t> wanted;
+  std::vector<std::size_t> firstAlike(labels.size());
+  for (std::size_t i = 0; i < labels.size(); ++i) firstAlike[i] = wanted.emplace(UpperAscii(labels[i]), i).first->second;
+  TReadGed reader(gedPath);
+  reader.File().CheckIdentity(expected);
+  reader.KeepValueBytes(kScanValueBytes);
+  std::string pathTags[kPathLevels];
+  std::string key;
+  std::int32_t lastLevel = 0;
+  std::int64_t counter = 0;
+  std::size_t ordinal = 0, next = 0;
+  while ((next < ordinals.size() || !wanted.empty()) && reader.NextLine()) {
+    if ((++counter & 1023) == 0 && cancelled && cancelled()) return;
+    const std::int32_t level = reader.Level;
+    if (level > lastLevel + 1) continue;
+    lastLevel = level;
+    pathTags[level].assign(PathTag(reader.Tag));
+    if (level == 0 && !reader.XRef.empty() && !wanted.empty()) {
+      const auto it = wanted.find(UpperAscii(reader.XRef));
+      if (it != wanted.end()) {
+        recordTags[it->second].assign(reader.Tag);
+        wanted.erase(it);
+      }
+    }
+    if (LineFlag(reader) != 'L') continue;
+    if (next < ordinals.size() && ordinals[next] == ordinal) {
+      BuildPathKey(key, pathTags, level, 'L');
+      lines[next++] = TLinkLine{reader.LineNo, std::string(reader.Value), key};
+    }
+    ++ordinal;
+  }
+  for (std::size_t i = 0; i < labels.size(); ++i) recordTags[i] = recordTags[firstAlike[i]];
+}
+
 }  // namespace tagmetry

@@ -27,4 +27,20 @@ std::vector<TLinkHolder> FindLinkHolders(const std::string& gedPath, const TFile
                                          const std::vector<std::string>& targets,
                                          const std::function<bool()>& cancelled);
 
+// A link line found again by its place among the link lines.
+struct TLinkLine {
+  std::int64_t LineNo = 0;  // 0: not found
+  std::string Value;
+  std::string Path;  // the key of its entry
+};
+
+// The link lines numbered `ordinals` (ascending; the scan's link lines from
+// 0, the lines it omits skipped as it skips them) into `lines`, and the tag
+// of the first record of each of `labels` (without regard to ASCII case)
+// into `recordTags`. Throws EFileChanged when the file is no longer the one
+// `expected` names; stops early when `cancelled` says so.
+void FindLinkLines(const std::string& gedPath, const TFileIdentity& expected, const std::vector<std::size_t>& ordinals,
+                   std::vector<TLinkLine>& lines, const std::vector<std::string>& labels,
+                   std::vector<std::string>& recordTags, const std::function<bool()>& cancelled);
+
 }  // namespace tagmetry

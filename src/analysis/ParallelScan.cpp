@@ -293,8 +293,10 @@ void TAnalysis::NoteFindings(const TScanPart& part, std::int64_t linesBefore,
     const TScanPart::TLabel& l = part.Labels[li++];
     const std::string_view label = texts.substr(l.At, l.Length);
     FLastXRef.assign(label);
-    if (OnRecordLabel) OnRecordLabel(label, texts.substr(l.At + l.Length, l.TagLength));
-    if (!FTargets.Insert(label)) FFindings.Duplicates.push_back({linesBefore + l.LineNo, std::string(label)});
+    const std::string_view recordTag = texts.substr(l.At + l.Length, l.TagLength);
+    if (OnRecordLabel) OnRecordLabel(label, recordTag);
+    if (!FTargets.Insert(label, RecordKind(recordTag)))
+      FFindings.Duplicates.push_back({linesBefore + l.LineNo, std::string(label)});
   }
 }
 

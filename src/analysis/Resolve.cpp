@@ -17,7 +17,9 @@ class TCountEvents : public TScanEvents {
  public:
   TCountEvents(TIdSet& targets, TRunProgress& progress) : FTargets(targets), FProgress(progress) {}
   bool LevelGap(std::int32_t, std::int32_t, std::int64_t, std::int64_t) override { return true; }
-  void Label(std::string_view label, std::string_view, std::int64_t) override { FTargets.Insert(label); }
+  void Label(std::string_view label, std::string_view recordTag, std::int64_t) override {
+    FTargets.Insert(label, RecordKind(recordTag));
+  }
   void Tick(TReadGed& reader) override {
     FProgress.Position(reader.PercentDone());
     if (FProgress.Cancelled()) throw ERunCancelled();

@@ -3,6 +3,7 @@
 // per entry the same however the scan shares out its work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -21,9 +22,11 @@ struct Judged {
   TAnalysis Analysis{Questions, Progress};
 
   explicit Judged(const std::string& content, const std::string& standard = "", bool keepBreaks = false,
-                  unsigned threads = 1)
+                  unsigned threads = 1, bool listLinks = false)
       : File(content) {
     Analysis.Standard = standard;
+    // Those who take the link lists have them sorted before the link check.
+    if (listLinks) Analysis.OnLinkListsReady = [](const TAnalysis&) {};
     Analysis.KeepConformanceBreaks(keepBreaks);
     tagmetry::TScanOptions options;
     options.Threads = threads;
@@ -277,6 +280,63 @@ TEST(Conformance, ExtensionsDocumentedByTheSchemaOrNot) {
   EXPECT_EQ(five.Lines("INDI._OTHER,V", TLineStatus::Extension), 1);
 }
 
+// A pointer must name a record of the type its line asks for; a label no
+// record has is the link check's to tell, not a value of the wrong form.
+TEST(Conformance, PointersNameRecordsOfTheirType) {
+  const struct {
+    const char* Line;  // under a record INDI, FAM or SOUR
+    const char* Path;
+    const char* Why;
+  } wrong[] = {
+      {"0 @I9@ INDI\n1 FAMC @I1@\n", "INDI.FAMC,L", "points to an INDI record, not FAM"},
+      {"0 @I9@ INDI\n1 FAMS @S1@\n", "INDI.FAMS,L", "points to a SOUR record, not FAM"},
+      {"0 @F9@ FAM\n1 HUSB @F1@\n", "FAM.HUSB,L", "points to a FAM record, not INDI"},
+      {"0 @F9@ FAM\n1 WIFE @R1@\n", "FAM.WIFE,L", "points to a REPO record, not INDI"},
+      {"0 @F9@ FAM\n1 CHIL @O1@\n", "FAM.CHIL,L", "points to an OBJE record, not INDI"},
+      {"0 @I9@ INDI\n1 SOUR @N1@\n", "INDI.SOUR,L", "points to a NOTE record, not SOUR"},
+      {"0 @I9@ INDI\n1 NOTE @I1@\n", "INDI.NOTE,L", "points to an INDI record, not NOTE"},
+      {"0 @I9@ INDI\n1 OBJE @S1@\n", "INDI.OBJE,L", "points to a SOUR record, not OBJE"},
+      {"0 @S9@ SOUR\n1 REPO @F1@\n", "SOUR.REPO,L", "points to a FAM record, not REPO"},
+      {"0 @I9@ INDI\n1 SUBM @I1@\n", "INDI.SUBM,L", "points to an INDI record, not SUBM"},
+      {"0 @I9@ INDI\n1 ASSO @f1@\n2 RELA x\n", "INDI.ASSO,L", "points to a FAM record, not INDI"},
+      {"0 @I9@ INDI\n1 ALIA @_P1@\n", "INDI.ALIA,L", "points to a _PLAC record, not INDI"},
+  };
+  // Each path also holds a link of the right type, and FAMC one to no record.
+  const std::string records = std::string(kHead551) +
+                              "0 @I1@ INDI\n1 FAMC @F1@\n1 FAMC @F99@\n1 FAMS @F1@\n1 SOUR @S1@\n1 NOTE @N1@\n"
+                              "1 OBJE @O1@\n1 SUBM @U1@\n1 ASSO @I1@\n2 RELA self\n1 ALIA @I1@\n"
+                              "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I1@\n1 CHIL @I1@\n"
+                              "0 @S1@ SOUR\n1 REPO @R1@\n0 @R1@ REPO\n1 NAME R\n0 @O1@ OBJE\n1 FILE x\n"
+                              "0 @N1@ NOTE n\n0 @_P1@ _PLAC\n";
+  for (const bool listLinks : {false, true}) {
+    for (const auto& c : wrong) {
+      SCOPED_TRACE(std::string(c.Path) + (listLinks ? " (links listed)" : ""));
+      const std::string file = records + c.Line + "0 TRLR\n";
+      const Judged j(file, "", true, 1, listLinks);
+      EXPECT_EQ(j.Of(c.Path).BadValues, 1);
+      const tagmetry::TStats* e = j.Analysis.FindEntry(c.Path);
+      ASSERT_NE(e, nullptr);
+      const auto& first = j.Analysis.Conformance().BadFirst(e->Index);
+      ASSERT_EQ(first.size(), 1u);
+      EXPECT_EQ(first[0].Why, c.Why);
+      // The line is the last but one, the wrong link itself.
+      const auto lines = static_cast<std::int64_t>(std::count(file.begin(), file.end(), '\n'));
+      const std::int64_t line = std::string(c.Path) == "INDI.ASSO,L" ? lines - 2 : lines - 1;
+      EXPECT_EQ(first[0].Line, line);
+      bool listed = false;
+      for (const tagmetry::TBreak& b : j.Analysis.Conformance().Breaks())
+        listed = listed || (b.Line == line && b.Why == "'" + first[0].Value + "' " + c.Why);
+      EXPECT_TRUE(listed);
+      EXPECT_EQ(j.Analysis.MissingTargets(), 1);
+    }
+  }
+  // 7.0: a shared note is an SNOTE record, and the null pointer names none.
+  const Judged seven(
+      "0 HEAD\n1 GEDC\n2 VERS 7.0\n0 @I1@ INDI\n1 SNOTE @I1@\n1 FAMC @VOID@\n0 @VOID@ INDI\n0 TRLR\n");
+  EXPECT_EQ(seven.Of("INDI.SNOTE,L").BadValues, 1);
+  EXPECT_EQ(seven.Of("INDI.FAMC,L").BadValues, 0);
+}
+
 // Many small parts scanned side by side add up as one pass does.
 TEST(Conformance, PartsSumAsOnePass) {
   std::string body = kHead551;
@@ -285,13 +345,15 @@ TEST(Conformance, PartsSumAsOnePass) {
     body += "1 BIRT\n2 DATE 1 JAN 1900\n";
     if (i % 5 == 0) body += "2 DATE 2 JAN 1900\n";
     if (i % 11 == 0) body += "1 ASSO @I1@\n1 AKA x\n2 DATE 1900\n";
+    if (i % 13 == 0) body += "1 FAMC @I" + std::to_string(i + 1) + "@\n";
     body += "1 _UID " + std::to_string(i) + "\n";
   }
   body += "0 TRLR\n";
   const Judged one(body, "", true, 1);
   const Judged many(body, "", true, 4);
+  EXPECT_EQ(many.Of("INDI.FAMC,L").BadValues, 23);
   for (const char* path : {"INDI.SEX,V", "INDI.BIRT.DATE,V", "INDI.ASSO.RELA,V", "INDI.AKA,V",
-                           "INDI.AKA.DATE,V", "INDI._UID,V"}) {
+                           "INDI.AKA.DATE,V", "INDI._UID,V", "INDI.FAMC,L"}) {
     SCOPED_TRACE(path);
     if (!one.Analysis.FindEntry(path)) {
       EXPECT_EQ(many.Analysis.FindEntry(path), nullptr);
