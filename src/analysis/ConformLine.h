@@ -47,7 +47,7 @@ inline void TConformPart::Line(const TReadGed& reader, int level, std::string_vi
         target = 0;
       }
     // The record a link names is known once every label is: judged then.
-    if (flag == 'L') FLinkTargets.push_back(target);
+    if (flag == 'L') NoteLink(target);
     if (d->Required) {
       line.Entry = index;
       line.Line = reader.LineNo;
@@ -56,7 +56,7 @@ inline void TConformPart::Line(const TReadGed& reader, int level, std::string_vi
     if (d->Schema) [[unlikely]]
       SchemaTag(reader);
   } else {
-    if (flag == 'L') FLinkTargets.push_back(0);
+    if (flag == 'L') NoteLink(0);
     const TLineStatus status = StatusOf(d->Kind);
     if (FRun.KeepBreaks && (status == TLineStatus::Misplaced || status == TLineStatus::Undefined))
       NotAllowed(reader, level, entry, status);

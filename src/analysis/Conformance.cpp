@@ -247,6 +247,7 @@ void TConformPart::Close(int place) {
 }
 
 void TConformPart::Finish() {
+  FLinkTargets.resize(FLinks);
   CloseFrom(0);
   for (std::uint32_t i = 0; i < FDecisions.size(); ++i) Flush(i, FDecisions[i]);
 }

@@ -4,6 +4,7 @@
 // of a defined form. Judged inside the scan, a part of the file at a time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -103,7 +104,8 @@ class TConformPart {
   explicit TConformPart(const TConformance& run);
   // A line as the scan counts it (`entry`: its number in the part's tables).
   // Defined in ConformLine.h, to be inlined in the scan's loop.
-  inline void Line(const TReadGed& reader, int level, std::string_view tag, char flag, const TStats& entry);
+  [[gnu::always_inline]] inline void Line(const TReadGed& reader, int level, std::string_view tag, char flag,
+                                          const TStats& entry);
   // Closes the lines still open: the end of the part.
   void Finish();
 
@@ -190,8 +192,15 @@ class TConformPart {
   std::map<std::pair<std::uint32_t, std::string_view>, std::int64_t> FTooFew;
   std::vector<TBreak> FBreaks;
   std::vector<std::string> FDocumented;  // extension tags HEAD.SCHMA names
-  // Per link line (as the scan lists links), the RecordKind its record must be.
+  // Per link line (as the scan lists links), the RecordKind its record must
+  // be: the first FLinks, the rest room for more.
   std::vector<std::uint8_t> FLinkTargets;
+  std::size_t FLinks = 0;
+  void NoteLink(std::uint8_t target) {
+    if (FLinks == FLinkTargets.size()) [[unlikely]]
+      FLinkTargets.resize(std::max<std::size_t>(4096, FLinks * 2));
+    FLinkTargets[FLinks++] = target;
+  }
 };
 
 class TConformance {
