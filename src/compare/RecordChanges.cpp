@@ -22,19 +22,35 @@ using TValues = TFileValues::TValues;
 
 constexpr std::uint8_t kLost = kRecordLost, kGained = kRecordGained, kChanged = kRecordChanged;
 
-// The values of `record`: an entry's values stand in file order, so in the
-// order of their records. The search starts at `hint`, where the last one
-// ended: records asked for in order (a file against its re-export) are found
-// a step or two on.
-std::pair<std::size_t, std::size_t> Group(const TValues* values, std::uint32_t record, std::size_t& hint) {
-  if (!values) return {0, 0};
-  const std::size_t n = values->size();
-  const std::size_t begin = LowerBoundFrom(n, hint, [&](std::size_t i) { return values->Record(i) < record; });
-  std::size_t end = begin;
-  while (end < n && values->Record(end) == record) ++end;
-  hint = end;
-  return {begin, end};
-}
+// The records an entry's values stand in, each with where its values begin:
+// the values stand in file order, so in the order of their records, and a
+// record is looked up in this short list, not among all the values.
+class TGroups {
+ public:
+  explicit TGroups(const TValues* values) {
+    const std::size_t n = values ? values->size() : 0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (FRecords.empty() || values->Record(i) != FRecords.back()) {
+        FRecords.push_back(values->Record(i));
+        FBegins.push_back(i);
+      }
+    FBegins.push_back(n);
+  }
+  // The values of `record`. The search starts at `hint`, where the last one
+  // ended: records asked for in order (a file against its re-export) are
+  // found a step or two on.
+  std::pair<std::size_t, std::size_t> Of(std::uint32_t record, std::size_t& hint) const {
+    const std::size_t g = LowerBoundFrom(FRecords.size(), hint, [&](std::size_t k) { return FRecords[k] < record; });
+    hint = g;
+    if (g == FRecords.size() || FRecords[g] != record) return {FBegins[g], FBegins[g]};
+    ++hint;
+    return {FBegins[g], FBegins[g + 1]};
+  }
+
+ private:
+  std::vector<std::uint32_t> FRecords;
+  std::vector<std::size_t> FBegins;  // and one past the last
+};
 
 }  // namespace
 
@@ -51,6 +67,7 @@ TRecordChanges::TRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRo
       FFromTargets(fromTargets),
       FToTargets(toTargets),
       FAligned(aligned),
+      FChanges(rows.size()),
       FToReference(to.RecordCount(), kNoRecord),
       FKinds(from.RecordCount(), 0),
       FLostCount(from.RecordCount(), 0),
@@ -62,7 +79,7 @@ TRecordChanges::TRecordChanges(TRecordPairs& pairs, const std::vector<TCompareRo
 TRecordChanges::~TRecordChanges() = default;
 
 template <class Emit>
-void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>* only, Emit emit) const {
+void TRecordChanges::EachChange(std::size_t r, Emit emit) const {
   const TCompareRow& row = FRows[r];
   const char flag = row.Shown->Flag;
   if (row.Shown->Level == 0 || (flag != 'V' && flag != 'L')) return;
@@ -79,6 +96,7 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
   const auto inSlot = [](std::uint64_t key, const std::vector<TSlot>& slots, std::size_t k) {
     return slots.empty() || !slots[k] ? key : InSlot(key, slots[k]);
   };
+  const TGroups groupsA(a), groupsB(b);
   // Keys with their value's index, so that the first value apart can be named.
   std::vector<std::pair<std::uint64_t, std::size_t>> keysA, keysB;
   std::size_t hintA = 0, hintB = 0;
@@ -87,7 +105,7 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
   const auto lostOrChanged = [&](std::uint32_t record, std::size_t i, std::size_t j) {
     const std::uint32_t counterpart = paired(record);
     if (counterpart == kNoRecord) return;
-    const auto [bi, bj] = Group(b, counterpart, hintB);
+    const auto [bi, bj] = groupsB.Of(counterpart, hintB);
     if (bi == bj) {
       emit(record, kLost, a->At(i), std::int64_t{0});
       return;
@@ -119,18 +137,6 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
            apartB < bj ? b->At(apartB) : std::int64_t{0});
   };
 
-  if (only) {
-    for (const std::uint32_t record : *only) {
-      const auto [i, j] = Group(a, record, hintA);
-      if (i < j) lostOrChanged(record, i, j);
-      const std::uint32_t counterpart = paired(record);
-      if (counterpart != kNoRecord && i == j) {
-        const auto [bi, bj] = Group(b, counterpart, hintB);
-        if (bi < bj) emit(record, kGained, std::int64_t{0}, b->At(bi));
-      }
-    }
-    return;
-  }
   if (a)
     for (std::size_t i = 0; i < a->size();) {
       const std::uint32_t record = a->Record(i);
@@ -148,13 +154,15 @@ void TRecordChanges::EachChange(std::size_t r, const std::vector<std::uint32_t>*
       while (i < b->size() && b->Record(i) == record) ++i;
       const std::uint32_t original = record < FToReference.size() ? FToReference[record] : kNoRecord;
       if (original == kNoRecord) continue;
-      const auto [ai, aj] = Group(a, original, hintA);
+      const auto [ai, aj] = groupsA.Of(original, hintA);
       if (ai == aj) emit(original, kGained, std::int64_t{0}, b->At(first));
     }
 }
 
 void TRecordChanges::Row(std::size_t row) {
-  EachChange(row, nullptr, [this, row](std::uint32_t record, std::uint8_t kind, std::int64_t, std::int64_t) {
+  std::vector<TChange>& changes = FChanges[row];
+  EachChange(row, [&](std::uint32_t record, std::uint8_t kind, std::int64_t fromAt, std::int64_t toAt) {
+    changes.push_back({record, kind, fromAt, toAt});
     std::atomic_ref<std::uint8_t> kinds(FKinds[record]);
     if ((kinds.load(std::memory_order_relaxed) & kind) != kind) kinds.fetch_or(kind, std::memory_order_relaxed);
     if (kind != kLost) return;
@@ -196,19 +204,20 @@ void TRecordChanges::Finish(const TTextDecoder& fromText, const TTextDecoder& to
   std::vector<std::uint32_t> listed;
   for (std::uint32_t r = 0; r < from.RecordCount(); ++r)
     if (FKinds[r] && typeOf(r)) listed.push_back(r);
-  const auto slot = [&](std::uint32_t record) {
-    return static_cast<std::size_t>(std::lower_bound(listed.begin(), listed.end(), record) - listed.begin());
-  };
+  std::vector<std::uint32_t> slot(from.RecordCount(), kNoRecord);
+  for (std::uint32_t k = 0; k < listed.size(); ++k) slot[listed[k]] = k;
   std::vector<std::vector<TRowChange>> rows(listed.size());
   std::vector<std::pair<TRecordMatch*, std::int64_t>> gains(FRows.size(), {nullptr, 0});
-  if (!listed.empty())
-    for (std::size_t row = 0; row < FRows.size(); ++row)
-      EachChange(row, &listed, [&](std::uint32_t record, std::uint8_t kind, std::int64_t fromAt, std::int64_t toAt) {
-        rows[slot(record)].push_back({static_cast<std::uint32_t>(row), kind, fromAt, toAt});
-        if (kind != kGained) return;
-        gains[row].first = typeOf(record);
-        ++gains[row].second;
-      });
+  for (std::size_t row = 0; row < FRows.size(); ++row) {
+    for (const TChange& c : FChanges[row]) {
+      if (slot[c.Record] == kNoRecord) continue;
+      rows[slot[c.Record]].push_back({static_cast<std::uint32_t>(row), c.Kind, c.FromAt, c.ToAt});
+      if (c.Kind != kGained) continue;
+      gains[row].first = typeOf(c.Record);
+      ++gains[row].second;
+    }
+    std::vector<TChange>().swap(FChanges[row]);
+  }
   // A line every paired record of its type gained is one finding of the
   // type, not a gain of each record.
   std::vector<bool> byAll(FRows.size(), false);

@@ -89,10 +89,10 @@ class TRecordChanges {
               const std::vector<std::uint32_t>& covered = {});
 
  private:
-  // Calls `emit(record, kind)` for each reference record that lost, gained or
-  // changed something at `row`; only the records `only` lists when it is set.
+  // Calls `emit(record, kind, fromAt, toAt)` for each reference record that
+  // lost, gained or changed something at `row`, at most once each.
   template <class Emit>
-  void EachChange(std::size_t row, const std::vector<std::uint32_t>* only, Emit emit) const;
+  void EachChange(std::size_t row, Emit emit) const;
 
   TRecordPairs& FPairs;
   const std::vector<TCompareRow>& FRows;
@@ -100,6 +100,13 @@ class TRecordChanges {
   const TFileValues &FFrom, &FTo;
   const TLinkTargets &FFromTargets, &FToTargets;
   const TLineAlignment* FAligned;
+  // Per row, what each record did there, as Row found it, for Finish to list.
+  struct TChange {
+    std::uint32_t Record;
+    std::uint8_t Kind;
+    std::int64_t FromAt, ToAt;
+  };
+  std::vector<std::vector<TChange>> FChanges;
   std::vector<std::uint32_t> FToReference;  // per record of the other file, the reference's
   std::vector<std::uint8_t> FKinds;         // per reference record, what it did
   // Per reference record: at how many rows it lost values, and the first two.
