@@ -403,43 +403,77 @@ std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std
   const TGedFile& file = *opened;
   TValueForms forms;
   std::unordered_map<std::uint32_t, std::uint32_t> seen;  // values per list so far in the record
+  const auto beginOf = [&](std::uint32_t record) { return FRecordOffsets[record]; };
+  const auto endOf = [&](std::uint32_t record) {
+    return record + 1 < FRecordOffsets.size() ? FRecordOffsets[record + 1] : FIdentity.Size;
+  };
+  // Records near each other are read by one reader, the few records between
+  // them passed over: many records of a file are read in one pass, not one
+  // opening each.
+  constexpr std::int64_t kPassedOver = std::int64_t{1} << 14;
   for (std::size_t w = 0; w < wants.size();) {
-    const std::uint32_t record = wants[w].Record;
-    std::size_t end = w;
-    while (end < wants.size() && wants[end].Record == record) ++end;
-    const TRecordPlace place = Place(record);
-    const std::int64_t from = place.Begin;
-    const std::int64_t to = place.End;
+    std::size_t last = w, spanEnd = w;  // the span's last record's first place, and its end
+    while (spanEnd < wants.size()) {
+      const std::uint32_t record = wants[spanEnd].Record;
+      if (spanEnd > w && beginOf(record) - endOf(wants[last].Record) > kPassedOver) break;
+      last = spanEnd;
+      while (spanEnd < wants.size() && wants[spanEnd].Record == record) ++spanEnd;
+    }
+    const std::int64_t from = beginOf(wants[w].Record);
+    const std::int64_t to = endOf(wants[last].Record);
     // The file's first line may carry a byte-order mark, which only the
     // whole-file reader knows to drop.
     const auto bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(to - from, 4096, TLineBlocks::kBlockBytes));
     std::unique_ptr<TReadGed> reader = from == 0 ? std::make_unique<TReadGed>(FPath)
                                                  : std::make_unique<TReadGed>(file, from, to, bytes);
-    const auto groupBegin = wants.begin() + static_cast<std::ptrdiff_t>(w);
-    const auto groupEnd = wants.begin() + static_cast<std::ptrdiff_t>(end);
-    TLineKeys keys;
-    seen.clear();
-    std::size_t found = 0;
-    for (bool first = true; found < end - w && reader->NextLine(); first = false) {
-      if (!first && reader->Level == 0) break;
-      if (first && !IsRecordStart(*reader, place)) throw EChangedSinceComparison(FPath);
-      if (!keys.Next(*reader) || !keys.HasValue || reader->Level == 0) continue;
-      const auto it = FIndex.find(keys.Key);
-      if (it == FIndex.end()) continue;
-      const std::pair<std::uint32_t, std::uint32_t> here(it->second, seen[it->second]++);
-      const auto at = [](const TWant& x) { return std::make_pair(x.List, x.Ordinal); };
-      auto k = std::lower_bound(groupBegin, groupEnd, here, [&](const TWant& x, const auto& v) { return at(x) < v; });
-      for (; k != groupEnd && at(*k) == here; ++k) {
-        const auto& drops = reader->PlusDrops();
-        if (markPlusDrops && !drops.empty())
-          MakeValueForms(MarkPlusDrops(FText.Text(WithPlusDrops(reader->Value, drops, reader->ValueCut))), forms);
-        else
-          MakeValueForms(FText.Text(reader->Value), forms);
-        texts.emplace(k->Place, forms.Exact);
-        ++found;
+    bool pending = false;  // the reader stands on a line not yet looked at
+    for (std::size_t g = w; g < spanEnd;) {
+      const std::uint32_t record = wants[g].Record;
+      std::size_t end = g;
+      while (end < spanEnd && wants[end].Record == record) ++end;
+      const TRecordPlace place = Place(record);
+      // The record's first line: the reader's next one for the span's first
+      // record, else the first record line at or past where it begins.
+      bool there = false;
+      while (pending || reader->NextLine()) {
+        pending = false;
+        if (g == w || (reader->Level == 0 && reader->LineOffset >= place.Begin)) {
+          there = true;
+          break;
+        }
       }
+      if (!there) break;
+      if (!IsRecordStart(*reader, place)) throw EChangedSinceComparison(FPath);
+      const auto groupBegin = wants.begin() + static_cast<std::ptrdiff_t>(g);
+      const auto groupEnd = wants.begin() + static_cast<std::ptrdiff_t>(end);
+      TLineKeys keys;
+      keys.Next(*reader);
+      seen.clear();
+      std::size_t found = 0;
+      while (found < end - g && reader->NextLine()) {
+        if (reader->Level == 0) {
+          pending = true;
+          break;
+        }
+        if (!keys.Next(*reader) || !keys.HasValue) continue;
+        const auto it = FIndex.find(keys.Key);
+        if (it == FIndex.end()) continue;
+        const std::pair<std::uint32_t, std::uint32_t> here(it->second, seen[it->second]++);
+        const auto at = [](const TWant& x) { return std::make_pair(x.List, x.Ordinal); };
+        auto k = std::lower_bound(groupBegin, groupEnd, here, [&](const TWant& x, const auto& v) { return at(x) < v; });
+        for (; k != groupEnd && at(*k) == here; ++k) {
+          const auto& drops = reader->PlusDrops();
+          if (markPlusDrops && !drops.empty())
+            MakeValueForms(MarkPlusDrops(FText.Text(WithPlusDrops(reader->Value, drops, reader->ValueCut))), forms);
+          else
+            MakeValueForms(FText.Text(reader->Value), forms);
+          texts.emplace(k->Place, forms.Exact);
+          ++found;
+        }
+      }
+      g = end;
     }
-    w = end;
+    w = spanEnd;
   }
   return texts;
 }
