@@ -129,9 +129,17 @@ std::string OneLineText(std::string s) {
 }
 
 std::string QuotedText(const std::string& s) {
-  std::string q = "\"";
-  for (char c : s) q += c == '\n' ? std::string("\\n") : std::string(1, c);
-  return q + "\"";
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  for (const char c : s) {
+    if (c == '\n')
+      q += "\\n";
+    else
+      q += c;
+  }
+  q += '"';
+  return q;
 }
 
 std::string ValueClassesText(const TValueClasses& v) {

@@ -122,8 +122,8 @@ void WriteRecordsSheet(TSheet& sheet, const TComparison& cmp) {
       std::uint16_t c = 4;
       for (const std::uint8_t kind : {kRecordLost, kRecordChanged, kRecordGained}) {
         std::string cell;
-        for (const TRowChange& change : d.Rows)
-          if (change.Kind == kind) cell += (cell.empty() ? "" : ", ") + RowChangeText(cmp, change, texts);
+        for (std::size_t k = 0; k < d.Rows.size(); ++k)
+          if (d.Rows[k].Kind == kind) cell += (cell.empty() ? "" : ", ") + RowChangeText(cmp, d, k, texts);
         sheet.WriteText(row, c++, cell);
       }
       sheet.WriteText(row, 7, DiffKindsText(d.Kinds));

@@ -380,25 +380,30 @@ TRecordPlace TFileValues::Place(std::uint32_t record) const {
 std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std::int64_t> places,
                                                                  bool markPlusDrops) const {
   std::unordered_map<std::int64_t, std::string> texts;
+  EachText(places, markPlusDrops, [&](std::size_t k, const std::string& text) { texts.emplace(places[k], text); });
+  return texts;
+}
+
+void TFileValues::EachText(const std::vector<std::int64_t>& places, bool markPlusDrops,
+                           const std::function<void(std::size_t, const std::string&)>& each) const {
   // Each place as its record and the how-manieth value of its entry there.
   struct TWant {
     std::uint32_t Record, List, Ordinal;
-    std::int64_t Place;
-    auto Order() const { return std::tie(Record, List, Ordinal, Place); }
+    std::size_t Index;  // in `places`
+    auto Order() const { return std::tie(Record, List, Ordinal, Index); }
   };
   std::vector<TWant> wants;
-  for (const std::int64_t place : places) {
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    const std::int64_t place = places[k];
     const auto list = static_cast<std::uint64_t>(place - 1) >> 32;
     const auto i = static_cast<std::size_t>((place - 1) & 0xFFFFFFFF);
     if (place <= 0 || list >= FValues.size() || !FValues[list] || i >= FValues[list]->size()) continue;
     const TValues& values = *FValues[list];
-    wants.push_back({values.Record(i), static_cast<std::uint32_t>(list), values.Ordinal(i), place});
+    wants.push_back({values.Record(i), static_cast<std::uint32_t>(list), values.Ordinal(i), k});
   }
   // By record, and in a record by entry and place there, for a search per line.
   std::sort(wants.begin(), wants.end(), [](const TWant& x, const TWant& y) { return x.Order() < y.Order(); });
-  wants.erase(std::unique(wants.begin(), wants.end(), [](const TWant& x, const TWant& y) { return x.Place == y.Place; }),
-              wants.end());
-  if (wants.empty()) return texts;
+  if (wants.empty()) return;
   const std::unique_ptr<TGedFile> opened = OpenCompared(FPath, FIdentity);
   const TGedFile& file = *opened;
   TValueForms forms;
@@ -461,13 +466,14 @@ std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std
         const std::pair<std::uint32_t, std::uint32_t> here(it->second, seen[it->second]++);
         const auto at = [](const TWant& x) { return std::make_pair(x.List, x.Ordinal); };
         auto k = std::lower_bound(groupBegin, groupEnd, here, [&](const TWant& x, const auto& v) { return at(x) < v; });
+        if (k == groupEnd || at(*k) != here) continue;
+        const auto& drops = reader->PlusDrops();
+        if (markPlusDrops && !drops.empty())
+          MakeValueForms(MarkPlusDrops(FText.Text(WithPlusDrops(reader->Value, drops, reader->ValueCut))), forms);
+        else
+          MakeValueForms(FText.Text(reader->Value), forms);
         for (; k != groupEnd && at(*k) == here; ++k) {
-          const auto& drops = reader->PlusDrops();
-          if (markPlusDrops && !drops.empty())
-            MakeValueForms(MarkPlusDrops(FText.Text(WithPlusDrops(reader->Value, drops, reader->ValueCut))), forms);
-          else
-            MakeValueForms(FText.Text(reader->Value), forms);
-          texts.emplace(k->Place, forms.Exact);
+          each(k->Index, forms.Exact);
           ++found;
         }
       }
@@ -475,7 +481,6 @@ std::unordered_map<std::int64_t, std::string> TFileValues::Texts(std::vector<std
     }
     w = spanEnd;
   }
-  return texts;
 }
 
 }  // namespace tagmetry

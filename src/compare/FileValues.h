@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -194,6 +195,10 @@ class TFileValues : public TScanWork {
   // a '+' was dropped before a CONT line.
   std::unordered_map<std::int64_t, std::string> Texts(std::vector<std::int64_t> places,
                                                       bool markPlusDrops = false) const;
+  // The same as `each(k, text)` for each place `places[k]` found, for many
+  // places: the records that hold them are read in file order.
+  void EachText(const std::vector<std::int64_t>& places, bool markPlusDrops,
+                const std::function<void(std::size_t, const std::string&)>& each) const;
 
   // The scan's work (TScanWork).
   void Begin(const TTextDecoder& text) override;

@@ -64,25 +64,36 @@ TDiffTexts ReadDiffTexts(const TComparison& cmp, std::size_t file, const std::ve
   const TComparedFile* from = FileAt(cmp, cmp.Reference());
   const TComparedFile* to = FileAt(cmp, file);
   if (!from || !to) return texts;
+  // Every row of the records one after another, each with its places.
   std::vector<std::int64_t> fromPlaces, toPlaces;
-  for (const TRecordDiff* d : diffs)
+  for (const TRecordDiff* d : diffs) {
+    if (!texts.FBegin.emplace(d, fromPlaces.size()).second) continue;
     for (const TRowChange& c : d->Rows) {
-      if (c.FromAt) fromPlaces.push_back(c.FromAt);
-      if (c.ToAt) toPlaces.push_back(c.ToAt);
+      fromPlaces.push_back(c.FromAt);
+      toPlaces.push_back(c.ToAt);
     }
-  texts.From = from->Values().Texts(std::move(fromPlaces));
-  texts.To = to->Values().Texts(std::move(toPlaces));
+  }
+  const auto read = [](const TComparedFile& f, const std::vector<std::int64_t>& places, std::vector<std::string>& out,
+                       std::vector<bool>& has) {
+    out.resize(places.size());
+    has.assign(places.size(), false);
+    f.Values().EachText(places, false, [&](std::size_t k, const std::string& text) {
+      out[k] = text;
+      has[k] = true;
+    });
+  };
+  read(*from, fromPlaces, texts.FFrom, texts.FHasFrom);
+  read(*to, toPlaces, texts.FTo, texts.FHasTo);
   return texts;
 }
 
-std::string RowChangeText(const TComparison& cmp, const TRowChange& change, const TDiffTexts& texts) {
+std::string RowChangeText(const TComparison& cmp, const TRecordDiff& diff, std::size_t k, const TDiffTexts& texts) {
+  const TRowChange& change = diff.Rows[k];
   // "INDI.RESN with a value" where the same tags stand with another flag too.
   std::string text = PathsText(cmp, {change.Row});
-  const auto quoted = [](const std::unordered_map<std::int64_t, std::string>& all, std::int64_t at) {
-    const auto it = at ? all.find(at) : all.end();
-    return it == all.end() ? std::string() : QuotedText(it->second);
-  };
-  const std::string from = quoted(texts.From, change.FromAt), to = quoted(texts.To, change.ToAt);
+  const std::size_t begin = texts.Begin(diff);
+  const auto quoted = [](const std::string* value) { return value ? QuotedText(*value) : std::string(); };
+  const std::string from = quoted(texts.From(begin, k)), to = quoted(texts.To(begin, k));
   if (change.Kind == kRecordChanged && !from.empty() && !to.empty()) return text + " " + from + " -> " + to;
   const std::string& one = change.Kind == kRecordGained ? to : from;
   return one.empty() ? text : text + " " + one;
@@ -92,8 +103,8 @@ std::string RecordDiffText(const TComparison& cmp, const TRecordDiff& diff, cons
   std::string text;
   for (const std::uint8_t kind : {kRecordLost, kRecordChanged, kRecordGained}) {
     std::string rows;
-    for (const TRowChange& c : diff.Rows)
-      if (c.Kind == kind) rows += (rows.empty() ? "" : ", ") + RowChangeText(cmp, c, texts);
+    for (std::size_t k = 0; k < diff.Rows.size(); ++k)
+      if (diff.Rows[k].Kind == kind) rows += (rows.empty() ? "" : ", ") + RowChangeText(cmp, diff, k, texts);
     if (!rows.empty()) text += (text.empty() ? "" : "; ") + DiffKindsText(kind) + " " + rows;
   }
   return text;

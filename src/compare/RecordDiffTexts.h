@@ -27,19 +27,40 @@ std::string DiffKindsText(std::uint8_t kinds);
 // The rows at which it did `kind` (kRecordLost, kRecordChanged, kRecordGained).
 std::vector<std::size_t> DiffRows(const TRecordDiff& diff, std::uint8_t kind);
 
-// The texts of the values the records' rows name, by where they stand.
-struct TDiffTexts {
-  std::unordered_map<std::int64_t, std::string> From, To;
+// The texts of the values some records' rows name, by record and row.
+class TDiffTexts {
+ public:
+  static constexpr std::size_t kNotRead = static_cast<std::size_t>(-1);
+  // Where the texts of `diff`'s rows begin, or kNotRead.
+  std::size_t Begin(const TRecordDiff& diff) const {
+    const auto it = FBegin.find(&diff);
+    return it == FBegin.end() ? kNotRead : it->second;
+  }
+  // The texts of row `k` of the record whose rows begin at `begin`; null
+  // when none was read.
+  const std::string* From(std::size_t begin, std::size_t k) const { return Of(FFrom, FHasFrom, begin, k); }
+  const std::string* To(std::size_t begin, std::size_t k) const { return Of(FTo, FHasTo, begin, k); }
+
+ private:
+  friend TDiffTexts ReadDiffTexts(const TComparison&, std::size_t, const std::vector<const TRecordDiff*>&);
+  static const std::string* Of(const std::vector<std::string>& texts, const std::vector<bool>& has, std::size_t begin,
+                               std::size_t k) {
+    return begin != kNotRead && begin + k < has.size() && has[begin + k] ? &texts[begin + k] : nullptr;
+  }
+  std::unordered_map<const TRecordDiff*, std::size_t> FBegin;
+  std::vector<std::string> FFrom, FTo;  // per row of the records read, one after another
+  std::vector<bool> FHasFrom, FHasTo;
 };
 // Reads them from both files: EChangedSinceComparison when a file is not the
 // one compared any more.
 TDiffTexts ReadDiffTexts(const TComparison& comparison, std::size_t file,
                          const std::vector<const TRecordDiff*>& diffs);
 
-// One row as a line: 'INDI.BIRT.DATE "1 JAN 1900" -> "2 JAN 1900"', 'INDI.RIN
-// "101"' (lost), 'INDI._UID "0A1B"' (gained); without the texts when `texts`
-// lacks them.
-std::string RowChangeText(const TComparison& comparison, const TRowChange& change, const TDiffTexts& texts);
+// Row `k` of `diff` as a line: 'INDI.BIRT.DATE "1 JAN 1900" -> "2 JAN 1900"',
+// 'INDI.RIN "101"' (lost), 'INDI._UID "0A1B"' (gained); without the texts
+// when `texts` lacks them.
+std::string RowChangeText(const TComparison& comparison, const TRecordDiff& diff, std::size_t k,
+                          const TDiffTexts& texts);
 // The record's rows: "lost INDI.RIN "101"; changed INDI.BIRT.DATE "1 JAN
 // 1900" -> "2 JAN 1900"; gained INDI._UID "0A1B"".
 std::string RecordDiffText(const TComparison& comparison, const TRecordDiff& diff, const TDiffTexts& texts);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 #include <ostream>
-#include <tuple>
+#include <utility>
 
 #include "ColumnText.h"
 #include "CompareTexts.h"
@@ -234,6 +234,7 @@ void JsonDiffering(std::string& out, const TComparison& cmp, std::size_t file, c
   JsonPaths(out, cmp, "changed", DiffRows(d, kRecordChanged));
   JsonPaths(out, cmp, "gained", DiffRows(d, kRecordGained));
   out += ",\"rows\":[";
+  const std::size_t begin = texts.Begin(d);
   for (std::size_t k = 0; k < d.Rows.size(); ++k) {
     const TRowChange& c = d.Rows[k];
     out += k ? ",{" : "{";
@@ -243,11 +244,11 @@ void JsonDiffering(std::string& out, const TComparison& cmp, std::size_t file, c
     out += ',';
     JsonKey(out, "kind");
     Json(out, DiffKindsText(c.Kind));
-    for (const auto& [key, at, all] : {std::tuple{"from", c.FromAt, &texts.From}, std::tuple{"to", c.ToAt, &texts.To}})
-      if (const auto it = at ? all->find(at) : all->end(); it != all->end()) {
+    for (const auto& [key, text] : {std::pair{"from", texts.From(begin, k)}, std::pair{"to", texts.To(begin, k)}})
+      if (text) {
         out += ',';
         JsonKey(out, key);
-        Json(out, it->second);
+        Json(out, *text);
       }
     out += '}';
   }
