@@ -69,18 +69,24 @@ std::string RecordDiffText(const TComparison& comparison, const TRecordDiff& dif
 // read each file's records in few passes, few enough to hold their texts.
 constexpr std::size_t kDiffTextsBatch = 4096;
 
-// Calls `each(type, diff, texts)` for every record with a difference of file
-// `file`, type by type, the texts read a batch of records at a time.
+// Calls `each(diff, texts)` for every record with a difference of one record
+// type `type` of file `file`, the texts read a batch of records at a time.
+template <class Each>
+void EachRecordDiffOf(const TComparison& comparison, std::size_t file, const TRecordMatch& type, Each each) {
+  for (std::size_t begin = 0; begin < type.Differing.size(); begin += kDiffTextsBatch) {
+    const std::size_t end = std::min(type.Differing.size(), begin + kDiffTextsBatch);
+    std::vector<const TRecordDiff*> batch;
+    for (std::size_t k = begin; k < end; ++k) batch.push_back(&type.Differing[k]);
+    const TDiffTexts texts = ReadDiffTexts(comparison, file, batch);
+    for (const TRecordDiff* d : batch) each(*d, texts);
+  }
+}
+
+// Calls `each(type, diff, texts)` for the same, type by type.
 template <class Each>
 void EachRecordDiff(const TComparison& comparison, std::size_t file, Each each) {
   for (const TRecordMatch& m : comparison.Records(file))
-    for (std::size_t begin = 0; begin < m.Differing.size(); begin += kDiffTextsBatch) {
-      const std::size_t end = std::min(m.Differing.size(), begin + kDiffTextsBatch);
-      std::vector<const TRecordDiff*> batch;
-      for (std::size_t k = begin; k < end; ++k) batch.push_back(&m.Differing[k]);
-      const TDiffTexts texts = ReadDiffTexts(comparison, file, batch);
-      for (const TRecordDiff* d : batch) each(m, *d, texts);
-    }
+    EachRecordDiffOf(comparison, file, m, [&](const TRecordDiff& d, const TDiffTexts& texts) { each(m, d, texts); });
 }
 
 }  // namespace tagmetry

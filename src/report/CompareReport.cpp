@@ -112,6 +112,14 @@ bool CheckCompareArgs(const std::vector<std::string>& args, TReportOptions& o, s
 
 namespace {
 
+// What is made so far, written on once it is long: a report of every
+// differing record may run to hundreds of megabytes.
+void WriteOn(std::ostream& stream, std::string& out, std::size_t keep = std::size_t{1} << 20) {
+  if (out.size() < keep) return;
+  stream.write(out.data(), static_cast<std::streamsize>(out.size()));
+  out.clear();
+}
+
 void Line(std::string& out, const std::vector<std::string>& cells) {
   for (std::size_t c = 0; c < cells.size(); ++c) {
     if (c) out += '\t';
@@ -255,13 +263,8 @@ void JsonDiffering(std::string& out, const TComparison& cmp, std::size_t file, c
   out += "]}";
 }
 
-void JsonRecords(std::string& out, const TComparison& cmp, std::size_t file) {
+void JsonRecords(std::ostream& stream, std::string& out, const TComparison& cmp, std::size_t file) {
   const std::vector<TRecordMatch>& records = cmp.Records(file);
-  // Every record with a difference, texts read a batch at a time, per type.
-  std::map<const TRecordMatch*, std::string> differing;
-  EachRecordDiff(cmp, file, [&](const TRecordMatch& m, const TRecordDiff& d, const TDiffTexts& texts) {
-    JsonDiffering(differing[&m], cmp, file, m, d, texts);
-  });
   out += '{';
   for (std::size_t t = 0; t < records.size(); ++t) {
     const TRecordMatch& m = records[t];
@@ -333,8 +336,12 @@ void JsonRecords(std::string& out, const TComparison& cmp, std::size_t file) {
     }
     out += ']';
     JsonPaths(out, cmp, "gainedByAll", m.GainedByAll);
+    // Every record with a difference, texts read a batch at a time.
     out += ",\"differing\":[";
-    if (const auto it = differing.find(&m); it != differing.end()) out += it->second;
+    EachRecordDiffOf(cmp, file, m, [&](const TRecordDiff& d, const TDiffTexts& texts) {
+      JsonDiffering(out, cmp, file, m, d, texts);
+      WriteOn(stream, out);
+    });
     out += "]}";
   }
   out += '}';
@@ -342,7 +349,7 @@ void JsonRecords(std::string& out, const TComparison& cmp, std::size_t file) {
 
 }  // namespace
 
-std::string CompareText(const TComparison& cmp, bool all) {
+void WriteCompareText(std::ostream& stream, const TComparison& cmp, bool all) {
   std::string out;
   const std::vector<std::string> names = FileNames(cmp);
   const auto& files = cmp.Files();
@@ -402,6 +409,7 @@ std::string CompareText(const TComparison& cmp, bool all) {
       if (!headed) Line(out, {"Type", "Record", "Kind", "What it lost, changed and gained"});
       headed = true;
       Line(out, {m.Type, DiffRecordText(cmp, i, d), DiffKindsText(d.Kinds), RecordDiffText(cmp, d, texts)});
+      WriteOn(stream, out);
     });
   }
 
@@ -459,10 +467,10 @@ std::string CompareText(const TComparison& cmp, bool all) {
                    : CellText(names[i]) + " was not compared: it could not be read.\n";
     }
   }
-  return out;
+  WriteOn(stream, out, 0);
 }
 
-std::string CompareJson(const TComparison& cmp) {
+void WriteCompareJson(std::ostream& stream, const TComparison& cmp) {
   const auto& files = cmp.Files();
   std::string out = "{\"files\":[";
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -644,6 +652,7 @@ std::string CompareJson(const TComparison& cmp) {
       out += '}';
     }
     out += "]}";
+    WriteOn(stream, out);
   }
   // Per file after the first, its records paired with the reference's.
   out += "],\n\"records\":[";
@@ -651,10 +660,10 @@ std::string CompareJson(const TComparison& cmp) {
   for (std::size_t i : StatusFiles(cmp)) {
     out += first ? "\n" : ",\n";
     first = false;
-    JsonRecords(out, cmp, i);
+    JsonRecords(stream, out, cmp, i);
   }
   out += "]}\n";
-  return out;
+  WriteOn(stream, out, 0);
 }
 
 int RunCompare(const TReportOptions& options, std::ostream& out, std::ostream& err,
@@ -674,7 +683,10 @@ int RunCompare(const TReportOptions& options, std::ostream& out, std::ostream& e
     }
 #endif
     errno = 0;
-    out << (options.Json ? CompareJson(cmp) : CompareText(cmp, options.All));
+    if (options.Json)
+      WriteCompareJson(out, cmp);
+    else
+      WriteCompareText(out, cmp, options.All);
     if (!out.flush()) {
       const int e = errno;
       err << "tagmetry-report: cannot write to standard output" << (e ? ": " : "") << (e ? std::strerror(e) : "")

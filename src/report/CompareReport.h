@@ -23,8 +23,9 @@ bool CheckCompareArgs(const std::vector<std::string>& args, TReportOptions& opti
 // "== Files" (the per-file summary), "== Warnings", "== Labels", then per
 // record type "== TYPE", a header line and its rows: those that differ, or
 // all of them with `all`. Cells separated by tabs.
-std::string CompareText(const TComparison& comparison, bool all);
-std::string CompareJson(const TComparison& comparison);
+// Both written to `out` as they are made, not held whole.
+void WriteCompareText(std::ostream& out, const TComparison& comparison, bool all);
+void WriteCompareJson(std::ostream& out, const TComparison& comparison);
 
 int RunCompare(const TReportOptions& options, std::ostream& out, std::ostream& err,
                bool progressTerminal);

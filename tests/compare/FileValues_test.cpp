@@ -235,4 +235,46 @@ TEST(RecordContent, ShownNamesHaveSingleSpaces) {
     EXPECT_EQ(values.Content().Name(static_cast<std::uint32_t>(i + 1)), cases[i].Shown) << cases[i].Line;
 }
 
+TEST(FileValues, TextsOfRecordsNearAndFarInFileOrder) {
+  // Records read in one pass with the records between them passed over, and
+  // in a pass of their own when far apart; each text handed to the place
+  // that asked for it, a place asked twice twice, a place of nothing never.
+  std::string text = "0 HEAD\n1 CHAR UTF-8\n";
+  for (int r = 1; r <= 400; ++r) {
+    text += "0 @I" + std::to_string(r) + "@ INDI\n1 NAME Person " + std::to_string(r) + " /Lee/\n";
+    for (int n = 1; n <= 2; ++n) text += "1 NOTE Note " + std::to_string(n) + " of " + std::to_string(r) + "\n";
+  }
+  text += "0 TRLR\n";
+  test::TempFile file(text);
+  TRunProgress progress;
+  TAnalysis analysis(progress);
+  TFileValues values;
+  analysis.ScanWork = &values;
+  analysis.Scan(file.Path());
+  const std::atomic<bool> cancel{false};
+  ASSERT_TRUE(values.FinishScan(file.Path(), analysis, cancel));
+  const TFileValues::TValues* names = values.Find("INDI.NAME,V");
+  const TFileValues::TValues* notes = values.Find("INDI.NOTE,V");
+  ASSERT_TRUE(names && notes);
+  // Value k of a list stands in person k + 1 (notes: two each).
+  const auto note = [&](int person, int n) { return notes->At(static_cast<std::size_t>(2 * (person - 1) + n - 1)); };
+  const auto name = [&](int person) { return names->At(static_cast<std::size_t>(person - 1)); };
+  const std::vector<std::int64_t> places = {note(12, 2), name(3),   note(3, 1),  0,           note(399, 2),
+                                            name(13),    note(12, 2), note(10, 1), name(400), note(1, 2)};
+  const std::vector<std::string> want = {"Note 2 of 12", "Person 3 /Lee/", "Note 1 of 3", "",
+                                         "Note 2 of 399", "Person 13 /Lee/", "Note 2 of 12", "Note 1 of 10",
+                                         "Person 400 /Lee/", "Note 2 of 1"};
+  std::vector<std::string> got(places.size());
+  std::vector<int> calls(places.size(), 0);
+  values.EachText(places, false, [&](std::size_t k, const std::string& t) {
+    got[k] = t;
+    ++calls[k];
+  });
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(calls, std::vector<int>({1, 1, 1, 0, 1, 1, 1, 1, 1, 1}));
+  const auto texts = values.Texts(places);
+  EXPECT_EQ(texts.size(), 8u);  // each place once
+  EXPECT_EQ(texts.at(note(399, 2)), "Note 2 of 399");
+}
+
 }  // namespace
