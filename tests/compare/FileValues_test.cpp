@@ -100,6 +100,16 @@ std::string Records(int n) {
   return s + "0 TRLR\n";
 }
 
+// Gathers `values` of the file at `path` in an analysis' scan.
+bool ScanValues(const std::string& path, TFileValues& values) {
+  TRunProgress progress;
+  TAnalysis analysis(progress);
+  analysis.ScanWork = &values;
+  analysis.Scan(path);
+  const std::atomic<bool> cancel{false};
+  return values.FinishScan(path, analysis, cancel);
+}
+
 TEST(FileValues, GatheredInScanPartsAsReadAlone) {
   struct Case {
     const char* Name;
@@ -224,13 +234,8 @@ TEST(RecordContent, ShownNamesHaveSingleSpaces) {
   for (std::size_t i = 0; i < std::size(cases); ++i)
     text += "0 @I" + std::to_string(i) + "@ INDI\n" + cases[i].Line + "\n";
   test::TempFile file(text + "0 TRLR\n");
-  TRunProgress progress;
-  TAnalysis analysis(progress);
   TFileValues values;
-  analysis.ScanWork = &values;
-  analysis.Scan(file.Path());
-  const std::atomic<bool> cancel{false};
-  ASSERT_TRUE(values.FinishScan(file.Path(), analysis, cancel));
+  ASSERT_TRUE(ScanValues(file.Path(), values));
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(values.Content().Name(static_cast<std::uint32_t>(i + 1)), cases[i].Shown) << cases[i].Line;
 }
@@ -246,13 +251,8 @@ TEST(FileValues, TextsOfRecordsNearAndFarInFileOrder) {
   }
   text += "0 TRLR\n";
   test::TempFile file(text);
-  TRunProgress progress;
-  TAnalysis analysis(progress);
   TFileValues values;
-  analysis.ScanWork = &values;
-  analysis.Scan(file.Path());
-  const std::atomic<bool> cancel{false};
-  ASSERT_TRUE(values.FinishScan(file.Path(), analysis, cancel));
+  ASSERT_TRUE(ScanValues(file.Path(), values));
   const TFileValues::TValues* names = values.Find("INDI.NAME,V");
   const TFileValues::TValues* notes = values.Find("INDI.NOTE,V");
   ASSERT_TRUE(names && notes);
