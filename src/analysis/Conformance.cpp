@@ -348,6 +348,8 @@ void TConformance::Settle(const std::function<TStats*(std::string_view)>& find,
       FEntries[child->Index].TooFew += n;
     } else {
       missing[path] += n;
+      if (key.first >= FEntries.size()) FEntries.resize(key.first + 1);
+      FEntries[key.first].LacksRequired += n;
     }
   }
   FTooFew = {};

@@ -75,6 +75,9 @@ struct TEntryConformance {
   std::int64_t TooMany = 0;       // parent lines holding more than Max
   std::int64_t TooFew = 0;        // parent lines holding fewer than Min
   std::int64_t ValuesChecked = 0, BadValues = 0;
+  // Lines of it lacking a required child that no line of the file has, so
+  // that no row of that child can show it (HEAD without SUBM).
+  std::int64_t LacksRequired = 0;
 
   bool Mixed() const;
   // The status of most of its lines, continuation lines aside: they go with

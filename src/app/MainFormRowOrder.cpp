@@ -222,7 +222,7 @@ void TMainForm::ShowRows() {
     const TConformance& judged = FAnalysis->Conformance();
     const TEntryConformance& sums = judged.Entry(e->Index);
     if (which == Qt::ToolTipRole) {
-      const std::string tip = ConformanceTip(sums, judged);
+      const std::string tip = ConformanceTip(sums, judged, e->Path());
       return tip.empty() ? QVariant() : QVariant(QString::fromStdString(tip));
     }
     if (c == kAllowedColumn) return sums.BreaksCount() ? QVariant(StatusColour(TLineStatus::Misplaced)) : QVariant();

@@ -20,7 +20,7 @@ std::string AllowedCell(const TEntryConformance& e) {
 std::string StatusCell(const TEntryConformance& e) {
   std::string text = StatusCellText(e);
   if (text.empty()) return text;
-  bool fails = e.BadValues > 0;
+  bool fails = e.BadValues > 0 || e.LacksRequired > 0;
   for (int k = 0; k < kLineStatuses; ++k) {
     const auto s = static_cast<TLineStatus>(k);
     if (e.Lines[static_cast<std::size_t>(k)] && NotUnderstood(s) && !IsExtension(s)) fails = true;

@@ -126,7 +126,7 @@ std::string StatusCellText(const TEntryConformance& e) {
   return text;
 }
 
-std::string ConformanceTip(const TEntryConformance& e, const TConformance& c) {
+std::string ConformanceTip(const TEntryConformance& e, const TConformance& c, std::string_view key) {
   std::vector<std::string> parts;
   const std::string version = "GEDCOM " + c.VersionName();
   auto lines = [&](TLineStatus s) { return e.Lines[static_cast<std::size_t>(s)]; };
@@ -147,6 +147,15 @@ std::string ConformanceTip(const TEntryConformance& e, const TConformance& c) {
   if (e.TooFew)
     parts.push_back(Plural(e.TooFew, "parent line lacks", "parent lines lack") + " it, though " +
                     AllowedText(e) + " requires it.");
+  if (e.LacksRequired) {
+    const std::string_view path = key.substr(0, key.rfind(','));
+    for (const TMissingRequired& m : c.MissingRequired()) {
+      const std::size_t dot = m.Path.rfind('.');
+      if (dot == std::string::npos || std::string_view(m.Path).substr(0, dot) != path) continue;
+      parts.push_back(Plural(m.Parents, "line lacks", "lines lack") + " " + m.Path.substr(dot + 1) +
+                      " below it, which " + version + " requires.");
+    }
+  }
   if (e.BadValues)
     parts.push_back(Plural(e.BadValues, "value", "values") + " of " + Count(e.ValuesChecked) +
                     " checked " + (e.BadValues == 1 ? "is" : "are") + " not of the form " + version + " asks for.");

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Conformance.h"
@@ -41,8 +42,9 @@ bool PassesCheck(const TConformanceTotals& t);
 std::string AllowedText(const TEntryConformance& e);
 // "standard", or where statuses mix "extension 12, standard 3" (most first).
 std::string StatusCellText(const TEntryConformance& e);
-// Why an entry stands out, in a sentence; empty when it does not.
-std::string ConformanceTip(const TEntryConformance& e, const TConformance& c);
+// Why an entry stands out, in a sentence; empty when it does not. `key`, the
+// entry's key, names the required children its lines lack.
+std::string ConformanceTip(const TEntryConformance& e, const TConformance& c, std::string_view key = {});
 
 // "line 39: INDI.NAME._SECG: not allowed under NAME" (`path`: the entry's key as shown).
 std::string BreakText(const TBreak& b, const std::string& path);

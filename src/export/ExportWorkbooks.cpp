@@ -132,7 +132,7 @@ void WriteConformanceSheet(TSheet& sheet, const std::vector<TStats*>& sortedStat
     if (!bad.empty())
       sheet.WriteText(row, 8, JoinText({"line ", std::to_string(bad.front().Line), ": ", bad.front().Value, ": ",
                                         bad.front().Why}));
-    sheet.WriteText(row, 9, ConformanceTip(sums, conformance));
+    sheet.WriteText(row, 9, ConformanceTip(sums, conformance, e->Path()));
     ++row;
   }
   for (const TMissingRequired& m : conformance.MissingRequired()) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Analysis.h"
 #include "ColumnText.h"
+#include "ConformanceText.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -81,6 +84,32 @@ TEST(ConformanceCells, StatusMarkedWhereLinesWouldFailACheck) {
     EXPECT_EQ(tagmetry::StatusCell(e), c.Cell);
     EXPECT_EQ(tagmetry::WorstStatus(e), c.Worst) << c.Cell;
   }
+}
+
+// A required child no line of the file has has no row of its own: its
+// parent's row is marked and says which.
+TEST(ConformanceCells, ParentMarkedWhereARequiredChildIsMissingEverywhere) {
+  tagmetry::test::TempFile file(
+      "0 HEAD\n1 SOUR X\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+      "0 @R1@ REPO\n0 @R2@ REPO\n1 NAME Archive\n0 @R3@ REPO\n0 TRLR\n");
+  tagmetry::test::ScriptedQuestions questions;
+  tagmetry::test::RecordingProgress progress;
+  tagmetry::TAnalysis analysis(questions, progress);
+  analysis.RunAnalysis(file.Path());
+  const tagmetry::TConformance& c = analysis.Conformance();
+  const auto entry = [&](const char* key) -> const TEntryConformance& {
+    const tagmetry::TStats* e = analysis.FindEntry(key);
+    EXPECT_NE(e, nullptr) << key;
+    static const TEntryConformance none;
+    return e ? c.Entry(e->Index) : none;
+  };
+  EXPECT_EQ(tagmetry::StatusCell(entry("HEAD")), "standard !");
+  EXPECT_EQ(tagmetry::ConformanceTip(entry("HEAD"), c, "HEAD"),
+            "1 line lacks SUBM below it, which GEDCOM 5.5.1 requires.");
+  // REPO.NAME has a row: it is marked there, not on REPO.
+  EXPECT_EQ(entry("REPO").LacksRequired, 0);
+  EXPECT_EQ(entry("REPO.NAME,V").TooFew, 2);
+  EXPECT_EQ(tagmetry::StatusCell(entry("REPO")), "standard");
 }
 
 }  // namespace
